@@ -1,0 +1,38 @@
+// The file seam: every file the core reads or writes goes through it, so tests can inject faults.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace brevak {
+
+// Outcome of a file operation; `error` is the system's text ("No such file or directory").
+struct IoResult {
+    bool ok = true;
+    std::string error;
+
+    static IoResult Ok() { return {}; }
+    static IoResult Fail(std::string why) { return {false, std::move(why)}; }
+    explicit operator bool() const { return ok; }
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Reads a whole file into `bytes`; fails for a missing file or one larger than maxBytes.
+    virtual IoResult ReadFile(const std::string& path, std::string& bytes,
+                              std::size_t maxBytes = 64u << 20) = 0;
+    // Replaces `path` atomically: temporary file in the same folder, flushed, renamed over the
+    // old one, folder synced. The permissions of an existing file are kept. On failure the old
+    // file is as it was.
+    virtual IoResult WriteFileAtomic(const std::string& path, std::string_view bytes) = 0;
+    virtual bool Exists(const std::string& path) = 0;
+    virtual bool IsDirectory(const std::string& path) = 0;
+    // Creates the folder and any missing parents (mode 0700 for new folders).
+    virtual IoResult CreateDirectories(const std::string& path) = 0;
+    virtual IoResult RemoveFile(const std::string& path) = 0;
+};
+
+}  // namespace brevak
