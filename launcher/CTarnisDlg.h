@@ -1,0 +1,32 @@
+// The launcher's one job: bring the running main program to the front, or start it.
+#pragma once
+
+#include <QString>
+
+namespace brevak {
+
+// Named after the launcher's dialog; it shows nothing and only runs the show-or-start sequence.
+class CTarnisDlg {
+public:
+    static constexpr int kWaitAfterStartMs = 500;
+    static constexpr int kFurtherAttempts = 6;
+
+    // `ownPath` is the launcher's own file; `channelPath` the main program's request channel.
+    CTarnisDlg(QString ownPath, QString channelPath);
+
+    // The main program beside the launcher: its own file name with "Tarnis" replaced by
+    // "Brevak-10800dpi"; empty when the name holds no "Tarnis" (it must never start itself).
+    static QString MainProgramPath(const QString& ownPath);
+
+    // Sends "show" when the main program runs; otherwise starts it and asks again every 500 ms,
+    // starting it again after each miss, six more times. Never reports anything.
+    void Run();
+
+private:
+    bool SendShow();
+
+    QString ownPath_;
+    QString channelPath_;
+};
+
+}  // namespace brevak

@@ -1,0 +1,161 @@
+#include "platform/qt/AppChannel.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include "platform/Trace.h"
+#include "platform/qt/SingleInstance.h"
+
+namespace brevak {
+
+namespace {
+
+constexpr qsizetype kMaxLine = 300;
+constexpr qsizetype kMaxToken = 255;
+
+bool IsTokenByte(char c)
+{
+    return c > ' ' && c < 0x7F;
+}
+
+}  // namespace
+
+QString AppChannelPath(const QString& folder)
+{
+    const QString dir = folder.isEmpty() ? UserRuntimeDirectory() : folder;
+    if (dir.isEmpty())
+        return {};
+    return QDir(dir).filePath(QString::fromLatin1(kAppChannelName));
+}
+
+bool AppRequest::Parse(const QByteArray& line, AppRequest& out)
+{
+    if (line == "quit") {
+        out = {Kind::Quit, {}};
+        return true;
+    }
+    if (line == "show") {
+        out = {Kind::Show, {}};
+        return true;
+    }
+    if (!line.startsWith("show "))
+        return false;
+    // The token ends up in the environment of this process: only plain printable bytes pass.
+    const QByteArray token = line.mid(5);
+    if (token.isEmpty() || token.size() > kMaxToken)
+        return false;
+    for (char c : token)
+        if (!IsTokenByte(c))
+            return false;
+    out = {Kind::Show, token};
+    return true;
+}
+
+QByteArray AppRequest::ToLine() const
+{
+    if (kind == Kind::Quit)
+        return "quit";
+    return activationToken.isEmpty() ? QByteArray("show") : "show " + activationToken;
+}
+
+AppChannelServer::AppChannelServer(QObject* parent) : QObject(parent) {}
+
+AppChannelServer::~AppChannelServer() = default;
+
+bool AppChannelServer::Listen(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    delete server_;
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(path);
+    if (!server_->listen(path)) {
+        Trace("Cannot listen on %s: %s", qPrintable(path), qPrintable(server_->errorString()));
+        return false;
+    }
+    connect(server_, &QLocalServer::newConnection, this, &AppChannelServer::OnNewConnection);
+    return true;
+}
+
+QString AppChannelServer::errorString() const
+{
+    return server_ ? server_->errorString() : QStringLiteral("not listening");
+}
+
+void AppChannelServer::SetReady(bool ready)
+{
+    ready_ = ready;
+    while (ready_ && !pending_.isEmpty()) Deliver(pending_.takeFirst());
+}
+
+void AppChannelServer::OnNewConnection()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0)
+            OnReadable(socket);
+    }
+}
+
+void AppChannelServer::OnReadable(QLocalSocket* socket)
+{
+    while (socket->canReadLine()) {
+        QByteArray line = socket->readLine(kMaxLine + 1);
+        if (!line.endsWith('\n')) {
+            socket->write("error: line too long\n");
+            socket->disconnectFromServer();
+            return;
+        }
+        line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        AppRequest request;
+        if (!AppRequest::Parse(line, request)) {
+            socket->write("error: unknown request\n");
+            continue;
+        }
+        socket->write("ok\n");
+        socket->flush();
+        if (ready_) {
+            Deliver(request);
+        } else {
+            pending_.append(request);
+        }
+    }
+    if (socket->bytesAvailable() > kMaxLine) {
+        socket->write("error: line too long\n");
+        socket->disconnectFromServer();
+    }
+}
+
+void AppChannelServer::Deliver(const AppRequest& request)
+{
+    if (request.kind == AppRequest::Kind::Quit) {
+        emit quitRequested();
+    } else {
+        emit showRequested(request.activationToken);
+    }
+}
+
+bool SendAppRequest(const QString& path, const AppRequest& request, int timeoutMs)
+{
+    if (path.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(request.ToLine() + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    return socket.readLine(kMaxLine).trimmed() == "ok";
+}
+
+}  // namespace brevak

@@ -1,0 +1,66 @@
+// The per-user channel between our programs: the launcher's "show" and the CLI's "quit".
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace brevak {
+
+// File name of the channel's socket in UserRuntimeDirectory().
+inline constexpr const char* kAppChannelName = "Brevak-10800dpi.socket";
+
+// The full socket path for `folder` (UserRuntimeDirectory() when empty); empty when there is no
+// private runtime folder.
+QString AppChannelPath(const QString& folder = {});
+
+// A request as it travels: one line, "show", "show <activation-token>" or "quit".
+struct AppRequest {
+    enum class Kind { Show, Quit };
+    Kind kind = Kind::Show;
+    QByteArray activationToken;  // printable, no blanks, at most 255 bytes; may be empty
+
+    // Parses one line (without its line break); false for anything else.
+    static bool Parse(const QByteArray& line, AppRequest& out);
+    QByteArray ToLine() const;
+};
+
+// Receives requests. Requests that arrive before SetReady(true) are kept and delivered, in order,
+// when it is called (start-up runs event loops, for instance under the splash, before the window
+// can act on them). Each request is answered "ok" once it is taken, so a sender knows it arrived.
+class AppChannelServer : public QObject {
+    Q_OBJECT
+public:
+    explicit AppChannelServer(QObject* parent = nullptr);
+    ~AppChannelServer() override;
+
+    // Listens at `path`, replacing a socket left by an earlier run. Call only while holding the
+    // single-instance lock, or a running instance's socket would be taken over.
+    bool Listen(const QString& path);
+    QString errorString() const;
+    void SetReady(bool ready);
+    bool IsReady() const { return ready_; }
+
+signals:
+    void showRequested(const QByteArray& activationToken);
+    void quitRequested();
+
+private:
+    void OnNewConnection();
+    void OnReadable(QLocalSocket* socket);
+    void Deliver(const AppRequest& request);
+
+    QLocalServer* server_ = nullptr;
+    bool ready_ = false;
+    QList<AppRequest> pending_;
+};
+
+// Sends one request and waits up to timeoutMs for its answer. True only when the running main
+// program answered "ok"; false when none is listening (no socket, refused, no answer).
+bool SendAppRequest(const QString& path, const AppRequest& request, int timeoutMs = 2000);
+
+}  // namespace brevak

@@ -1,0 +1,88 @@
+#include "platform/qt/SingleInstance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Trace.h"
+
+namespace brevak {
+
+namespace {
+
+bool IsPrivateFolderOfUser(const QByteArray& path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+}  // namespace
+
+QString UserRuntimeDirectory()
+{
+    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty() && xdg.startsWith('/') && IsPrivateFolderOfUser(xdg))
+        return QString::fromLocal8Bit(xdg);
+
+    // Without a runtime folder the fallback lives in /tmp, where anyone may have created the
+    // name first: only a real folder of ours with no access for others is used.
+    const QByteArray own = "/tmp/brevak-" + QByteArray::number(::getuid());
+    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) {
+        Trace("Cannot create %s: %s", own.constData(), std::strerror(errno));
+        return {};
+    }
+    struct stat st {};
+    if (::lstat(own.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+        Trace("Refusing %s: not a folder of this user", own.constData());
+        return {};
+    }
+    if ((st.st_mode & 077) != 0 && ::chmod(own.constData(), 0700) != 0)
+        return {};
+    return QString::fromLocal8Bit(own);
+}
+
+SingleInstance::SingleInstance(const QString& name, const QString& folder)
+{
+    const QString dir = folder.isEmpty() ? UserRuntimeDirectory() : folder;
+    if (dir.isEmpty()) {
+        error_ = QStringLiteral("no private runtime folder");
+        return;
+    }
+    path_ = QDir(dir).filePath(name);
+    const QByteArray native = QFile::encodeName(path_);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        error_ = QString::fromLocal8Bit(std::strerror(errno));
+        Trace("Cannot open the instance lock %s: %s", native.constData(), std::strerror(errno));
+        return;
+    }
+    // flock belongs to the open file description: it is atomic between racing starts and the
+    // kernel releases it when the holder dies, however it dies.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            otherRunning_ = true;
+        } else {
+            error_ = QString::fromLocal8Bit(std::strerror(err));
+        }
+        return;
+    }
+    fd_ = fd;
+}
+
+SingleInstance::~SingleInstance()
+{
+    // The file stays: removing it would let a racing start lock a fresh inode beside ours.
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+}  // namespace brevak
