@@ -4,16 +4,21 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace brevak {
 
-// Outcome of a file operation; `error` is the system's text ("No such file or directory").
+// Outcome of a file operation; `error` is the system's text ("No such file or directory") and
+// `code` its errno value (0 when the failure has none).
 struct IoResult {
     bool ok = true;
     std::string error;
+    int code = 0;
 
     static IoResult Ok() { return {}; }
-    static IoResult Fail(std::string why) { return {false, std::move(why)}; }
+    static IoResult Fail(std::string why, int code = 0) { return {false, std::move(why), code}; }
+    // The failure for an errno value, worded by the system.
+    static IoResult FromErrno(int code);
     explicit operator bool() const { return ok; }
 };
 

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/fs/FileSystem.h"
 
 namespace brevak {
+
+// The C library's atoi rule: leading blanks, optional sign, leading decimal digits; 0 when there
+// are none. Saturates at INT_MIN/INT_MAX instead of overflowing.
+int ParseLeadingInt(std::string_view text);
 
 // Section and key names match without regard to case; a missing file, section or key reads as
 // the default; reads return at most 1023 characters; every write replaces the file atomically

@@ -1,0 +1,163 @@
+#include "platform/fs/PosixFileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+
+namespace brevak {
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string TempNameFor(const std::string& path, unsigned attempt)
+{
+    static std::atomic<unsigned> counter{0};
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + "-" + std::to_string(attempt);
+}
+
+}  // namespace
+
+PosixFileSystem::PosixFileSystem() : ops_(ownOps_) {}
+
+PosixFileSystem::PosixFileSystem(FileOps& ops) : ops_(ops) {}
+
+IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& bytes,
+                                   std::size_t maxBytes)
+{
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return IoResult::FromErrno(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return IoResult::FromErrno(err);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return IoResult::FromErrno(EISDIR);
+    }
+    if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return IoResult::FromErrno(EFBIG);
+    }
+    // The size is only a hint: the file may grow while we read, so the cap is checked again.
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            bytes.clear();
+            return IoResult::FromErrno(err);
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            bytes.clear();
+            return IoResult::FromErrno(EFBIG);
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return IoResult::Ok();
+}
+
+IoResult PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
+    unsigned mode = 0;
+    const int statErr = ops_.Mode(path, mode);
+    if (statErr != 0 && statErr != ENOENT)
+        return IoResult::FromErrno(statErr);
+    const bool existing = statErr == 0;
+
+    std::string temp;
+    int fd = -1;
+    int err = EEXIST;
+    for (unsigned attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        temp = TempNameFor(path, attempt);
+        // New files get 0666 less the umask, like any file the user creates.
+        err = ops_.CreateExclusive(temp, existing ? 0600 : 0666, fd);
+    }
+    if (err != 0)
+        return IoResult::FromErrno(err);
+
+    auto fail = [&](int why, bool open) {
+        if (open)
+            ops_.Close(fd);
+        ops_.Unlink(temp);
+        return IoResult::FromErrno(why);
+    };
+    if ((err = ops_.WriteAll(fd, bytes)) != 0)
+        return fail(err, true);
+    if (existing && (err = ops_.SetMode(fd, mode)) != 0)
+        return fail(err, true);
+    if ((err = ops_.Sync(fd)) != 0)
+        return fail(err, true);
+    if ((err = ops_.Close(fd)) != 0)
+        return fail(err, false);
+    if ((err = ops_.Rename(temp, path)) != 0)
+        return fail(err, false);
+    // The new file is in place, but without the folder sync a power loss could still undo it.
+    if ((err = ops_.SyncFolder(FolderOf(path))) != 0)
+        return IoResult::FromErrno(err);
+    return IoResult::Ok();
+}
+
+bool PosixFileSystem::Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool PosixFileSystem::IsDirectory(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+IoResult PosixFileSystem::CreateDirectories(const std::string& path)
+{
+    if (path.empty())
+        return IoResult::FromErrno(ENOENT);
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        const std::string part = path.substr(0, pos);
+        if (part.empty() || part == "/")
+            continue;
+        if (::mkdir(part.c_str(), 0700) != 0) {
+            const int err = errno;
+            if (err != EEXIST)
+                return IoResult::FromErrno(err);
+            if (!IsDirectory(part))
+                return IoResult::FromErrno(ENOTDIR);
+        }
+    }
+    return IoResult::Ok();
+}
+
+IoResult PosixFileSystem::RemoveFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0 ? IoResult::Ok() : IoResult::FromErrno(errno);
+}
+
+}  // namespace brevak

@@ -1,0 +1,40 @@
+// The text of an INI file as lines, with the encoding and line end it was stored in.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brevak {
+
+enum class IniEncoding { Utf8, Utf8Bom, Utf16Le };
+
+struct IniDocument {
+    IniEncoding encoding = IniEncoding::Utf8;
+    std::string lineEnd = "\n";
+    std::vector<std::string> lines;  // UTF-8, without line ends
+};
+
+inline constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+
+// Splits raw file bytes into lines: UTF-8 with or without BOM, or UTF-16LE with BOM; CRLF, LF
+// and CR all end a line. The first line end found is kept for writing back.
+IniDocument ParseIniDocument(std::string_view raw);
+// The bytes to store, in the document's own encoding and line end.
+std::string SerializeIniDocument(const IniDocument& doc);
+
+// Line classification with the private-profile rules: surrounding blanks trimmed, ';' starts a
+// comment, '[' a section header, a key line needs '='.
+bool IsSectionHeader(std::string_view line, std::string& name);
+bool IsKeyLine(std::string_view line, std::string& key, std::string& value);
+
+// Case-insensitive (ASCII) name comparison.
+bool SameName(std::string_view a, std::string_view b);
+
+// Header line of the first section named `section`, or kNoLine.
+std::size_t FindSection(const IniDocument& doc, std::string_view section);
+// One past the last line of the section whose header is at `header`.
+std::size_t SectionEnd(const IniDocument& doc, std::size_t header);
+
+}  // namespace brevak

@@ -1,0 +1,224 @@
+#include "platform/ini/PrivateProfile.h"
+
+#include <climits>
+
+#include "platform/ini/IniDocument.h"
+
+namespace brevak {
+namespace {
+
+constexpr std::size_t kMaxReadChars = 1023;
+
+// Reads return at most 1023 characters; a UTF-8 sequence is never cut in half.
+std::string Truncated(std::string text)
+{
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (chars++ == kMaxReadChars) {
+            text.resize(i);
+            break;
+        }
+    }
+    return text;
+}
+
+// A line break or NUL inside a written name or value would end the line early and let the text
+// add keys or sections of its own.
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\0')
+            continue;
+        out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    }
+    return out;
+}
+
+// Loads a file for reading; a missing or unreadable file reads as empty.
+IniDocument LoadForRead(FileSystem& fs, const std::string& file)
+{
+    std::string raw;
+    if (!fs.ReadFile(file, raw))
+        return {};
+    return ParseIniDocument(raw);
+}
+
+// Loads a file for rewriting. A file that exists but cannot be read is an error: writing over
+// it would lose what it holds.
+IoResult LoadForWrite(FileSystem& fs, const std::string& file, IniDocument& doc, bool& exists)
+{
+    exists = fs.Exists(file);
+    if (!exists)
+        return IoResult::Ok();
+    std::string raw;
+    IoResult r = fs.ReadFile(file, raw);
+    if (!r)
+        return r;
+    doc = ParseIniDocument(raw);
+    return IoResult::Ok();
+}
+
+// Removes every section named `section`; returns the line where the first one stood, or kNoLine.
+std::size_t RemoveSections(IniDocument& doc, const std::string& section)
+{
+    std::size_t first = kNoLine;
+    for (;;) {
+        const std::size_t header = FindSection(doc, section);
+        if (header == kNoLine)
+            return first;
+        if (first == kNoLine)
+            first = header;
+        const std::size_t end = SectionEnd(doc, header);
+        doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(header),
+                        doc.lines.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+}
+
+bool FindKey(const IniDocument& doc, const std::string& section, const std::string& key,
+             std::string& value)
+{
+    const std::size_t header = FindSection(doc, section);
+    if (header == kNoLine)
+        return false;
+    const std::size_t end = SectionEnd(doc, header);
+    std::string name;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (IsKeyLine(doc.lines[i], name, value) && SameName(name, key))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int ParseLeadingInt(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) {
+            value = static_cast<long long>(INT_MAX) + 1;
+        }
+    }
+    if (negative)
+        return static_cast<int>(-value < INT_MIN ? INT_MIN : -value);
+    return static_cast<int>(value > INT_MAX ? INT_MAX : value);
+}
+
+PrivateProfile::PrivateProfile(FileSystem& fs) : fs_(fs) {}
+
+std::string PrivateProfile::GetString(const std::string& file, const std::string& section,
+                                      const std::string& key, const std::string& fallback)
+{
+    std::string value;
+    if (!FindKey(LoadForRead(fs_, file), section, key, value))
+        return Truncated(fallback);
+    return Truncated(std::move(value));
+}
+
+int PrivateProfile::GetInt(const std::string& file, const std::string& section,
+                           const std::string& key, int fallback)
+{
+    std::string value;
+    if (!FindKey(LoadForRead(fs_, file), section, key, value))
+        return fallback;
+    return ParseLeadingInt(value);
+}
+
+std::vector<std::string> PrivateProfile::GetKeys(const std::string& file,
+                                                 const std::string& section)
+{
+    const IniDocument doc = LoadForRead(fs_, file);
+    std::vector<std::string> keys;
+    const std::size_t header = FindSection(doc, section);
+    if (header == kNoLine)
+        return keys;
+    const std::size_t end = SectionEnd(doc, header);
+    std::string name, value;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (!IsKeyLine(doc.lines[i], name, value))
+            continue;
+        bool seen = false;
+        for (const std::string& k : keys) seen = seen || SameName(k, name);
+        if (!seen)
+            keys.push_back(name);
+    }
+    return keys;
+}
+
+bool PrivateProfile::HasSection(const std::string& file, const std::string& section)
+{
+    return FindSection(LoadForRead(fs_, file), section) != kNoLine;
+}
+
+IoResult PrivateProfile::WriteString(const std::string& file, const std::string& section,
+                                     const std::string& key, const std::string& value)
+{
+    IniDocument doc;
+    bool exists = false;
+    if (IoResult r = LoadForWrite(fs_, file, doc, exists); !r)
+        return r;
+    const std::string line = OneLine(key) + "=" + OneLine(value);
+    const std::string sectionName = OneLine(section);
+    const std::size_t header = FindSection(doc, sectionName);
+    if (header == kNoLine) {
+        doc.lines.push_back("[" + sectionName + "]");
+        doc.lines.push_back(line);
+        return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
+    }
+    const std::size_t end = SectionEnd(doc, header);
+    std::string name, old;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (IsKeyLine(doc.lines[i], name, old) && SameName(name, OneLine(key))) {
+            doc.lines[i] = line;
+            return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
+        }
+    }
+    // A new key goes after the section's last non-blank line, before the gap to the next one.
+    std::size_t at = end;
+    while (at > header + 1 && doc.lines[at - 1].find_first_not_of(" \t") == std::string::npos) --at;
+    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
+}
+
+IoResult PrivateProfile::DeleteSection(const std::string& file, const std::string& section)
+{
+    IniDocument doc;
+    bool exists = false;
+    if (IoResult r = LoadForWrite(fs_, file, doc, exists); !r)
+        return r;
+    if (!exists || RemoveSections(doc, section) == kNoLine)
+        return IoResult::Ok();
+    return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
+}
+
+IoResult PrivateProfile::ReplaceSection(
+    const std::string& file, const std::string& section,
+    const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    IniDocument doc;
+    bool exists = false;
+    if (IoResult r = LoadForWrite(fs_, file, doc, exists); !r)
+        return r;
+    std::size_t at = RemoveSections(doc, section);
+    if (at == kNoLine)
+        at = doc.lines.size();
+    std::vector<std::string> block{"[" + OneLine(section) + "]"};
+    for (const auto& [key, value] : keys) block.push_back(OneLine(key) + "=" + OneLine(value));
+    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), block.begin(),
+                     block.end());
+    return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
+}
+
+}  // namespace brevak

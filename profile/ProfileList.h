@@ -1,0 +1,32 @@
+// The profile list of "str.ini" as the profile list panel reads and rewrites it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/fs/FileSystem.h"
+#include "platform/ini/PrivateProfile.h"
+#include "profile/SettingsStore.h"
+
+namespace brevak {
+
+inline constexpr int kMaxProfiles = 6;
+
+struct ProfileList {
+    std::vector<std::string> names;  // line i is profile i
+    int selected = -1;               // -1: no line selected
+};
+
+// Read list: the names of section "Profile" when "ItemCount" is 1..6, and the first line that
+// begins with "CurProfileName" (without regard to case) selected; that line also becomes the
+// current profile. A missing file gives an empty list.
+ProfileList ReadProfileList(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
+                            SettingsStore& settings);
+
+// Write list: replaces section "Profile" in one atomic write with "CurProfileName" (the
+// selected line, line 0 when none), "ItemCount" and "Item0".. when the list is not empty; the
+// selected line (or 0) becomes the current profile. Does nothing when the file is missing.
+IoResult WriteProfileList(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
+                          const ProfileList& list, SettingsStore& settings);
+
+}  // namespace brevak

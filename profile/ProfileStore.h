@@ -1,0 +1,126 @@
+// The profile files: loading, saving, switching, initialising, importing and exporting profiles.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/fs/FileSystem.h"
+#include "platform/ini/PrivateProfile.h"
+#include "profile/PanelHost.h"
+#include "profile/SettingsStore.h"
+
+namespace brevak {
+
+enum class ImportStatus {
+    Imported,         // record and labels read
+    NotAProfileName,  // the file name holds no ".bin": nothing read
+    Missing,          // the file does not exist: nothing read
+    WrongSize,        // not 1885 bytes: record unchanged, labels read from the ".ini"
+    Unreadable,       // exists but cannot be read (`error` says why): labels read as for WrongSize
+};
+
+struct ImportResult {
+    ImportStatus status = ImportStatus::Imported;
+    std::string error;  // the system's text for Unreadable
+};
+
+// Owns the data-folder paths and runs every profile-file operation on the settings store; the
+// window is reached through PanelHost. Writes are atomic; a failed save returns the system's
+// error text and leaves the old file as it was. One thread (the UI thread) only.
+class ProfileStore {
+public:
+    using MacroHook = std::function<void(SettingsRecord&)>;
+
+    // `dataFolder` ends with '/' (see ResolveDataFolder); fs and settings are borrowed.
+    ProfileStore(std::string dataFolder, FileSystem& fs, SettingsStore& settings);
+
+    // The window, or nullptr (no window: the calls are skipped). Borrowed.
+    void SetPanelHost(PanelHost* host) { host_ = host; }
+    // Rebuilds the macro area of a record from the macro file (Load current profile, step 5).
+    void SetMacroHook(MacroHook hook) { macroHook_ = std::move(hook); }
+    // The label section of the interface language ("Setting-EN", or "" for an unknown code).
+    void SetLabelSection(std::string section) { labelSection_ = std::move(section); }
+    const std::string& LabelSection() const { return labelSection_; }
+
+    const std::string& DataFolder() const { return folder_; }
+    std::string MacroFilePath() const { return folder_ + "record.ini"; }
+    std::string BaseTextPath() const { return folder_ + "str.ini"; }
+    std::string BaseRecordPath() const { return folder_ + "config.bin"; }
+    std::string ProfileRecordPath(int index) const;  // folder + "config<n>.bin"
+    std::string ProfileTextPath(int index) const;    // folder + "str<n>.ini"
+    // The files the current operations read and write.
+    const std::string& RecordPath() const { return recordPath_; }
+    const std::string& TextPath() const { return textPath_; }
+
+    // Label strings "Item1".."Item8" as last read.
+    const LabelStrings& Labels() const { return labels_; }
+
+    // Start-up: Load current profile, Commit applied copy, read the language code and set the
+    // label section to sectionForCode(code), Read profile texts, First-use check.
+    IoResult StartUp(const std::function<std::string(const std::string& code)>& sectionForCode);
+    // Mouse arrival, restore from the tray, the launcher: Load current profile, Read profile
+    // texts, then refresh the panels and captions. The applied copy is not changed.
+    void Reload();
+
+    // Resolves the current profile from "str.ini" and reads its record file into the working
+    // copy, then rebuilds the macro area. False when the profile list is unusable (nothing is
+    // read) or the record file could not be loaded (working copy as it was, macros rebuilt).
+    bool LoadCurrentProfile();
+    // Reads "config.bin" into the working copy; the text path becomes "str.ini".
+    bool LoadBaseRecord();
+    // Reads "config<n>.bin"; the paths move to profile n.
+    bool LoadProfileRecord(int index);
+    // Writes the working copy to "config<n>.bin" of the current profile; the text path moves
+    // to "str<n>.ini".
+    IoResult SaveCurrentProfile();
+    // "IsDefault" of the current text file: "N" or empty (only "N" when onlyWhenN) applies the
+    // factory defaults and saves; "Y" is written in every case.
+    IoResult FirstUseCheck(bool onlyWhenN = false);
+    // Sets the current profile index from "CurProfileName" and the "Item<i>" names of "str.ini"
+    // (last match wins, no match keeps it); false when "ItemCount" is 0, not a number or > 6.
+    bool ResolveCurrentProfile();
+
+    // The profile list's requests.
+    IoResult SwitchToProfile(int index);
+    IoResult InitialiseProfile(int index);
+    // Reads a ".bin" profile and its ".ini" labels into the working copy and the labels;
+    // nothing is saved. Sets the ignore-next-switch flag.
+    ImportResult Import(const std::string& path);
+    // Writes the working copy and the captions to `path` (".bin" appended when the name holds
+    // none) and its ".ini" label file, then reloads the current profile. On failure the working
+    // copy is kept (nothing reloaded) so the user can try another place.
+    IoResult Export(const std::string& path);
+
+    // Reads "Item1".."Item8" of the label section into the label strings.
+    void ReadProfileTexts();
+    void ReadProfileTexts(const std::string& file);
+    // Writes the host's captions as "Item1".."Item7" of the label section.
+    IoResult WriteButtonLabels();
+    IoResult WriteButtonLabels(const std::string& file);
+    // "Lan" of section "Skins" of the current text file.
+    std::string ReadLanguageCode();
+
+    // The label file of an exported profile: the file name's ".bin" becomes ".ini" (folders are
+    // never changed).
+    static std::string LabelPathFor(const std::string& profilePath);
+
+private:
+    bool ReadRecord(const std::string& path, const char* missingTrace);
+    void RebuildPaths();
+    void ShowMainPanels();
+    void RefreshWindow(bool captions);
+    ButtonCaptions CurrentCaptions() const;
+
+    std::string folder_;
+    FileSystem& fs_;
+    PrivateProfile ini_;
+    SettingsStore& settings_;
+    PanelHost* host_ = nullptr;
+    MacroHook macroHook_;
+    std::string labelSection_;
+    std::string recordPath_;
+    std::string textPath_;
+    LabelStrings labels_;
+};
+
+}  // namespace brevak
