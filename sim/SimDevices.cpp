@@ -1,0 +1,55 @@
+#include "sim/SimDevices.h"
+
+#include <cstdio>
+
+#include "device/DeviceIds.h"
+
+namespace brevak {
+
+uint16_t SimProductId(SimDevice device)
+{
+    switch (device) {
+        case SimDevice::Mouse10800:
+            return kProduct10800;
+        case SimDevice::Mouse3360:
+            return kProduct3360;
+        case SimDevice::Pad:
+            return kProductPad;
+    }
+    return 0;
+}
+
+const char* SimDeviceName(SimDevice device)
+{
+    switch (device) {
+        case SimDevice::Mouse10800:
+            return "10800";
+        case SimDevice::Mouse3360:
+            return "3360";
+        case SimDevice::Pad:
+            return "pad";
+    }
+    return "";
+}
+
+bool ParseSimDevice(const std::string& text, SimDevice& device)
+{
+    for (SimDevice d : {SimDevice::Mouse10800, SimDevice::Mouse3360, SimDevice::Pad}) {
+        if (text == SimDeviceName(d)) {
+            device = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string SimDeviceChangeName(SimDevice device)
+{
+    // Shaped like a system device-interface name so that the same matching applies.
+    char name[96];
+    std::snprintf(name, sizeof name, "\\\\?\\HID#VID_%04X&PID_%04X#sim#%s", kVendorId,
+                  SimProductId(device), SimDeviceName(device));
+    return name;
+}
+
+}  // namespace brevak
