@@ -4,33 +4,23 @@
 #include <string>
 #include <string_view>
 
+#include "profile/ButtonFunctions.h"
+#include "profile/LanguageTable.h"
+
 namespace brevak {
 
 namespace {
 
-struct ProvisioningWords {
-    std::string_view code;
-    std::string_view newProfile;
-    std::array<std::string_view, 7> baseLabels;
-};
-
-// Factory-default functions: left click, right click, middle click, Fn, snipe, DPI +, DPI -.
-constexpr std::array<ProvisioningWords, 4> kWords{{
-    {"EN", "Profile", {"Click", "Menu", "Scroll ", "Fn", "Snipe", "DPI +", "DPI -"}},
-    {"DE", "Profil", {"Klick", "Menü", "Scrollen", "Fn", "Sniper", "DPI +", "DPI -"}},
-    {"CHS", "Profile", {"左键", "右键", "中键", "Fn", "狙击", "DPI +", "DPI -"}},
-    {"CHT", "設定檔", {"點擊", "右鍵", "中鍵", "Fn", "狙擊", "DPI +", "DPI -"}},
-}};
-
-// Provisioning always needs words; any code the tables do not know gets English.
-const ProvisioningWords& WordsFor(std::string_view code)
+// The profile list's word for a new profile, by language.
+std::string_view NewProfileWord(std::string_view code)
 {
-    for (const auto& words : kWords) {
-        if (words.code == code) {
-            return words;
-        }
+    if (code == "DE") {
+        return "Profil";
     }
-    return kWords[0];
+    if (code == "CHT") {
+        return "設定檔";
+    }
+    return "Profile";
 }
 
 }  // namespace
@@ -57,17 +47,18 @@ std::string LanguageCodeForLocale(std::string_view locale)
 
 std::string NewProfileName(std::string_view languageCode, int number)
 {
-    return std::string(WordsFor(languageCode).newProfile) + " " + std::to_string(number);
+    return std::string(NewProfileWord(languageCode)) + " " + std::to_string(number);
 }
 
 std::array<std::string, 7> BaseButtonLabels(std::string_view languageCode)
 {
-    const auto& words = WordsFor(languageCode);
-    std::array<std::string, 7> labels;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        labels[i] = std::string(words.baseLabels[i]);
-    }
-    return labels;
+    // A new data folder always needs words: a code the tables do not know gets English.
+    const LanguageTable table(IsKnownLanguageCode(languageCode) ? languageCode : "EN");
+    // The factory-default functions: left, right and middle click, Fn, snipe, DPI +, DPI -.
+    return {table.Text(TextId::TextClick),  table.Text(TextId::TextMenu),
+            table.Text(TextId::TextScroll), std::string(kFnCaption),
+            table.Text(TextId::TextSnipe),  table.Text(TextId::TextDpiUp),
+            table.Text(TextId::TextDpiDown)};
 }
 
 }  // namespace brevak

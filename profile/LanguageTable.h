@@ -1,0 +1,128 @@
+// The interface texts in one of the four languages, built once from the profile's language code.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace brevak {
+
+// Entries in table order; windows refer to texts by these names.
+enum class TextId : std::size_t {
+    TextIniSection,
+    TextTitle,
+    TextReset,
+    TextCancel,
+    TextApply,
+    TextConfig,
+    TextTopView,
+    TextSideView,
+    TextBackView,
+    TextButtonAssignment,
+    TextMacroManager,
+    TextAxisSensitivity,
+    TextDpiSetting,
+    TextLighting,
+    TextMousepadLighting,
+    TextPollingRate,
+    TextMouseSpeed,
+    TextDoubleClickSpeed,
+    TextScrollSpeed,
+    TextAngleSnapping,
+    TextXAxis,
+    TextYAxis,
+    TextButton1,
+    TextButton2,
+    TextButton3,
+    TextButton4,
+    TextButton5,
+    TextButton6,
+    TextButton7,
+    TextDpiUp,
+    TextDpiDown,
+    TextDpiLoop,
+    TextSlow,
+    TextFast,
+    TextNumberOfRows,
+    TextScrollOneScreen,
+    TextStandard,
+    TextRespiration,
+    TextNeon,
+    TextFingerTapping,
+    TextStream,
+    TextMouseColor,
+    TextClick,
+    TextMenu,
+    TextScroll,
+    TextForward,
+    TextBack,
+    TextDpiSettingMenu,
+    TextAdditionalMenu,
+    TextMultimediaMenu,
+    TextBasicMenu,
+    TextAssignKey,
+    TextMacro,
+    TextDeactivated,
+    TextLeftTiltScroll,
+    TextRightTiltScroll,
+    TextDoubleClick,
+    TextSnipe,
+    TextClickGuard,
+    TextWebAddress,
+    TextUpdate,
+    TextDpiStage1,
+    TextDpiStage2,
+    TextDpiStage3,
+    TextDpiStage4,
+    TextDpiStage5,
+    TextDpiStage6,
+    TextDpiStage7,
+    TextDpiStage8,
+    TextExit,
+    TextDeviceMissing,
+    TextDeviceFound,
+    TextResetQuestion,
+    TextAttention,
+    TextColorNote,
+    TextOff,
+    TextOn,
+    Count
+};
+
+inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count);
+
+// The language of the localized command lists and of the windows that pick texts themselves:
+// "DE", "CHS" and "CHT" select theirs, every other code (empty, "en", "FR") gives English.
+enum class ListLanguage { English, German, SimplifiedChinese, TraditionalChinese };
+ListLanguage ListLanguageFor(std::string_view languageCode);
+
+// True for the four codes the table knows: "EN", "DE", "CHS", "CHT", compared exactly.
+bool IsKnownLanguageCode(std::string_view languageCode);
+
+// Holds one text per entry. A code other than exactly "EN", "DE", "CHS" or "CHT" leaves every
+// entry empty (the label section then has an empty name too).
+class LanguageTable {
+public:
+    LanguageTable() = default;
+    explicit LanguageTable(std::string_view languageCode);
+
+    // The entry's text, UTF-8; empty when the table was built from an unknown code.
+    const std::string& Text(TextId id) const { return texts_[static_cast<std::size_t>(id)]; }
+    // The code the table was built from, as given (windows pick fonts and lists by it).
+    const std::string& LanguageCode() const { return languageCode_; }
+    // True when the code was one of the four known ones.
+    bool IsBuilt() const { return built_; }
+
+private:
+    std::array<std::string, kTextCount> texts_{};
+    std::string languageCode_;
+    bool built_ = false;
+};
+
+// The caption of one of the seven "Button n" entries, n = 1..7.
+TextId ButtonCaptionText(int number);
+// The notification of a DPI stage report, stage = 1..8.
+TextId DpiStageText(int stage);
+
+}  // namespace brevak

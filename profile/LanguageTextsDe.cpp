@@ -1,0 +1,99 @@
+#include "profile/LanguageTexts.h"
+
+namespace brevak {
+
+namespace {
+
+// The stage notifications end with a blank: the DPI in parentheses follows them.
+constexpr LanguageTexts kTexts{{
+    {TextId::TextIniSection, "Setting-DE"},
+    {TextId::TextTitle, "Brevak-10800dpi"},
+    {TextId::TextReset, "Zurücksetzen"},
+    {TextId::TextCancel, "Abbrechen"},
+    {TextId::TextApply, "Übernehmen"},
+    {TextId::TextConfig, "Profile"},
+    {TextId::TextTopView, "Draufsicht"},
+    {TextId::TextSideView, "Seitenansicht"},
+    {TextId::TextBackView, "Rückseite"},
+    {TextId::TextButtonAssignment, "Tastenbelegung"},
+    {TextId::TextMacroManager, "Makroverwaltung"},
+    {TextId::TextAxisSensitivity, "Achsenempfindlichkeit"},
+    {TextId::TextDpiSetting, "DPI-Einstellung"},
+    {TextId::TextLighting, "Beleuchtung"},
+    {TextId::TextMousepadLighting, "Mauspad-Beleuchtung"},
+    {TextId::TextPollingRate, "Abfragerate"},
+    {TextId::TextMouseSpeed, "Mausgeschwindigkeit"},
+    {TextId::TextDoubleClickSpeed, "Doppelklick-Geschwindigkeit"},
+    {TextId::TextScrollSpeed, "Scrollgeschwindigkeit"},
+    {TextId::TextAngleSnapping, "Winkelkorrektur"},
+    {TextId::TextXAxis, "X-Achse"},
+    {TextId::TextYAxis, "Y-Achse"},
+    {TextId::TextButton1, "Taste 1"},
+    {TextId::TextButton2, "Taste 2"},
+    {TextId::TextButton3, "Taste 3"},
+    {TextId::TextButton4, "Taste 4"},
+    {TextId::TextButton5, "Taste 5"},
+    {TextId::TextButton6, "Taste 6"},
+    {TextId::TextButton7, "Taste 7"},
+    {TextId::TextDpiUp, "DPI +"},
+    {TextId::TextDpiDown, "DPI -"},
+    {TextId::TextDpiLoop, "DPI-Zyklus"},
+    {TextId::TextSlow, "Langsam"},
+    {TextId::TextFast, "Schnell"},
+    {TextId::TextNumberOfRows, "Anzahl Zeilen"},
+    {TextId::TextScrollOneScreen, "Eine Bildschirmseite"},
+    {TextId::TextStandard, "Standard"},
+    {TextId::TextRespiration, "Atmen"},
+    {TextId::TextNeon, "Neon"},
+    {TextId::TextFingerTapping, "Fingertippen"},
+    {TextId::TextStream, "Fließend"},
+    {TextId::TextMouseColor, "Mausfarbe"},
+    {TextId::TextClick, "Klick"},
+    {TextId::TextMenu, "Menü"},
+    {TextId::TextScroll, "Mittelklick"},
+    {TextId::TextForward, "Vorwärts"},
+    {TextId::TextBack, "Zurück"},
+    {TextId::TextDpiSettingMenu, "DPI-Einstellung +"},
+    {TextId::TextAdditionalMenu, "Weitere Befehle +"},
+    {TextId::TextMultimediaMenu, "Multimedia-Befehle +"},
+    {TextId::TextBasicMenu, "Grundbefehle +"},
+    {TextId::TextAssignKey, "Keyboard-Taste zuweisen +"},
+    {TextId::TextMacro, "Makro"},
+    {TextId::TextDeactivated, "Deaktiviert"},
+    {TextId::TextLeftTiltScroll, "Nach links neigen"},
+    {TextId::TextRightTiltScroll, "Nach rechts neigen"},
+    {TextId::TextDoubleClick, "Doppelklick"},
+    {TextId::TextSnipe, "Sniper"},
+    {TextId::TextClickGuard, "Mindestens eine Taste muss mit der „Klick“-Funktion belegt sein."},
+    {TextId::TextWebAddress, kMakerWebAddress},
+    {TextId::TextUpdate, "Aktualisieren"},
+    {TextId::TextDpiStage1, "DPI auf die erste Stufe umgeschaltet "},
+    {TextId::TextDpiStage2, "DPI auf die zweite Stufe umgeschaltet "},
+    {TextId::TextDpiStage3, "DPI auf die dritte Stufe umgeschaltet "},
+    {TextId::TextDpiStage4, "DPI auf die vierte Stufe umgeschaltet "},
+    {TextId::TextDpiStage5, "DPI auf die fünfte Stufe umgeschaltet "},
+    {TextId::TextDpiStage6, "DPI auf die sechste Stufe umgeschaltet "},
+    {TextId::TextDpiStage7, "DPI auf die siebte Stufe umgeschaltet "},
+    {TextId::TextDpiStage8, "DPI auf die achte Stufe umgeschaltet "},
+    {TextId::TextExit, "Beenden"},
+    {TextId::TextDeviceMissing, "Das System hat Brevak-10800dpi nicht erkannt!"},
+    {TextId::TextDeviceFound, "Das System hat Brevak-10800dpi erkannt."},
+    {TextId::TextResetQuestion, "Auf Werkseinstellungen zurücksetzen?"},
+    {TextId::TextAttention, "ACHTUNG!!"},
+    {TextId::TextColorNote,
+     "Hinweis: Die Farbe des Produkts in der Software dient nur als Anhaltspunkt, maßgeblich ist "
+     "das echte Produkt. Vielen Dank!"},
+    {TextId::TextOff, "AUS"},
+    {TextId::TextOn, "EIN"},
+}};
+
+static_assert(CoversEveryEntryOnce(kTexts));
+
+}  // namespace
+
+const LanguageTexts& GermanTexts()
+{
+    return kTexts;
+}
+
+}  // namespace brevak
