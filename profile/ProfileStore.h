@@ -105,10 +105,12 @@ public:
     static std::string LabelPathFor(const std::string& profilePath);
 
 private:
-    bool ReadRecord(const std::string& path, const char* missingTrace);
+    enum class RecordLoad { Loaded, Missing, Damaged };
+    RecordLoad ReadRecord(const std::string& path, const char* missingTrace);
+    IoResult AutoSave();
     void RebuildPaths();
     void ShowMainPanels();
-    void RefreshWindow(bool captions);
+    void RefreshWindow();
     ButtonCaptions CurrentCaptions() const;
 
     std::string folder_;
@@ -121,6 +123,7 @@ private:
     std::string recordPath_;
     std::string textPath_;
     LabelStrings labels_;
+    std::string damagedRecord_;  // a record file that exists but could not be loaded
 };
 
 }  // namespace brevak

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/fs/FileSystem.h"
-#include "platform/ini/PrivateProfile.h"
 
 namespace brevak {
 
@@ -12,7 +11,6 @@ namespace brevak {
 // defaults), "str.ini" (one profile, current, and the base button labels) and "str0.ini" ..
 // "str5.ini" (the language code). Existing files are never touched. `locale` is the user's
 // locale name ("de_DE.UTF-8"); it picks the language.
-IoResult ProvisionDataFolder(FileSystem& fs, PrivateProfile& ini, const std::string& folder,
-                             const std::string& locale);
+IoResult ProvisionDataFolder(FileSystem& fs, const std::string& folder, const std::string& locale);
 
 }  // namespace brevak

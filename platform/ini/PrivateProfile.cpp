@@ -165,30 +165,42 @@ bool PrivateProfile::HasSection(const std::string& file, const std::string& sect
 IoResult PrivateProfile::WriteString(const std::string& file, const std::string& section,
                                      const std::string& key, const std::string& value)
 {
+    return WriteStrings(file, section, {{key, value}});
+}
+
+IoResult PrivateProfile::WriteStrings(const std::string& file, const std::string& section,
+                                      const std::vector<std::pair<std::string, std::string>>& keys)
+{
     IniDocument doc;
     bool exists = false;
     if (IoResult r = LoadForWrite(fs_, file, doc, exists); !r)
         return r;
-    const std::string line = OneLine(key) + "=" + OneLine(value);
     const std::string sectionName = OneLine(section);
-    const std::size_t header = FindSection(doc, sectionName);
+    std::size_t header = FindSection(doc, sectionName);
     if (header == kNoLine) {
+        header = doc.lines.size();
         doc.lines.push_back("[" + sectionName + "]");
-        doc.lines.push_back(line);
-        return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
     }
-    const std::size_t end = SectionEnd(doc, header);
-    std::string name, old;
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (IsKeyLine(doc.lines[i], name, old) && SameName(name, OneLine(key))) {
-            doc.lines[i] = line;
-            return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
+    for (const auto& [rawKey, value] : keys) {
+        const std::string key = OneLine(rawKey);
+        const std::string line = key + "=" + OneLine(value);
+        const std::size_t end = SectionEnd(doc, header);
+        std::string name, old;
+        bool replaced = false;
+        for (std::size_t i = header + 1; i < end && !replaced; ++i) {
+            if (IsKeyLine(doc.lines[i], name, old) && SameName(name, key)) {
+                doc.lines[i] = line;
+                replaced = true;
+            }
         }
+        if (replaced)
+            continue;
+        // A new key goes after the section's last non-blank line, before the gap to the next.
+        std::size_t at = end;
+        while (at > header + 1 && doc.lines[at - 1].find_first_not_of(" \t") == std::string::npos)
+            --at;
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
     }
-    // A new key goes after the section's last non-blank line, before the gap to the next one.
-    std::size_t at = end;
-    while (at > header + 1 && doc.lines[at - 1].find_first_not_of(" \t") == std::string::npos) --at;
-    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
     return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
 }
 

@@ -34,6 +34,9 @@ public:
     // Creates file and section when missing; replaces the first matching key in place.
     IoResult WriteString(const std::string& file, const std::string& section,
                          const std::string& key, const std::string& value);
+    // Several WriteString calls on one section in one atomic write.
+    IoResult WriteStrings(const std::string& file, const std::string& section,
+                          const std::vector<std::pair<std::string, std::string>>& keys);
     IoResult DeleteSection(const std::string& file, const std::string& section);
     // Deletes the section and writes it anew with `keys` in order, in one atomic write.
     IoResult ReplaceSection(const std::string& file, const std::string& section,

@@ -1,0 +1,378 @@
+#include "profile/ProfileStore.h"
+
+#include <cerrno>
+
+#include "platform/Trace.h"
+#include "profile/RecordFile.h"
+
+namespace brevak {
+namespace {
+
+constexpr const char* kProfileSection = "Profile";
+constexpr const char* kMissingRecord = "Config file is not exist.\n";
+
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string LabelKey(int k)
+{
+    return "Item" + std::to_string(k);
+}
+
+IoResult FirstFailure(const IoResult& a, const IoResult& b)
+{
+    return !a ? a : b;
+}
+
+bool ValidIndex(int index)
+{
+    return index >= 0 && index < 6;
+}
+
+IoResult NoSuchProfile(int index)
+{
+    return IoResult::Fail("There is no profile " + std::to_string(index + 1) + ".", EINVAL);
+}
+
+}  // namespace
+
+ProfileStore::ProfileStore(std::string dataFolder, FileSystem& fs, SettingsStore& settings)
+    : folder_(std::move(dataFolder)), fs_(fs), ini_(fs), settings_(settings)
+{
+    RebuildPaths();
+    recordPath_ = ProfileRecordPath(settings_.CurrentProfile());
+}
+
+std::string ProfileStore::ProfileRecordPath(int index) const
+{
+    return folder_ + "config" + std::to_string(index) + ".bin";
+}
+
+std::string ProfileStore::ProfileTextPath(int index) const
+{
+    return folder_ + "str" + std::to_string(index) + ".ini";
+}
+
+void ProfileStore::RebuildPaths()
+{
+    textPath_ = BaseTextPath();
+}
+
+ProfileStore::RecordLoad ProfileStore::ReadRecord(const std::string& path, const char* missingTrace)
+{
+    if (!fs_.Exists(path)) {
+        Trace("%s", missingTrace);
+        return RecordLoad::Missing;
+    }
+    std::string bytes;
+    if (IoResult r = fs_.ReadFile(path, bytes); !r) {
+        Trace("Config file %s could not be read: %s", path.c_str(), r.error.c_str());
+        damagedRecord_ = path;
+        return RecordLoad::Damaged;
+    }
+    uint8_t flag = 0;
+    // A short file is not read at all: reading its bytes over the start of the working copy
+    // would mix two profiles.
+    if (!DecodeRecordFile(bytes, settings_.Working(), flag)) {
+        Trace("Config file %s has %zu bytes, %zu needed; not loaded.", path.c_str(), bytes.size(),
+              kRecordFileSize);
+        damagedRecord_ = path;
+        return RecordLoad::Damaged;
+    }
+    if (damagedRecord_ == path)
+        damagedRecord_.clear();
+    Trace("Program First Run Flag:%d\nRead Size is: %d", flag, static_cast<int>(kRecordSize));
+    return RecordLoad::Loaded;
+}
+
+bool ProfileStore::ResolveCurrentProfile()
+{
+    const std::string list = BaseTextPath();
+    const std::string current = ini_.GetString(list, kProfileSection, "CurProfileName");
+    const int count = ParseLeadingInt(ini_.GetString(list, kProfileSection, "ItemCount"));
+    if (count <= 0 || count > 6) {
+        Trace("Profile list unusable: ItemCount %d", count);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (ini_.GetString(list, kProfileSection, "Item" + std::to_string(i)) == current)
+            settings_.SetCurrentProfile(static_cast<uint8_t>(i));
+    }
+    return true;
+}
+
+bool ProfileStore::LoadCurrentProfile()
+{
+    RebuildPaths();
+    if (settings_.UseBaseFiles()) {
+        recordPath_ = BaseRecordPath();
+        textPath_ = BaseTextPath();
+    } else {
+        if (!ResolveCurrentProfile())
+            return false;
+        recordPath_ = ProfileRecordPath(settings_.CurrentProfile());
+        textPath_ = ProfileTextPath(settings_.CurrentProfile());
+        // Until the first switch, the profile start-up resolved counts as the active one.
+        if (settings_.LastSwitchedProfile() < 0)
+            settings_.SetLastSwitchedProfile(settings_.CurrentProfile());
+    }
+    const bool loaded = ReadRecord(recordPath_, kMissingRecord) == RecordLoad::Loaded;
+    if (macroHook_)
+        macroHook_(settings_.Working());
+    return loaded;
+}
+
+bool ProfileStore::LoadBaseRecord()
+{
+    RebuildPaths();
+    textPath_ = BaseTextPath();
+    recordPath_ = BaseRecordPath();
+    return ReadRecord(recordPath_, kMissingRecord) == RecordLoad::Loaded;
+}
+
+bool ProfileStore::LoadProfileRecord(int index)
+{
+    RebuildPaths();
+    recordPath_ = ProfileRecordPath(index);
+    textPath_ = ProfileTextPath(index);
+    return ReadRecord(recordPath_, "Config file is not exist.") == RecordLoad::Loaded;
+}
+
+IoResult ProfileStore::SaveCurrentProfile()
+{
+    const int index = settings_.CurrentProfile();
+    recordPath_ = ProfileRecordPath(index);
+    textPath_ = ProfileTextPath(index);
+    IoResult r = fs_.WriteFileAtomic(recordPath_, EncodeRecordFile(settings_.Working()));
+    if (!r) {
+        Trace("Error Code is: %d \n", r.code);
+        Trace("Saving %s failed: %s", recordPath_.c_str(), r.error.c_str());
+        return r;
+    }
+    if (damagedRecord_ == recordPath_)
+        damagedRecord_.clear();
+    Trace("Data num:%d BYTE -%d BYTE\n Struct size:%d BYTE", 1, 1, static_cast<int>(kRecordSize));
+    return r;
+}
+
+IoResult ProfileStore::AutoSave()
+{
+    // Saves the program makes on its own never replace a record file it could not read.
+    if (!damagedRecord_.empty() &&
+        damagedRecord_ == ProfileRecordPath(settings_.CurrentProfile())) {
+        Trace("Not saving over %s: it could not be loaded.", damagedRecord_.c_str());
+        return IoResult::Fail("The profile file " + damagedRecord_ +
+                                  " is damaged and was kept as it is; Apply replaces it.",
+                              EIO);
+    }
+    return SaveCurrentProfile();
+}
+
+IoResult ProfileStore::FirstUseCheck(bool onlyWhenN)
+{
+    const std::string flag = ini_.GetString(textPath_, kProfileSection, "IsDefault");
+    if (flag == "N" || (!onlyWhenN && flag.empty())) {
+        settings_.ApplyFactoryDefaults();
+        const IoResult marked = ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
+        return FirstFailure(marked, AutoSave());
+    }
+    if (flag == "Y")
+        return IoResult::Ok();
+    return ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
+}
+
+void ProfileStore::ShowMainPanels()
+{
+    if (!host_)
+        return;
+    host_->CloseProfileList();
+    host_->ShowMainPanels();
+}
+
+void ProfileStore::RefreshWindow()
+{
+    if (!host_)
+        return;
+    host_->RefreshPanels();
+    host_->SetCaptions(labels_);
+}
+
+ButtonCaptions ProfileStore::CurrentCaptions() const
+{
+    if (host_)
+        return host_->Captions();
+    ButtonCaptions captions;
+    for (int i = 0; i < kButtonCount; ++i) captions[i] = labels_[i];
+    return captions;
+}
+
+IoResult ProfileStore::SwitchToProfile(int index)
+{
+    if (settings_.IgnoreNextSwitch()) {
+        settings_.SetIgnoreNextSwitch(false);
+        ShowMainPanels();
+        return IoResult::Ok();
+    }
+    if (index == settings_.LastSwitchedProfile()) {
+        ShowMainPanels();
+        return IoResult::Ok();
+    }
+    if (!ValidIndex(index))
+        return NoSuchProfile(index);
+    settings_.SetLastSwitchedProfile(index);
+    settings_.Working().profileIndex = static_cast<uint8_t>(index);
+    // The list panel has set this already; a caller that has not must not save into another
+    // profile's files.
+    settings_.SetCurrentProfile(static_cast<uint8_t>(index));
+    LoadProfileRecord(index);
+    const IoResult firstUse = FirstUseCheck();
+    ReadProfileTexts();
+    settings_.SetUseBaseFiles(false);
+    RefreshWindow();
+    ShowMainPanels();
+    const IoResult saved = AutoSave();
+    const IoResult labels = WriteButtonLabels();
+    return FirstFailure(firstUse, FirstFailure(saved, labels));
+}
+
+IoResult ProfileStore::InitialiseProfile(int index)
+{
+    if (!ValidIndex(index))
+        return NoSuchProfile(index);
+    settings_.SetLastSwitchedProfile(index);
+    settings_.Working().profileIndex = static_cast<uint8_t>(index);
+    settings_.SetCurrentProfile(static_cast<uint8_t>(index));
+    settings_.SetUseBaseFiles(true);
+    LoadBaseRecord();
+    settings_.ApplyFactoryDefaults();
+    ReadProfileTexts();
+    settings_.SetUseBaseFiles(false);
+    RefreshWindow();
+    ShowMainPanels();
+    // Initialising replaces the profile's files by design, damaged or not.
+    const IoResult saved = SaveCurrentProfile();
+    const IoResult labels = WriteButtonLabels();
+    const IoResult marked = ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
+    return FirstFailure(saved, FirstFailure(labels, marked));
+}
+
+std::string ProfileStore::LabelPathFor(const std::string& profilePath)
+{
+    const auto slash = profilePath.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string name = profilePath.substr(nameStart);
+    std::size_t at = std::string::npos;
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".bin") == 0)
+        at = name.size() - 4;
+    else
+        at = name.rfind(".bin");
+    if (at == std::string::npos)
+        return profilePath + ".ini";
+    return profilePath.substr(0, nameStart) + name.substr(0, at) + ".ini" + name.substr(at + 4);
+}
+
+ImportResult ProfileStore::Import(const std::string& path)
+{
+    settings_.SetIgnoreNextSwitch(true);
+    if (FileNameOf(path).find(".bin") == std::string::npos)
+        return {ImportStatus::NotAProfileName, {}};
+    if (!fs_.Exists(path)) {
+        Trace("%s", kMissingRecord);
+        return {ImportStatus::Missing, {}};
+    }
+    ImportResult result;
+    std::string bytes;
+    // The cap keeps a huge file from being read just to be refused.
+    if (IoResult r = fs_.ReadFile(path, bytes, kRecordFileSize); !r) {
+        result = r.code == EFBIG ? ImportResult{ImportStatus::WrongSize, {}}
+                                 : ImportResult{ImportStatus::Unreadable, r.error};
+    } else if (bytes.size() != kRecordFileSize) {
+        result = {ImportStatus::WrongSize, {}};
+    } else {
+        uint8_t flag = 0;
+        DecodeRecordFile(bytes, settings_.Working(), flag);
+        Trace("Program First Run Flag:%d\nRead Size is: %d", flag, static_cast<int>(kRecordSize));
+    }
+    if (result.status == ImportStatus::WrongSize)
+        Trace("Profile file %s is not %zu bytes; not loaded.", path.c_str(), kRecordFileSize);
+    ReadProfileTexts(LabelPathFor(path));
+    RefreshWindow();
+    return result;
+}
+
+IoResult ProfileStore::Export(const std::string& path)
+{
+    std::string target = path;
+    if (FileNameOf(target).empty())
+        return IoResult::Fail("No file name was given.", EINVAL);
+    if (FileNameOf(target).find(".bin") == std::string::npos)
+        target += ".bin";
+    const IoResult labels = WriteButtonLabels(LabelPathFor(target));
+    const IoResult record = fs_.WriteFileAtomic(target, EncodeRecordFile(settings_.Working()));
+    if (!record) {
+        Trace("Error Code is: %d \n", record.code);
+        return record;
+    }
+    Trace("Data num:%d BYTE -%d BYTE\n Struct size:%d BYTE", 1, 1, static_cast<int>(kRecordSize));
+    if (!labels)
+        return labels;
+    LoadCurrentProfile();
+    if (IoResult r = FirstUseCheck(true); !r)
+        Trace("After the export, the first-use check failed: %s", r.error.c_str());
+    if (host_)
+        host_->SetCaptions(labels_);
+    return IoResult::Ok();
+}
+
+void ProfileStore::ReadProfileTexts()
+{
+    ReadProfileTexts(textPath_);
+}
+
+void ProfileStore::ReadProfileTexts(const std::string& file)
+{
+    for (int k = 1; k <= kLabelCount; ++k)
+        labels_[k - 1] = ini_.GetString(file, labelSection_, LabelKey(k));
+}
+
+IoResult ProfileStore::WriteButtonLabels()
+{
+    return WriteButtonLabels(textPath_);
+}
+
+IoResult ProfileStore::WriteButtonLabels(const std::string& file)
+{
+    const ButtonCaptions captions = CurrentCaptions();
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int k = 1; k <= kButtonCount; ++k) keys.emplace_back(LabelKey(k), captions[k - 1]);
+    return ini_.WriteStrings(file, labelSection_, keys);
+}
+
+std::string ProfileStore::ReadLanguageCode()
+{
+    return ini_.GetString(textPath_, "Skins", "Lan");
+}
+
+IoResult ProfileStore::StartUp(
+    const std::function<std::string(const std::string& code)>& sectionForCode)
+{
+    LoadCurrentProfile();
+    settings_.CommitAppliedCopy();
+    const std::string code = ReadLanguageCode();
+    if (sectionForCode)
+        SetLabelSection(sectionForCode(code));
+    ReadProfileTexts();
+    return FirstUseCheck();
+}
+
+void ProfileStore::Reload()
+{
+    LoadCurrentProfile();
+    ReadProfileTexts();
+    RefreshWindow();
+}
+
+}  // namespace brevak

@@ -1,0 +1,75 @@
+#include "profile/Provisioning.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/Trace.h"
+#include "profile/FactoryDefaults.h"
+#include "profile/LanguageTable.h"
+#include "profile/ProvisioningTexts.h"
+#include "profile/RecordFile.h"
+
+namespace brevak {
+namespace {
+
+// One file, created only when missing.
+IoResult Create(FileSystem& fs, const std::string& path, const std::string& bytes)
+{
+    if (fs.Exists(path))
+        return IoResult::Ok();
+    Trace("Creating %s", path.c_str());
+    return fs.WriteFileAtomic(path, bytes);
+}
+
+std::string IniText(const std::vector<std::pair<std::string, std::vector<std::string>>>& sections)
+{
+    std::string text;
+    for (const auto& [name, lines] : sections) {
+        if (!text.empty())
+            text += "\n";
+        text += "[" + name + "]\n";
+        for (const std::string& line : lines) text += line + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+IoResult ProvisionDataFolder(FileSystem& fs, const std::string& folder, const std::string& locale)
+{
+    if (folder.empty())
+        return IoResult::Fail(
+            "The data folder is not known (neither XDG_CONFIG_HOME nor HOME "
+            "is set).");
+    if (!fs.IsDirectory(folder)) {
+        if (IoResult r = fs.CreateDirectories(folder); !r)
+            return r;
+    }
+    const std::string code = LanguageCodeForLocale(locale);
+    const std::string skins = "Lan=" + code;
+
+    SettingsRecord defaults{};
+    ApplyFactoryDefaults(defaults);
+    IoResult result = Create(fs, folder + "config.bin", EncodeRecordFile(defaults));
+
+    const std::string name = NewProfileName(code, 1);
+    const auto labels = BaseButtonLabels(code);
+    std::vector<std::string> labelLines;
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        labelLines.push_back("Item" + std::to_string(k + 1) + "=" + labels[k]);
+    const std::string base =
+        IniText({{"Profile", {"CurProfileName=" + name, "ItemCount=1", "Item0=" + name}},
+                 {LanguageTable(code).Text(TextId::TextIniSection), labelLines},
+                 {"Skins", {skins}}});
+    if (IoResult r = Create(fs, folder + "str.ini", base); !r && result)
+        result = r;
+    for (int i = 0; i < 6; ++i) {
+        IoResult r =
+            Create(fs, folder + "str" + std::to_string(i) + ".ini", IniText({{"Skins", {skins}}}));
+        if (!r && result)
+            result = r;
+    }
+    return result;
+}
+
+}  // namespace brevak
