@@ -8,8 +8,8 @@
 
 namespace brevak {
 
-inline constexpr uint16_t kOldestTooOld10800 = 0x0301;  // versions 1..0x0301 are too old
-inline constexpr uint16_t kOldestTooOld3360 = 0x0106;   // versions 1..0x0106 are too old
+inline constexpr uint16_t kNewestTooOld10800 = 0x0301;  // versions 1..0x0301 are too old
+inline constexpr uint16_t kNewestTooOld3360 = 0x0106;   // versions 1..0x0106 are too old
 inline constexpr const char* kProgrammerWindowTitle = "Programmer V1.0.0";
 inline constexpr const char* kFirmwareGateCaption = "Brevak-10800dpi";
 // Two lines: the firmware is too old, update it and reopen; "Yes" updates, "No" quits.

@@ -59,6 +59,6 @@ private:
 void SendPadReport(HidDevice* pad, uint16_t featureLength, uint8_t code, const PadParams& params,
                    Clock& clock, TransferTally& tally);
 // The get-feature request that follows the pad lighting report; its answer is ignored.
-void ReadPadBack(HidDevice* pad, uint16_t featureLength, Clock& clock, TransferTally& tally);
+void ReadPadBack(HidDevice* pad, uint16_t featureLength, TransferTally& tally);
 
 }  // namespace brevak

@@ -29,7 +29,7 @@ struct UploadResult {
 };
 
 // Steps of one variant's upload and of the pad, for progress totals.
-inline constexpr int kMouseUploadSteps = 18;  // 6 settings steps, 12 macro slots
+inline constexpr int kMouseUploadSteps = 19;  // 7 settings steps, 12 macro slots
 inline constexpr int kPadUploadSteps = 2;
 
 // Runs uploads over a record snapshot. Borrows the clock and the device image; the caller keeps

@@ -1,0 +1,34 @@
+#include "device/PointerSettings.h"
+
+#include <algorithm>
+
+#include "platform/Trace.h"
+#include "profile/Conversions.h"
+
+namespace brevak {
+
+PointerSettingsValues MapPointerSettings(const SettingsRecord& record)
+{
+    PointerSettingsValues values;
+    values.enhancePrecision = record.pointerPrecision == 1;
+    values.speed = WindowsPointerSpeed(std::clamp<uint8_t>(record.pointerSpeed, 1, 11));
+    values.wheelLines = record.scrollOneScreen == 1 ? PointerSettingsBackend::kScrollOneScreen
+                                                    : std::clamp<int>(record.wheelLines, 1, 100);
+    values.doubleClickMs = DoubleClickTimeMs(std::clamp<uint8_t>(record.doubleClickSpeed, 1, 11));
+    return values;
+}
+
+void ApplyPointerSettings(const SettingsRecord& record, PointerSettingsBackend& backend)
+{
+    const PointerSettingsValues values = MapPointerSettings(record);
+    if (!backend.SetPointerPrecision(values.enhancePrecision))
+        Trace("SETMOUSE failed.");
+    if (!backend.SetPointerSpeed(values.speed))
+        Trace("SETMOUSESPEED failed.");
+    if (!backend.SetWheelScrollLines(values.wheelLines))
+        Trace("SETWHEELSCROLLLINES failed.");
+    if (!backend.SetDoubleClickTime(values.doubleClickMs))
+        Trace("SPI_SETDOUBLECLICKTIME failed.");
+}
+
+}  // namespace brevak
