@@ -12,7 +12,7 @@ PointerSettingsValues MapPointerSettings(const SettingsRecord& record)
     PointerSettingsValues values;
     values.enhancePrecision = record.pointerPrecision == 1;
     values.speed = WindowsPointerSpeed(std::clamp<uint8_t>(record.pointerSpeed, 1, 11));
-    values.wheelLines = record.scrollOneScreen == 1 ? PointerSettingsBackend::kScrollOneScreen
+    values.wheelLines = record.scrollOneScreen != 0 ? PointerSettingsBackend::kScrollOneScreen
                                                     : std::clamp<int>(record.wheelLines, 1, 100);
     values.doubleClickMs = DoubleClickTimeMs(std::clamp<uint8_t>(record.doubleClickSpeed, 1, 11));
     return values;

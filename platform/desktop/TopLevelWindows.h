@@ -5,11 +5,11 @@
 
 namespace brevak {
 
-inline constexpr const char* kFirmwareProgrammerTitle = "Programmer V1.0.0";
-
-// True when an X11 top-level window with exactly this title exists. False without $DISPLAY,
-// when the display cannot be opened, and on Wayland-only sessions (no window list to read).
-bool TopLevelWindowExists(const std::string& title);
+// True when an X11 top-level window with exactly this title (WM_NAME or _NET_WM_NAME) exists.
+// False without $DISPLAY, when the display cannot be opened, and on Wayland-only sessions
+// (there is no window list to read). displayName null means $DISPLAY. UI thread only.
+bool TopLevelWindowExists(const std::string& title, const char* displayName = nullptr);
+// A window titled "Programmer V1.0.0": the firmware programmer is running.
 bool FirmwareProgrammerRunning();
 
 }  // namespace brevak

@@ -14,8 +14,8 @@ namespace brevak {
 // scaled by the same factor). Wheel lines and double-click time are the toolkits' business.
 class X11PointerBackend final : public PointerSettingsBackend {
 public:
-    // nullptr when the display cannot be opened.
-    static std::unique_ptr<X11PointerBackend> Create();
+    // nullptr when the display cannot be opened; displayName null means $DISPLAY.
+    static std::unique_ptr<X11PointerBackend> Create(const char* displayName = nullptr);
     ~X11PointerBackend() override;
 
     bool SetPointerPrecision(bool enhance) override;
