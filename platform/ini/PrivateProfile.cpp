@@ -1,6 +1,7 @@
 #include "platform/ini/PrivateProfile.h"
 
 #include <climits>
+#include <unordered_set>
 
 #include "platform/ini/IniDocument.h"
 
@@ -36,6 +37,18 @@ std::string OneLine(const std::string& text)
         out.push_back(c == '\r' || c == '\n' ? ' ' : c);
     }
     return out;
+}
+
+// A value the reader would change (surrounding blanks trimmed, one pair of quotes removed) is
+// written in quotes, so that it reads back exactly as written.
+std::string StoredValue(const std::string& value)
+{
+    std::string v = OneLine(value);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+    if (!v.empty() && (blank(v.front()) || blank(v.back()) || quoted))
+        return '"' + v + '"';
+    return v;
 }
 
 // Loads a file for reading; a missing or unreadable file reads as empty.
@@ -157,6 +170,28 @@ std::vector<std::string> PrivateProfile::GetKeys(const std::string& file,
     return keys;
 }
 
+std::vector<std::pair<std::string, std::string>> PrivateProfile::GetSection(
+    const std::string& file, const std::string& section)
+{
+    const IniDocument doc = LoadForRead(fs_, file);
+    std::vector<std::pair<std::string, std::string>> entries;
+    const std::size_t header = FindSection(doc, section);
+    if (header == kNoLine)
+        return entries;
+    const std::size_t end = SectionEnd(doc, header);
+    std::unordered_set<std::string> seen;  // lower-cased names: sections can be long
+    std::string name, value;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (!IsKeyLine(doc.lines[i], name, value))
+            continue;
+        std::string folded = name;
+        for (char& c : folded) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (seen.insert(std::move(folded)).second)
+            entries.emplace_back(name, Truncated(std::move(value)));
+    }
+    return entries;
+}
+
 bool PrivateProfile::HasSection(const std::string& file, const std::string& section)
 {
     return FindSection(LoadForRead(fs_, file), section) != kNoLine;
@@ -183,7 +218,7 @@ IoResult PrivateProfile::WriteStrings(const std::string& file, const std::string
     }
     for (const auto& [rawKey, value] : keys) {
         const std::string key = OneLine(rawKey);
-        const std::string line = key + "=" + OneLine(value);
+        const std::string line = key + "=" + StoredValue(value);
         const std::size_t end = SectionEnd(doc, header);
         std::string name, old;
         bool replaced = false;
@@ -227,7 +262,7 @@ IoResult PrivateProfile::ReplaceSection(
     if (at == kNoLine)
         at = doc.lines.size();
     std::vector<std::string> block{"[" + OneLine(section) + "]"};
-    for (const auto& [key, value] : keys) block.push_back(OneLine(key) + "=" + OneLine(value));
+    for (const auto& [key, value] : keys) block.push_back(OneLine(key) + "=" + StoredValue(value));
     doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), block.begin(),
                      block.end());
     return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));

@@ -30,6 +30,10 @@ public:
     // Key names of a section in file order (first occurrence wins); empty when missing.
     std::vector<std::string> GetKeys(const std::string& file, const std::string& section);
     bool HasSection(const std::string& file, const std::string& section);
+    // Every key of a section with its value, in file order (first occurrence of a name wins),
+    // from one read of the file; values as GetString returns them. Empty when missing.
+    std::vector<std::pair<std::string, std::string>> GetSection(const std::string& file,
+                                                                const std::string& section);
 
     // Creates file and section when missing; replaces the first matching key in place.
     IoResult WriteString(const std::string& file, const std::string& section,
