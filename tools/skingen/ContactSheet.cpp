@@ -1,0 +1,209 @@
+#include "tools/skingen/ContactSheet.h"
+
+#include <QHash>
+#include <QPainter>
+#include <algorithm>
+
+#include "tools/skingen/Art.h"
+
+namespace skingen {
+
+namespace {
+
+constexpr int kSheetWidth = 2060;
+constexpr int kCellMaxW = 320, kCellMaxH = 260, kLabelH = 16, kGap = 12;
+
+class Composer {
+public:
+    explicit Composer(const std::vector<RenderedImage>& images)
+    {
+        for (const RenderedImage& r : images) {
+            byName_.insert(r.name, &r.image);
+        }
+    }
+
+    void Draw(QPainter& p, const QString& name, QPointF at) const
+    {
+        if (const QImage* img = byName_.value(name)) {
+            p.drawImage(at, *img);
+        }
+    }
+
+    // The main window as the program paints it: a view, one selected button and a few sections
+    // open.
+    QImage MainWindow(bool sideView, int selectedImage) const
+    {
+        QImage out(1000, 640, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::black);
+        QPainter p(&out);
+        Draw(p, "main.png", {0, 0});
+        Draw(p, "Logo.png", {20, 32});
+        Draw(p, "BK_MainMid.png", {262, 2});
+        const QString view = sideView ? "Side" : "Front";
+        const QString letter = sideView ? "S" : "F";
+        Draw(p, sideView ? "Mouse/Side/MouseSide.png" : "Mouse/Front/MouseFront.png",
+             sideView ? QPointF(290, 226) : QPointF(395, 65));
+        static const QPointF front[] = {{350, 102}, {550, 102}, {498, 190}, {350, 247},
+                                        {350, 315}, {498, 250}, {498, 285}};
+        static const QPointF side[] = {{400, 155}, {335, 155}, {415, 250}, {490, 270},
+                                       {545, 265}, {460, 158}, {487, 158}};
+        for (int i = 1; i <= 7; ++i) {
+            Draw(p,
+                 QStringLiteral("Mouse/%1/%2-%3-%4.png")
+                     .arg(view, letter)
+                     .arg(i)
+                     .arg(i == selectedImage ? "over" : "normal"),
+                 sideView ? side[i - 1] : front[i - 1]);
+        }
+        Draw(p, "BK_MainLeft.png", {20, 107});
+        Draw(p, "MLogo.png", {40, 525});
+        Draw(p, "ItemBK.png", {20, 107});
+        Draw(p, "ButtonAssignment/BK_ButtonAssignment.png", {20, 127});
+        p.setPen(Qt::white);
+        p.setFont(ArtFont(13, QFont::Normal));
+        for (int k = 0; k < 7; ++k) {
+            Draw(p,
+                 k == 3 ? "ButtonAssignment/DropdownBox-over.png"
+                        : "ButtonAssignment/DropdownBox-normal.png",
+                 {120, 154.0 + 20 * k});
+            p.drawText(QRectF(31, 156 + 20 * k, 84, 14), Qt::AlignVCenter,
+                       QStringLiteral("Button %1").arg(k + 1));
+        }
+        Draw(p, "MacroManagementBK.png", {20, 302});
+        Draw(p, "ItemBK.png", {20, 345});
+        Draw(p, "XYSensitivity/BK_XYSensSetting.png", {20, 365});
+        for (int row = 0; row < 2; ++row) {
+            const QPointF at(37, 405 + 60 * row);
+            Draw(p, "XYSensitivity/1.png", at);
+            if (const QImage* fill = byName_.value("XYSensitivity/2.png")) {
+                p.drawImage(at, *fill, QRectF(0, 0, 208 * (row ? 0.4 : 0.7), 9));
+            }
+            for (int k = 0; k < 10; ++k) {
+                p.drawText(QRectF(44 + 21 * k, 422 + 60 * row, 20, 20), Qt::AlignVCenter,
+                           QString::number(k + 1));
+            }
+        }
+        // The container with the DPI and polling sections open.
+        p.save();
+        p.setClipRect(QRectF(735, 32, 260, 561));
+        p.translate(735, 32);
+        Draw(p, "BK_MainRight.png", {0, 0});
+        qreal y = 2;
+        const char* panels[] = {"DPISetting/BK_DPISetting.png", nullptr, nullptr,
+                                "USBReportRate/BK_USBReportRate.png", nullptr};
+        for (const char* panel : panels) {
+            Draw(p, "ItemBK.png", {0, y});
+            y += 20;
+            if (panel) {
+                Draw(p, panel, {0, y});
+                if (QString(panel).startsWith("DPI")) {
+                    for (int i = 0; i < 7; ++i) {
+                        Draw(p, "DPISetting/DPIStage/0.png", {25.0 + 30 * i, y + 3});
+                        if (const QImage* fill = byName_.value("DPISetting/DPIStage/82.png")) {
+                            const qreal h = 40 + 20 * i;
+                            p.drawImage(QPointF(25 + 30 * i, y + 173 - h), *fill,
+                                        QRectF(0, 0, 7, h));
+                        }
+                        Draw(p, "DPISetting/BK-DPIValue.png", {20.0 + 30 * i, y + 182});
+                        Draw(p, i < 5 ? "Enable.png" : "Disable.png", {25.0 + 30 * i, y + 202});
+                        p.fillRect(QRectF(25 + 30 * i, y + 215, 10, 10),
+                                   QColor::fromHsv(i * 50, 200, 230));
+                    }
+                } else {
+                    Draw(p, "USBReportRate/1000HZ.png", {57, y + 5});
+                }
+                y += byName_.value(panel) ? byName_.value(panel)->height() : 0;
+            }
+            y += 5;
+        }
+        p.restore();
+        Draw(p, "button-help-normal.png", {937, 5});
+        Draw(p, "button-min-normal.png", {958, 5});
+        Draw(p, "button-close-over.png", {979, 5});
+        Draw(p, "button-config-normal.png", {18, 604});
+        Draw(p, "button-cancel-normal.png", {798, 604});
+        Draw(p, "button-cancel-over.png", {860, 604});
+        Draw(p, "button-save-leave.png", {923, 604});
+        Draw(p, sideView ? "button-mouse-normal.png" : "button-mouse-leave.png", {435, 527});
+        Draw(p, sideView ? "button-mouse-leave.png" : "button-mouse-normal.png", {505, 527});
+        const char* captions[] = {"Config", "Reset", "Cancel", "Apply", "Top View", "Side View"};
+        const QRectF boxes[] = {{18, 604, 140, 30}, {798, 604, 57, 30}, {860, 604, 57, 30},
+                                {923, 604, 57, 30}, {435, 527, 62, 29}, {505, 527, 62, 29}};
+        for (int i = 0; i < 6; ++i) {
+            p.setPen(i == 3 ? QColor(120, 120, 126) : QColor(253, 253, 253));
+            p.drawText(boxes[i], Qt::AlignCenter, QString::fromUtf8(captions[i]));
+        }
+        return out;
+    }
+
+private:
+    QHash<QString, const QImage*> byName_;
+};
+
+void Checker(QPainter& p, const QRectF& r)
+{
+    p.fillRect(r, QColor(64, 64, 70));
+    for (int y = 0; y < r.height(); y += 8) {
+        for (int x = (y / 8) % 2 * 8; x < r.width(); x += 16) {
+            p.fillRect(QRectF(r.left() + x, r.top() + y, std::min(8.0, r.width() - x),
+                              std::min(8.0, r.height() - y)),
+                       QColor(84, 84, 92));
+        }
+    }
+}
+
+}  // namespace
+
+QImage ContactSheet(const std::vector<RenderedImage>& images)
+{
+    const Composer composer(images);
+    const QImage top = composer.MainWindow(false, 5);
+    const QImage side = composer.MainWindow(true, 2);
+
+    // Shelf layout of the thumbnails under the two compositions.
+    struct Cell {
+        const RenderedImage* image;
+        QRectF box;
+        qreal scale;
+    };
+    std::vector<Cell> cells;
+    qreal x = kGap, y = 640 + 2 * kGap, shelf = 0;
+    for (const RenderedImage& r : images) {
+        const qreal scale = std::min(
+            {1.0, qreal(kCellMaxW) / r.image.width(), qreal(kCellMaxH) / r.image.height()});
+        const qreal w = std::max(r.image.width() * scale, 150.0);
+        const qreal h = r.image.height() * scale + kLabelH;
+        if (x + w > kSheetWidth - kGap) {
+            x = kGap;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        cells.push_back({&r, QRectF(x, y, w, h), scale});
+        x += w + kGap;
+        shelf = std::max(shelf, h);
+    }
+    QImage sheet(kSheetWidth, int(y + shelf + kGap), QImage::Format_RGB32);
+    sheet.fill(QColor(36, 36, 40));
+    QPainter p(&sheet);
+    p.drawImage(QPointF(kGap, kGap), top);
+    p.drawImage(QPointF(2 * kGap + 1000, kGap), side);
+    p.setFont(ArtFont(11, QFont::Normal));
+    for (const Cell& c : cells) {
+        const QSizeF shown(c.image->image.width() * c.scale, c.image->image.height() * c.scale);
+        const QRectF area(c.box.topLeft(), shown);
+        Checker(p, area);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, c.scale < 1);
+        p.drawImage(area, c.image->image);
+        p.setPen(QColor(220, 220, 226));
+        p.drawText(QRectF(c.box.left(), area.bottom() + 1, std::max(c.box.width(), 150.0) + kGap,
+                          kLabelH - 2),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("%1  %2x%3")
+                       .arg(c.image->name)
+                       .arg(c.image->image.width())
+                       .arg(c.image->image.height()));
+    }
+    return sheet;
+}
+
+}  // namespace skingen

@@ -1,0 +1,108 @@
+// brevak-skingen: draws the skin set into a folder, with a review sheet beside it.
+//   brevak-skingen <outdir> [--sheet <file.png>] [--icons <dir>]
+//   brevak-skingen --list          prints "name width height" for every image
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <cstdio>
+
+#include "tools/skingen/ContactSheet.h"
+#include "tools/skingen/SkinTable.h"
+
+namespace {
+
+QImage Render(const skingen::SkinImage& entry)
+{
+    QImage image(entry.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(entry.opaque ? Qt::black : Qt::transparent);
+    {
+        QPainter p(&image);
+        entry.paint(p, entry.size);
+    }
+    // Opaque images are copied by their users without blending: store them without alpha.
+    return image.convertToFormat(entry.opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32);
+}
+
+bool Save(const QImage& image, const QString& path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        std::fprintf(stderr, "brevak-skingen: cannot create the folder of %s\n", qPrintable(path));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        std::fprintf(stderr, "brevak-skingen: cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: brevak-skingen <outdir> [--sheet <file.png>] [--icons <dir>]\n"
+                 "       brevak-skingen --list\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);  // fonts for the few texts the images carry
+    const QStringList args = app.arguments().mid(1);
+    const std::vector<skingen::SkinImage> table = skingen::SkinTable();
+
+    if (args == QStringList{QStringLiteral("--list")}) {
+        for (const skingen::SkinImage& e : table) {
+            std::printf("%s %d %d\n", qPrintable(e.name), e.size.width(), e.size.height());
+        }
+        return 0;
+    }
+
+    QString outDir, sheetPath, iconDir;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if ((a == QLatin1String("--sheet") || a == QLatin1String("--icons")) &&
+            i + 1 < args.size()) {
+            (a == QLatin1String("--sheet") ? sheetPath : iconDir) = args[++i];
+        } else if (!a.startsWith(QLatin1String("--")) && outDir.isEmpty()) {
+            outDir = a;
+        } else {
+            return Usage();
+        }
+    }
+    if (outDir.isEmpty()) {
+        return Usage();
+    }
+    const QDir out(outDir);
+    if (sheetPath.isEmpty()) {
+        sheetPath = QFileInfo(out.absolutePath()).dir().filePath(QStringLiteral("skin-sheet.png"));
+    }
+
+    std::vector<skingen::RenderedImage> rendered;
+    rendered.reserve(table.size());
+    for (const skingen::SkinImage& e : table) {
+        QImage image = Render(e);
+        if (!Save(image, out.filePath(e.name))) {
+            return 1;
+        }
+        if (!iconDir.isEmpty() && e.name.startsWith(QLatin1String("Icon/"))) {
+            const int px = e.size.width();
+            const QString icon =
+                QStringLiteral("%1/hicolor/%2x%2/apps/brevak-10800dpi.png").arg(iconDir).arg(px);
+            if (!Save(image, icon)) {
+                return 1;
+            }
+        }
+        rendered.push_back({e.name, std::move(image)});
+    }
+    if (!Save(skingen::ContactSheet(rendered), sheetPath)) {
+        return 1;
+    }
+    return 0;
+}
