@@ -357,6 +357,25 @@ AssignResult AssignButtonMacro(SettingsRecord& record, int button, int slot, int
     return {AssignError::None, FunctionCaption(function, table) + ":" + std::string(macroName)};
 }
 
+constexpr std::array<std::string_view, 3> kMacroModeNames{"once", "until-any", "while-held"};
+
+std::optional<int> MacroModeForCliName(std::string_view name)
+{
+    for (std::size_t mode = 0; mode < kMacroModeNames.size(); ++mode) {
+        if (kMacroModeNames[mode] == name) {
+            return static_cast<int>(mode);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view MacroModeCliName(int mode)
+{
+    return mode >= 0 && mode < static_cast<int>(kMacroModeNames.size())
+               ? kMacroModeNames[static_cast<std::size_t>(mode)]
+               : std::string_view{};
+}
+
 std::optional<std::string> MacroNameFromCaption(std::string_view caption,
                                                 const LanguageTable& table)
 {

@@ -96,6 +96,10 @@ AssignResult AssignButtonKey(SettingsRecord& record, int button, uint8_t usage,
 // while held); caption TextMacro + ":" + name.
 AssignResult AssignButtonMacro(SettingsRecord& record, int button, int slot, int mode,
                                std::string_view macroName, const LanguageTable& table);
+// Macro run modes by CLI name: "once" 0, "until-any" 1 (repeat until any button is pressed),
+// "while-held" 2; nullopt / empty for anything else.
+std::optional<int> MacroModeForCliName(std::string_view name);
+std::string_view MacroModeCliName(int mode);
 // The macro name a macro caption carries (the text after its last ":"), to preselect it in the
 // macro dialog; nullopt when the caption is not a macro caption of this language.
 std::optional<std::string> MacroNameFromCaption(std::string_view caption,

@@ -41,6 +41,11 @@ ListLanguage ListLanguageFor(std::string_view languageCode)
     return ListLanguage::English;
 }
 
+std::string_view InterfaceFontFamily(std::string_view languageCode)
+{
+    return languageCode == "CHS" || languageCode == "CHT" ? "黑体" : "Arial";
+}
+
 bool IsKnownLanguageCode(std::string_view languageCode)
 {
     return TextsFor(languageCode) != nullptr;

@@ -97,6 +97,9 @@ inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count
 enum class ListLanguage { English, German, SimplifiedChinese, TraditionalChinese };
 ListLanguage ListLanguageFor(std::string_view languageCode);
 
+// The font family of the skinned windows' texts: "黑体" for "CHS" and "CHT", else "Arial".
+std::string_view InterfaceFontFamily(std::string_view languageCode);
+
 // True for the four codes the table knows: "EN", "DE", "CHS", "CHT", compared exactly.
 bool IsKnownLanguageCode(std::string_view languageCode);
 

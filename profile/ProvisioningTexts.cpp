@@ -1,5 +1,6 @@
 #include "profile/ProvisioningTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -35,10 +36,15 @@ std::string LanguageCodeForLocale(std::string_view locale)
         return "DE";
     }
     if (language == "zh") {
-        const std::string_view territory =
-            language.size() < name.size() ? name.substr(language.size() + 1) : std::string_view{};
-        if (territory == "TW" || territory == "HK" || territory == "MO" || territory == "Hant") {
-            return "CHT";
+        // "zh_TW", "zh-Hant", "zh-Hant-HK": any later component naming Traditional Chinese.
+        std::string_view rest = name.substr(std::min(language.size() + 1, name.size()));
+        while (!rest.empty()) {
+            const auto end = rest.find_first_of("_-");
+            const std::string_view part = rest.substr(0, end);
+            if (part == "TW" || part == "HK" || part == "MO" || part == "Hant") {
+                return "CHT";
+            }
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         }
         return "CHS";
     }

@@ -197,6 +197,16 @@ TEST_F(ButtonFunctionsTest, Macro)
     EXPECT_EQ(std::memcmp(record.Bytes(), before.Bytes(), kRecordSize), 0);
 }
 
+TEST(ButtonFunctions, MacroModeNames)
+{
+    for (int mode = 0; mode < 3; ++mode) {
+        EXPECT_EQ(MacroModeForCliName(MacroModeCliName(mode)), mode);
+    }
+    EXPECT_EQ(MacroModeForCliName("until-any"), 1);
+    EXPECT_EQ(MacroModeForCliName("repeat"), std::nullopt);
+    EXPECT_EQ(MacroModeCliName(3), "");
+}
+
 TEST_F(ButtonFunctionsTest, MacroNameFromCaption)
 {
     EXPECT_EQ(MacroNameFromCaption("Macro:a:b", english), "b");

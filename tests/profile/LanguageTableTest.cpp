@@ -144,6 +144,14 @@ TEST(LanguageTable, ListLanguageTreatsEveryOtherCodeAsEnglish)
     }
 }
 
+TEST(LanguageTable, ChineseTextsUseAChineseFont)
+{
+    EXPECT_EQ(InterfaceFontFamily("CHS"), "黑体");
+    EXPECT_EQ(InterfaceFontFamily("CHT"), "黑体");
+    EXPECT_EQ(InterfaceFontFamily("DE"), "Arial");
+    EXPECT_EQ(InterfaceFontFamily("chs"), "Arial");
+}
+
 TEST(LanguageTable, NumberedEntries)
 {
     const LanguageTable table("EN");

@@ -31,6 +31,9 @@ TEST(ProvisioningTexts, LanguageCodeForLocale)
         {"POSIX", "EN"},
         {"", "EN"},
         {"dsb_DE", "EN"},
+        {"zh-Hant", "CHT"},
+        {"zh_Hant_HK", "CHT"},
+        {"zh-Hans-CN", "CHS"},
         {"zh_TWX", "CHS"},
     };
     for (const auto& [locale, code] : cases) {
