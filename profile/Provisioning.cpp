@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/Trace.h"
+#include "platform/fs/MemoryFileSystem.h"
+#include "platform/ini/PrivateProfile.h"
 #include "profile/FactoryDefaults.h"
 #include "profile/LanguageTable.h"
 #include "profile/ProvisioningTexts.h"
@@ -11,6 +13,8 @@
 
 namespace brevak {
 namespace {
+
+using Keys = std::vector<std::pair<std::string, std::string>>;
 
 // One file, created only when missing.
 IoResult Create(FileSystem& fs, const std::string& path, const std::string& bytes)
@@ -21,15 +25,15 @@ IoResult Create(FileSystem& fs, const std::string& path, const std::string& byte
     return fs.WriteFileAtomic(path, bytes);
 }
 
-std::string IniText(const std::vector<std::pair<std::string, std::vector<std::string>>>& sections)
+// The text of a new INI file, composed by the INI writer itself so values are stored the way
+// it reads them back (a label with a trailing blank gets quotes).
+std::string IniText(const std::vector<std::pair<std::string, Keys>>& sections)
 {
+    MemoryFileSystem scratch;
+    PrivateProfile ini(scratch);
+    for (const auto& [name, keys] : sections) ini.WriteStrings("new.ini", name, keys);
     std::string text;
-    for (const auto& [name, lines] : sections) {
-        if (!text.empty())
-            text += "\n";
-        text += "[" + name + "]\n";
-        for (const std::string& line : lines) text += line + "\n";
-    }
+    scratch.ReadFile("new.ini", text);
     return text;
 }
 
@@ -46,7 +50,7 @@ IoResult ProvisionDataFolder(FileSystem& fs, const std::string& folder, const st
             return r;
     }
     const std::string code = LanguageCodeForLocale(locale);
-    const std::string skins = "Lan=" + code;
+    const Keys skins = {{"Lan", code}};
 
     SettingsRecord defaults{};
     ApplyFactoryDefaults(defaults);
@@ -54,18 +58,18 @@ IoResult ProvisionDataFolder(FileSystem& fs, const std::string& folder, const st
 
     const std::string name = NewProfileName(code, 1);
     const auto labels = BaseButtonLabels(code);
-    std::vector<std::string> labelLines;
+    Keys labelKeys;
     for (std::size_t k = 0; k < labels.size(); ++k)
-        labelLines.push_back("Item" + std::to_string(k + 1) + "=" + labels[k]);
+        labelKeys.emplace_back("Item" + std::to_string(k + 1), labels[k]);
     const std::string base =
-        IniText({{"Profile", {"CurProfileName=" + name, "ItemCount=1", "Item0=" + name}},
-                 {LanguageTable(code).Text(TextId::TextIniSection), labelLines},
-                 {"Skins", {skins}}});
+        IniText({{"Profile", {{"CurProfileName", name}, {"ItemCount", "1"}, {"Item0", name}}},
+                 {LanguageTable(code).Text(TextId::TextIniSection), labelKeys},
+                 {"Skins", skins}});
     if (IoResult r = Create(fs, folder + "str.ini", base); !r && result)
         result = r;
     for (int i = 0; i < 6; ++i) {
         IoResult r =
-            Create(fs, folder + "str" + std::to_string(i) + ".ini", IniText({{"Skins", {skins}}}));
+            Create(fs, folder + "str" + std::to_string(i) + ".ini", IniText({{"Skins", skins}}));
         if (!r && result)
             result = r;
     }

@@ -177,6 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LineBreaksCannotAddKeys", "[S]\nA=1\n",
                   [](PrivateProfile& i) { return Write(i, "S", "A", "x\n[Evil]\r\nB=1"); },
                   "[S]\nA=x [Evil]  B=1\n"},
+        WriteCase{
+            "ValuesThatWouldChangeAreQuoted", "[S]\n",
+            [](PrivateProfile& i) {
+                return i.WriteStrings(kFile, "S", {{"A", "Scroll "}, {"B", "\"x\""}, {"C", "a b"}});
+            },
+            "[S]\nA=\"Scroll \"\nB=\"\"x\"\"\nC=a b\n"},
         WriteCase{"SeveralKeysAtOnce", "[S]\nItem8=keep\nItem2=old\n",
                   [](PrivateProfile& i) {
                       return i.WriteStrings(kFile, "S", {{"Item1", "a"}, {"Item2", "b"}});
@@ -198,6 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PrivateProfile& i) { return i.ReplaceSection(kFile, "Profile", {}); },
                   "[Skins]\nLan=EN\n[Profile]\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+
+TEST(PrivateProfile, WrittenValuesReadBackExactly)
+{
+    MemoryFileSystem fs;
+    PrivateProfile ini(fs);
+    for (const std::string v : {"Scroll ", " x", "\"q\"", "\"", "", "a=b", ";c", "[d]"}) {
+        ASSERT_TRUE(ini.WriteString("v.ini", "S", "K", v));
+        EXPECT_EQ(ini.GetString("v.ini", "S", "K", "<none>"), v);
+    }
+}
 
 TEST(PrivateProfile, Utf16FilesStayUtf16)
 {
