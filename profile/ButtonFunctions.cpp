@@ -333,7 +333,7 @@ AssignResult AssignButtonKey(SettingsRecord& record, int button, uint8_t usage,
         return {error, {}};
     }
     if (keyName.empty()) {
-        return {AssignError::NeedsDialog, {}};
+        return {AssignError::NoKey, {}};
     }
     record.buttonType[button] = 10;
     record.buttonKey[button] = usage;

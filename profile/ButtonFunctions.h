@@ -77,6 +77,7 @@ enum class AssignError {
     NeedsDialog,  // key and macro are assigned with AssignButtonKey / AssignButtonMacro
     LastClick,    // would take the left click away from the only button that has it
     BadMacro,     // slot outside 0..11 or mode outside 0..2
+    NoKey,        // the key-capture dialog was confirmed without a key
 };
 
 struct AssignResult {
@@ -89,7 +90,7 @@ struct AssignResult {
 AssignResult AssignButtonFunction(SettingsRecord& record, int button,
                                   const ButtonFunction& function, const LanguageTable& table);
 // The key-capture result: type 10 with the key's HID usage (0 for a name the key tables do not
-// know); caption TextAssignKey + "-" + name. An empty name changes nothing (error NeedsDialog).
+// know); caption TextAssignKey + "-" + name. An empty name changes nothing (error NoKey).
 AssignResult AssignButtonKey(SettingsRecord& record, int button, uint8_t usage,
                              std::string_view keyName, const LanguageTable& table);
 // The macro-dialog result: type 11 with slot 0..11 and run mode 0..2 (once, until any button,

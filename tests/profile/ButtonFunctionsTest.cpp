@@ -174,7 +174,7 @@ TEST_F(ButtonFunctionsTest, KeyboardKey)
     EXPECT_EQ(record.buttonKey[4], 0);
 
     const SettingsRecord before = record;
-    EXPECT_NE(AssignButtonKey(record, 5, 0x04, "", english).error, AssignError::None);
+    EXPECT_EQ(AssignButtonKey(record, 5, 0x04, "", english).error, AssignError::NoKey);
     EXPECT_EQ(std::memcmp(record.Bytes(), before.Bytes(), kRecordSize), 0);
 }
 
