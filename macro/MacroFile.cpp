@@ -82,8 +82,6 @@ bool IsStorableMacroName(std::string_view name)
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     if (blank(name.front()) || blank(name.back()))
         return false;
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-        return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         return c == ']' || (static_cast<unsigned char>(c) < 0x20) || c == 0x7F;
     });
@@ -100,6 +98,11 @@ MacroFile::MacroFile(PrivateProfile& ini, std::string path) : ini_(ini), path_(s
 bool MacroFile::Exists()
 {
     return ini_.HasSection(path_, kMacroNameSection);
+}
+
+bool MacroFile::HasMacroSection(const std::string& name)
+{
+    return ini_.HasSection(path_, name);
 }
 
 std::vector<std::string> MacroFile::ReadNames(std::size_t limit)

@@ -35,8 +35,8 @@ struct MacroSection {
 };
 
 // Whether a name can be a macro's section name and a value of the name list and read back as
-// itself: not empty, at most 1023 bytes, no ']' or control character, no blank at either end,
-// not wrapped in double quotes, and not the name list's own section "MacroName".
+// itself: not empty, at most 1023 bytes, no ']' or control character, no blank at either end
+// (section names are trimmed), and not the name list's own section "MacroName".
 bool IsStorableMacroName(std::string_view name);
 // Names that would share one section: section names match without regard to (ASCII) case.
 bool SameMacroName(std::string_view a, std::string_view b);
@@ -55,6 +55,8 @@ public:
     const std::string& Path() const { return path_; }
     // A file without a name list counts as no macro file.
     bool Exists();
+
+    bool HasMacroSection(const std::string& name);
 
     // The names of "MacroName" in slot order, at most `limit` of them.
     std::vector<std::string> ReadNames(std::size_t limit = std::numeric_limits<std::size_t>::max());
