@@ -428,10 +428,11 @@ void VirtualHidBackend::Log(const Unit& unit, const char* op, const uint8_t* dat
         wireLog_->Record(SimDeviceName(unit.id), op, data, length);
 }
 
-void VirtualHidBackend::QueueCommandInput(SimDevice device, const std::vector<uint8_t>& report)
+void VirtualHidBackend::QueueInput(SimDevice device, SimInterface iface,
+                                   const std::vector<uint8_t>& report)
 {
     std::lock_guard lock(mutex_);
-    Broadcast(UnitOf(device), SimInterface::Command, report);
+    Broadcast(UnitOf(device), iface, report);
 }
 
 MouseMemory VirtualHidBackend::Memory(SimDevice device) const

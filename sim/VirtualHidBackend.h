@@ -59,9 +59,9 @@ public:
     void SetFault(SimDevice device, SimFault fault, int afterTransfers = 0);
     // Appends every transfer to `path` (empty: no log).
     void SetWireLog(const std::string& path);
-    // Queues an input report on the command collection's open handles, as a leftover of an
-    // interrupted read would be.
-    void QueueCommandInput(SimDevice device, const std::vector<uint8_t>& report);
+    // Queues an input report (id first) on the open handles of one of the device's
+    // collections: a leftover of an interrupted read, or a report of another kind.
+    void QueueInput(SimDevice device, SimInterface iface, const std::vector<uint8_t>& report);
 
     MouseMemory Memory(SimDevice device) const;
     void SetMemory(SimDevice device, const MouseMemory& memory);

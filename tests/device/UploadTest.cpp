@@ -192,7 +192,7 @@ TEST_F(UploadTest, LeftoverInputIsNotTakenForTheLightingBlock)
     Plug(SimDevice::Mouse10800);
     ConnectAll();
     // A report left by an interrupted read waits on the handle before the upload starts.
-    sim.QueueCommandInput(SimDevice::Mouse10800, std::vector<uint8_t>(65, 0xAB));
+    sim.QueueInput(SimDevice::Mouse10800, SimInterface::Command, std::vector<uint8_t>(65, 0xAB));
     Apply(FactoryRecord());
     const MouseMemory m = sim.Memory(SimDevice::Mouse10800);
     EXPECT_EQ(m.lightingBlock[3], 0x43);
