@@ -1,0 +1,193 @@
+#include "panels/CDMarker.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "skin/SkinImages.h"
+
+namespace brevak {
+
+CDMarkerBase::CDMarkerBase(const QRect& placement, QWidget* parent, int controlId)
+    : QWidget(parent),
+      left_(placement.x()),
+      top_(placement.y()),
+      right_(placement.x() + placement.width()),
+      bottom_(placement.y() + placement.height()),
+      controlId_(controlId)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setGeometry(placement);
+    show();
+}
+
+void CDMarkerBase::SetRange(int minimum, int maximum)
+{
+    minimum_ = minimum;
+    maximum_ = maximum;
+}
+
+void CDMarkerBase::SetBitmaps(int x0, int y0, int x1, int y1, const QImage& background,
+                              const QImage& fill)
+{
+    CopyBitmapRegion(background_, background, x0, y0, x1, y1);
+    CopyBitmapRegion(fill_, fill, x0, y0, x1, y1);
+    update();
+}
+
+void CDMarkerBase::StoreValue(int v)
+{
+    if (v == value_) {
+        return;
+    }
+    value_ = v;
+    update();
+}
+
+QImage CDMarkerBase::Compose() const
+{
+    const int w = right_ - left_;
+    const int h = bottom_ - top_;
+    QImage surface(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
+    surface.fill(Qt::black);
+    QPainter p(&surface);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!background_.isNull()) {
+        p.drawImage(QRect(0, 0, w, h), background_, QRect(0, 0, w, h));
+    }
+    const QRect fill = FillRect().intersected(QRect(0, 0, w, h));
+    if (!fill_.isNull() && !fill.isEmpty()) {
+        // The fill picture is laid from its top-left corner at the fill's top-left corner.
+        p.drawImage(fill.topLeft(), fill_, QRect(QPoint(0, 0), fill.size()));
+    }
+    return surface;
+}
+
+void CDMarkerBase::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, Compose());
+}
+
+void CDMarkerBase::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    dragging_ = true;
+    grabPoint_ = event->position().toPoint();
+}
+
+void CDMarkerBase::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_) {
+        return;
+    }
+    StoreValue(ValueAt(mapToParent(event->position().toPoint())));
+}
+
+void CDMarkerBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    // A drag cancelled by focus or grab loss ends without a report.
+    if (!dragging_) {
+        return;
+    }
+    dragging_ = false;
+    StoreValue(ValueAt(mapToParent(event->position().toPoint())));
+    update();
+    emit DMarkerChanged(value_, controlId_);
+}
+
+void CDMarkerBase::CancelDrag()
+{
+    if (!dragging_) {
+        return;
+    }
+    dragging_ = false;
+    update();
+}
+
+void CDMarkerBase::focusOutEvent(QFocusEvent* event)
+{
+    CancelDrag();
+    QWidget::focusOutEvent(event);
+}
+
+bool CDMarkerBase::event(QEvent* event)
+{
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::Hide) {
+        CancelDrag();
+    }
+    return QWidget::event(event);
+}
+
+void CDMarker::SetValue(int v)
+{
+    StoreValue(v >= minimum_ && v <= maximum_ ? v : minimum_);
+}
+
+int CDMarker::ValueAt(QPoint parentPos) const
+{
+    const int width = right_ - left_;
+    if (width <= 0) {
+        return minimum_;
+    }
+    const int x = std::max(parentPos.x(), left_);
+    const int v = minimum_ + (maximum_ - minimum_) * (x - left_) / width;
+    return std::clamp(v, minimum_, std::max(minimum_, maximum_));
+}
+
+QRect CDMarker::FillRect() const
+{
+    const int w = right_ - left_;
+    const int h = bottom_ - top_;
+    // The divisor is one short of the range, so the bar is full one step before the maximum;
+    // the overshoot at the maximum is clipped when painting.
+    const int divisor = maximum_ - minimum_ - 1;
+    int fill = 0;
+    if (divisor > 0) {
+        fill = w * (value_ - minimum_) / divisor;
+    } else if (value_ > minimum_) {
+        fill = w;
+    }
+    return QRect(0, 0, std::max(fill, 0), h);
+}
+
+void CDMarkerV::SetValue(int v)
+{
+    StoreValue(std::clamp(v, minimum_, std::max(minimum_, maximum_)));
+}
+
+int CDMarkerV::ValueAt(QPoint parentPos) const
+{
+    const int height = bottom_ - top_;
+    if (height <= 0) {
+        return minimum_;
+    }
+    const int y = std::clamp(parentPos.y(), top_, bottom_);
+    const int v = minimum_ + (maximum_ - minimum_) * (bottom_ - y) / height;
+    return std::clamp(v, minimum_, std::max(minimum_, maximum_));
+}
+
+QRect CDMarkerV::FillRect() const
+{
+    const int w = right_ - left_;
+    const int h = bottom_ - top_;
+    const int divisor = maximum_ - minimum_ - 1;
+    int d = 0;
+    if (divisor > 0) {
+        d = h * (value_ - minimum_) / divisor;
+    } else if (value_ > minimum_) {
+        d = h;
+    }
+    d = std::clamp(d, 0, h);
+    return QRect(0, h - d, w, d);
+}
+
+}  // namespace brevak

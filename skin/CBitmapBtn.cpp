@@ -1,0 +1,212 @@
+#include "skin/CBitmapBtn.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "skin/SkinImages.h"
+
+namespace brevak {
+
+CBitmapBtn::CBitmapBtn(const QRect& rect, QWidget* parent, int controlId) : CBitmapBtn(parent)
+{
+    controlId_ = controlId;
+    setGeometry(rect);
+    show();
+}
+
+CBitmapBtn::CBitmapBtn(QWidget* parent) : QAbstractButton(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    // The pictures cover the whole button.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CBitmapBtn::SetBitmaps(int x0, int y0, int x1, int y1, const QImage& normal,
+                            const QImage& hover, const QImage& pressed, const QImage& disabled)
+{
+    const QImage* sources[4] = {&normal, &hover, &pressed, &disabled};
+    for (int i = 0; i < 4; ++i) {
+        CopyBitmapRegion(pictures_[i], *sources[i], x0, y0, x1, y1);
+    }
+    setFocusPolicy(Qt::NoFocus);
+    update();
+}
+
+void CBitmapBtn::SetCaption(const QString& text)
+{
+    if (text == caption_) {
+        return;
+    }
+    caption_ = text;
+    update();
+}
+
+void CBitmapBtn::SetCaptionFont(const QString& face, int height)
+{
+    face_ = face;
+    fontHeight_ = height;
+    update();
+}
+
+void CBitmapBtn::SetCaptionAlignment(int alignment)
+{
+    alignment_ = alignment;
+    update();
+}
+
+void CBitmapBtn::SetCaptionColors(const QColor& normal, const QColor& hover, const QColor& disabled,
+                                  const QColor& pressed)
+{
+    normalColor_ = normal;
+    hoverColor_ = hover;
+    disabledColor_ = disabled;
+    pressedColor_ = pressed;
+    update();
+}
+
+void CBitmapBtn::SetToggleMode(bool on)
+{
+    setCheckable(on);
+}
+
+CBitmapBtn::State CBitmapBtn::CurrentState() const
+{
+    if (!isEnabled()) {
+        return State::Disabled;
+    }
+    if ((isCheckable() && isChecked()) || isDown()) {
+        return State::Pressed;
+    }
+    return hover_ ? State::Hover : State::Normal;
+}
+
+const QImage& CBitmapBtn::Picture(State state) const
+{
+    return pictures_[static_cast<int>(state)];
+}
+
+QColor CBitmapBtn::CaptionColor() const
+{
+    // The order is deliberate: hovering wins over the disabled and pressed colours.
+    if (hover_) {
+        return hoverColor_;
+    }
+    if (!isEnabled()) {
+        return disabledColor_;
+    }
+    if (isDown() || (isCheckable() && isChecked())) {
+        return pressedColor_;
+    }
+    return normalColor_;
+}
+
+void CBitmapBtn::paintEvent(QPaintEvent*)
+{
+    QImage surface(size(), QImage::Format_ARGB32_Premultiplied);
+    surface.fill(Qt::transparent);
+    {
+        QPainter p(&surface);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        const QImage& picture = Picture(CurrentState());
+        if (!picture.isNull()) {
+            p.drawImage(0, 0, picture);
+        }
+        if (!caption_.isEmpty()) {
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            QFont font(face_);
+            font.setPixelSize(fontHeight_);
+            font.setWeight(static_cast<QFont::Weight>(550));
+            font.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
+            p.setFont(font);
+            p.setPen(CaptionColor());
+            const QRect box = rect().adjusted(5, 0, 0, 0);
+            Qt::Alignment align = Qt::AlignLeft;
+            if (alignment_ == kAlignCentre) {
+                align = Qt::AlignHCenter;
+            } else if (alignment_ == kAlignRight) {
+                align = Qt::AlignRight;
+            }
+            const QString text =
+                QFontMetrics(font).elidedText(caption_, Qt::ElideRight, box.width());
+            p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        }
+    }
+    QPainter onscreen(this);
+    onscreen.setCompositionMode(QPainter::CompositionMode_Source);
+    onscreen.drawImage(0, 0, surface);
+}
+
+void CBitmapBtn::SetHover(bool on)
+{
+    if (hover_ == on) {
+        return;
+    }
+    hover_ = on;
+    update();
+}
+
+void CBitmapBtn::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractButton::mouseMoveEvent(event);
+    const bool leftHeld = event->buttons() & Qt::LeftButton;
+    const bool inside = rect().contains(event->position().toPoint());
+    // A button held from elsewhere does not light this one up; one held here keeps the mouse
+    // while outside so the release still arrives.
+    if (!(leftHeld && !hover_)) {
+        if (!inside) {
+            SetHover(false);
+        } else {
+            SetHover(true);
+        }
+    }
+    emit MouseMoved(event->globalPosition().toPoint());
+}
+
+void CBitmapBtn::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && window() && !window()->isActiveWindow()) {
+        window()->activateWindow();
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+void CBitmapBtn::mouseReleaseEvent(QMouseEvent* event)
+{
+    QAbstractButton::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        if (!rect().contains(event->position().toPoint())) {
+            SetHover(false);
+        }
+        emit LeftButtonUp();
+    }
+}
+
+void CBitmapBtn::leaveEvent(QEvent* event)
+{
+    SetHover(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void CBitmapBtn::focusOutEvent(QFocusEvent* event)
+{
+    SetHover(false);
+    QAbstractButton::focusOutEvent(event);
+}
+
+bool CBitmapBtn::event(QEvent* event)
+{
+    if (event->type() == QEvent::UngrabMouse) {
+        SetHover(false);
+    }
+    return QAbstractButton::event(event);
+}
+
+QSize CBitmapBtn::sizeHint() const
+{
+    const QSize picture = pictures_[0].size();
+    return picture.isValid() ? picture : QSize(16, 16);
+}
+
+}  // namespace brevak

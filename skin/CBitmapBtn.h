@@ -1,0 +1,84 @@
+// The skinned push button: one of four state pictures cut from skin images, an optional caption
+// over it, its own hover tracking, and a toggle mode.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+namespace brevak {
+
+class CBitmapBtn : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum Alignment { kAlignCentre = 0, kAlignLeft = 1, kAlignRight = 2 };
+    enum class State { Normal, Hover, Pressed, Disabled };
+
+    // A visible child of parent at rect (parent coordinates) with the owner's control id.
+    CBitmapBtn(const QRect& rect, QWidget* parent, int controlId);
+    explicit CBitmapBtn(QWidget* parent = nullptr);
+
+    int ControlId() const { return controlId_; }
+    void SetControlId(int id) { controlId_ = id; }
+
+    // Cuts (x0, y0)-(x1, y1) from each source into its state picture; a null source leaves that
+    // state's picture as it was. Takes the button out of the tab order.
+    void SetBitmaps(int x0, int y0, int x1, int y1, const QImage& normal, const QImage& hover,
+                    const QImage& pressed, const QImage& disabled);
+
+    void SetCaption(const QString& text);
+    QString Caption() const { return caption_; }
+    // Empty face: the default face. Height in pixels (default 14).
+    void SetCaptionFont(const QString& face, int height);
+    void SetCaptionAlignment(int alignment);
+    void SetCaptionColors(const QColor& normal, const QColor& hover, const QColor& disabled,
+                          const QColor& pressed);
+
+    // In toggle mode each release over the button flips the toggled-on state, which shows the
+    // pressed picture until the next release; the owner gets clicked() as usual.
+    void SetToggleMode(bool on);
+    bool ToggleMode() const { return isCheckable(); }
+    bool IsToggledOn() const { return isChecked(); }
+    void SetToggledOn(bool on) { setChecked(on); }
+
+    bool IsHovering() const { return hover_; }
+    // Which picture the next paint shows.
+    State CurrentState() const;
+    const QImage& Picture(State state) const;
+    QColor CaptionColor() const;
+
+signals:
+    // Every mouse move over the button (or while it holds the mouse), in screen coordinates,
+    // so the owner can track the pointer across its buttons.
+    void MouseMoved(QPoint globalPos);
+    // The left button went up on this button (both modes), after the click.
+    void LeftButtonUp();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+    QSize sizeHint() const override;
+
+private:
+    void SetHover(bool on);
+
+    int controlId_ = 0;
+    QImage pictures_[4];
+    QString caption_;
+    QString face_;
+    int fontHeight_ = 14;
+    int alignment_ = kAlignLeft;
+    QColor normalColor_{253, 253, 253};
+    QColor hoverColor_{253, 253, 253};
+    QColor disabledColor_{253, 253, 253};
+    QColor pressedColor_{253, 253, 253};
+    bool hover_ = false;
+};
+
+}  // namespace brevak

@@ -1,0 +1,240 @@
+#include "skin/SkinImages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QImageReader>
+#include <QPainter>
+
+#include "platform/Trace.h"
+#include "skin/SkinName.h"
+
+namespace brevak {
+
+namespace {
+
+// The entry of dir whose name equals part: exactly when it exists, else without regard to case
+// (the first in name order, so the choice is stable).
+QString FindEntry(const QString& dir, const QString& part)
+{
+    const QString exact = dir + QLatin1Char('/') + part;
+    if (QFileInfo::exists(exact)) {
+        return exact;
+    }
+    const QStringList names =
+        QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        if (name.compare(part, Qt::CaseInsensitive) == 0) {
+            return dir + QLatin1Char('/') + name;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+QImage PremultiplyForDraw(const QImage& decoded)
+{
+    if (decoded.isNull()) {
+        return {};
+    }
+    if (!decoded.hasAlphaChannel()) {
+        return decoded.convertToFormat(QImage::Format_RGB32);
+    }
+    // Qt's own premultiplication rounds; the skins are drawn with truncating division.
+    QImage image = decoded.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            const int a = qAlpha(p);
+            line[x] = qRgba(qRed(p) * a / 255, qGreen(p) * a / 255, qBlue(p) * a / 255, a);
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+bool DrawLoadedImage(QPainter& painter, const QImage& image, int x, int y)
+{
+    if (image.isNull() || !painter.isActive()) {
+        return false;
+    }
+    const QPainter::CompositionMode before = painter.compositionMode();
+    painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                       : QPainter::CompositionMode_Source);
+    painter.drawImage(x, y, image);
+    painter.setCompositionMode(before);
+    return true;
+}
+
+void CopyBitmapRegion(QImage& dest, const QImage& source, int x0, int y0, int x1, int y1)
+{
+    if (source.isNull()) {
+        return;
+    }
+    dest = source.copy(x0, y0, x1 - x0, y1 - y0);
+}
+
+SkinImages::SkinImages(const QString& skinDir, QObject* parent)
+    : QObject(parent),
+      skinDir_(skinDir.isEmpty() ? DefaultSkinDir() : skinDir),
+      watcher_(new QFileSystemWatcher(this))
+{
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &SkinImages::OnDiskChange);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &SkinImages::OnDiskChange);
+    WatchTree();
+}
+
+SkinImages::~SkinImages() = default;
+
+QString SkinImages::DefaultSkinDir()
+{
+    const QString fromEnv = qEnvironmentVariable("BREVAK_SKIN_DIR");
+    if (!fromEnv.isEmpty()) {
+        return fromEnv;
+    }
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString found = FindEntry(programDir, QStringLiteral("Skins"));
+    return found.isEmpty() ? programDir + QStringLiteral("/Skins") : found;
+}
+
+void SkinImages::SetSkinDir(const QString& skinDir)
+{
+    if (skinDir == skinDir_) {
+        return;
+    }
+    skinDir_ = skinDir;
+    DropCache();
+    WatchTree();
+}
+
+QString SkinImages::ResolvePath(QStringView name) const
+{
+    const QStringList parts = SplitSkinName(name);
+    if (parts.isEmpty()) {
+        return {};
+    }
+    QString path = skinDir_;
+    for (const QString& part : parts) {
+        path = FindEntry(path, part);
+        if (path.isEmpty()) {
+            return {};
+        }
+    }
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+SkinImages::Entry SkinImages::Read(QStringView name) const
+{
+    Entry entry;
+    entry.path = ResolvePath(name);
+    if (entry.path.isEmpty()) {
+        Trace("Skin image not found: %s", name.toString().toLocal8Bit().constData());
+        return entry;
+    }
+    QImageReader reader(entry.path);
+    const QImage decoded = reader.read();
+    if (decoded.isNull()) {
+        Trace("Skin image unreadable: %s (%s)", entry.path.toLocal8Bit().constData(),
+              reader.errorString().toLocal8Bit().constData());
+        return entry;
+    }
+    entry.image = PremultiplyForDraw(decoded);
+    return entry;
+}
+
+const SkinImages::Entry& SkinImages::Lookup(QStringView name)
+{
+    if (!caching_) {
+        scratch_ = Read(name);
+        return scratch_;
+    }
+    const QString key = SkinNameKey(SplitSkinName(name));
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        it = cache_.insert(key, Read(name));
+        // Directory watches miss a file rewritten in place; watch the file itself too.
+        if (!it->path.isEmpty()) {
+            watcher_->addPath(it->path);
+        }
+    }
+    return *it;
+}
+
+QImage SkinImages::LoadImage(QStringView name)
+{
+    return Lookup(name).image;
+}
+
+bool SkinImages::DrawSkinImage(QPainter& painter, QStringView name, int x, int y)
+{
+    if (!painter.isActive()) {
+        return false;
+    }
+    return DrawLoadedImage(painter, Lookup(name).image, x, y);
+}
+
+QSize SkinImages::MeasureImage(QStringView name)
+{
+    if (caching_) {
+        const QString key = SkinNameKey(SplitSkinName(name));
+        const auto it = cache_.constFind(key);
+        if (it != cache_.constEnd()) {
+            return it->image.size();
+        }
+    }
+    const QString path = ResolvePath(name);
+    if (path.isEmpty()) {
+        return {};
+    }
+    return QImageReader(path).size();
+}
+
+void SkinImages::SetCaching(bool on)
+{
+    caching_ = on;
+    DropCache();
+}
+
+void SkinImages::DropCache()
+{
+    cache_.clear();
+}
+
+void SkinImages::WatchTree()
+{
+    const QStringList old = watcher_->directories() + watcher_->files();
+    if (!old.isEmpty()) {
+        watcher_->removePaths(old);
+    }
+    QStringList dirs;
+    if (QFileInfo(skinDir_).isDir()) {
+        dirs.append(skinDir_);
+        QDirIterator it(skinDir_, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            dirs.append(it.next());
+        }
+    } else {
+        // Notice the skin folder when it appears.
+        const QString parent = QFileInfo(skinDir_).absolutePath();
+        if (QFileInfo(parent).isDir()) {
+            dirs.append(parent);
+        }
+    }
+    if (!dirs.isEmpty()) {
+        watcher_->addPaths(dirs);
+    }
+}
+
+void SkinImages::OnDiskChange()
+{
+    DropCache();
+    WatchTree();
+    emit SkinsChanged();
+}
+
+}  // namespace brevak
