@@ -123,9 +123,9 @@ private:
     bool built_ = false;
 };
 
-// The caption of one of the seven "Button n" entries, n = 1..7.
+// The caption of one of the seven "Button n" entries, n = 1..7 (clamped into that range).
 TextId ButtonCaptionText(int number);
-// The notification of a DPI stage report, stage = 1..8.
+// The notification of a DPI stage report, stage = 1..8 (clamped into that range).
 TextId DpiStageText(int stage);
 
 }  // namespace brevak
