@@ -14,6 +14,13 @@ struct DeviceListeners::Worker {
     std::thread thread;
 };
 
+std::optional<int> ParseStageReport(const uint8_t* report, std::size_t length)
+{
+    if (length < 4 || report[0] != kStageReportId || report[1] != kStageReportKind)
+        return std::nullopt;
+    return report[3];
+}
+
 DeviceListeners::DeviceListeners(DeviceLink& link, StageReportFn onReport)
     : link_(link), onReport_(std::move(onReport))
 {
@@ -82,9 +89,9 @@ void DeviceListeners::Run(Worker& w)
         }
         switch (r.status) {
             case HidReadStatus::Ok:
-                if (r.length >= 4 && buffer[0] == kStageReportId && buffer[1] == kStageReportKind &&
-                    link_.IsConnected(w.variant))
-                    onReport_(w.variant, buffer[3]);
+                if (const auto stage = ParseStageReport(buffer.data(), r.length);
+                    stage && link_.IsConnected(w.variant))
+                    onReport_(w.variant, *stage);
                 break;
             case HidReadStatus::Cancelled:
                 break;  // a search replaced the handle, or Stop

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "device/DeviceLink.h"
@@ -13,6 +14,9 @@ namespace brevak {
 
 inline constexpr uint8_t kStageReportId = 0x04;
 inline constexpr uint8_t kStageReportKind = 0x01;
+
+// The stage of a DPI-stage report (04 01 xx stage, id first), or nullopt for any other report.
+std::optional<int> ParseStageReport(const uint8_t* report, std::size_t length);
 
 // Called on the listener's own thread, one report after another in report order; the receiver
 // hands (variant, stage) to its UI thread.
