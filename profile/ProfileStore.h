@@ -74,14 +74,19 @@ public:
     // to "str<n>.ini".
     IoResult SaveCurrentProfile();
     // "IsDefault" of the current text file: "N" or empty (only "N" when onlyWhenN) applies the
-    // factory defaults and saves; "Y" is written in every case.
+    // factory defaults and saves; "Y" is written unless it is there already.
     IoResult FirstUseCheck(bool onlyWhenN = false);
     // Sets the current profile index from "CurProfileName" and the "Item<i>" names of "str.ini"
-    // (last match wins, no match keeps it); false when "ItemCount" is 0, not a number or > 6.
+    // (last match wins, no match keeps it); false when "ItemCount" is not 1..6.
     bool ResolveCurrentProfile();
 
-    // The profile list's requests.
+    // Switch request of the profile list (index 0..5): swallowed once after an import, only
+    // closes the list for the active profile; otherwise loads profile n (first-use check
+    // included), refreshes the window, saves the record and writes the labels. The files of a
+    // record that exists but could not be loaded are not saved over. Returns the first failure.
     IoResult SwitchToProfile(int index);
+    // Initialise request (index 0..5): the base record with the factory defaults and the base
+    // labels become profile n, saved with "IsDefault" = "Y". Returns the first failure.
     IoResult InitialiseProfile(int index);
     // Reads a ".bin" profile and its ".ini" labels into the working copy and the labels;
     // nothing is saved. Sets the ignore-next-switch flag.
