@@ -58,6 +58,8 @@ public:
     virtual HidReadResult ReadInputReport(uint8_t* data, std::size_t length, int timeoutMs = -1) = 0;
     // Discards input reports that arrived before now (leftovers of an interrupted read).
     virtual void DropPendingInput() = 0;
+    // A cancel that comes while no read is blocked ends the next read, so that a reader can
+    // never miss it between taking the handle and starting to read.
     virtual void CancelRead() = 0;
 };
 
