@@ -114,6 +114,22 @@ TEST(PrivateProfile, IntegersUseTheLeadingDigits)
     EXPECT_EQ(ini.GetInt("n.ini", "S", "Missing", 99), 99);
 }
 
+TEST(PrivateProfile, MegabyteLineOfGarbageIsJustALine)
+{
+    MemoryFileSystem fs;
+    std::string garbage(1 << 20, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>("\x01\xFF=[;x"[i % 6]);
+    const std::string text = "[S]\n" + garbage + "\nA=1\n";
+    fs.WriteFileAtomic("g.ini", text);
+    PrivateProfile ini(fs);
+    EXPECT_EQ(ini.GetString("g.ini", "S", "A"), "1");
+    ASSERT_TRUE(ini.WriteString("g.ini", "S", "A", "2"));
+    std::string after;
+    fs.ReadFile("g.ini", after);
+    EXPECT_EQ(after, "[S]\n" + garbage + "\nA=2\n");
+}
+
 TEST(PrivateProfile, KeysInFileOrderFirstOccurrenceOnly)
 {
     MemoryFileSystem fs;
