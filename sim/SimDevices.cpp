@@ -1,5 +1,6 @@
 #include "sim/SimDevices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "device/DeviceIds.h"
@@ -41,6 +42,28 @@ bool ParseSimDevice(const std::string& text, SimDevice& device)
         }
     }
     return false;
+}
+
+bool ParseSimulateList(const std::string& list, std::vector<SimDevice>& devices, std::string& error)
+{
+    devices.clear();
+    const std::string text = list.empty() ? kDefaultSimulateList : list;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string entry = text.substr(start, comma - start);
+        SimDevice device;
+        if (!ParseSimDevice(entry, device)) {
+            error = "unknown virtual device \"" + entry + "\" (use 10800, 3360 or pad)";
+            devices.clear();
+            return false;
+        }
+        if (std::find(devices.begin(), devices.end(), device) == devices.end())
+            devices.push_back(device);
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
 }
 
 std::string SimDeviceChangeName(SimDevice device)

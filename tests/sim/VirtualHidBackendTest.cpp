@@ -178,3 +178,31 @@ TEST_F(VirtualHidBackendTest, WireLogLinesAndAppending)
 
 }  // namespace
 }  // namespace brevak
+
+namespace brevak {
+namespace {
+
+TEST(SimulateListTest, Entries)
+{
+    const struct {
+        std::string list;
+        bool ok;
+        std::vector<SimDevice> devices;
+    } cases[] = {
+        {"", true, {SimDevice::Mouse10800, SimDevice::Pad}},
+        {"3360", true, {SimDevice::Mouse3360}},
+        {"pad,10800,pad", true, {SimDevice::Pad, SimDevice::Mouse10800}},
+        {"10800,", false, {}},
+        {"mouse", false, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<SimDevice> devices;
+        std::string error;
+        EXPECT_EQ(ParseSimulateList(c.list, devices, error), c.ok) << c.list;
+        EXPECT_EQ(devices, c.devices) << c.list;
+        EXPECT_EQ(error.empty(), c.ok) << c.list;
+    }
+}
+
+}  // namespace
+}  // namespace brevak
