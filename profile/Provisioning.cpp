@@ -43,8 +43,7 @@ IoResult ProvisionDataFolder(FileSystem& fs, const std::string& folder, const st
 {
     if (folder.empty())
         return IoResult::Fail(
-            "The data folder is not known (neither XDG_CONFIG_HOME nor HOME "
-            "is set).");
+            "The data folder is not known: neither XDG_CONFIG_HOME nor HOME is set.");
     if (!fs.IsDirectory(folder)) {
         if (IoResult r = fs.CreateDirectories(folder); !r)
             return r;
@@ -61,15 +60,18 @@ IoResult ProvisionDataFolder(FileSystem& fs, const std::string& folder, const st
     Keys labelKeys;
     for (std::size_t k = 0; k < labels.size(); ++k)
         labelKeys.emplace_back("Item" + std::to_string(k + 1), labels[k]);
+    const std::string labelSection = LanguageTable(code).Text(TextId::TextIniSection);
     const std::string base =
         IniText({{"Profile", {{"CurProfileName", name}, {"ItemCount", "1"}, {"Item0", name}}},
-                 {LanguageTable(code).Text(TextId::TextIniSection), labelKeys},
+                 {labelSection, labelKeys},
                  {"Skins", skins}});
     if (IoResult r = Create(fs, folder + "str.ini", base); !r && result)
         result = r;
+    // Every profile starts out with the factory defaults, so its file gets their captions too:
+    // without them the first start would show, and the first Apply store, empty captions.
+    const std::string profileText = IniText({{labelSection, labelKeys}, {"Skins", skins}});
     for (int i = 0; i < 6; ++i) {
-        IoResult r =
-            Create(fs, folder + "str" + std::to_string(i) + ".ini", IniText({{"Skins", skins}}));
+        IoResult r = Create(fs, folder + "str" + std::to_string(i) + ".ini", profileText);
         if (!r && result)
             result = r;
     }

@@ -49,8 +49,11 @@ TEST_F(ProfileStoreTest, FirstStartProvisionsAndStampsDefaults)
                   base[k]);
     }
     EXPECT_EQ(ini.GetString(Path("str.ini"), "Setting-EN", "Item3"), "Scroll ");
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(ini.GetString(Path("str" + std::to_string(i) + ".ini"), "Skins", "Lan"), "EN");
+    for (int i = 0; i < 6; ++i) {
+        const std::string text = Path("str" + std::to_string(i) + ".ini");
+        EXPECT_EQ(ini.GetString(text, "Skins", "Lan"), "EN");
+        EXPECT_EQ(ini.GetString(text, "Setting-EN", "Item7"), base[6]);
+    }
 
     ASSERT_TRUE(store.StartUp(SectionFor));
     EXPECT_EQ(store.LabelSection(), "Setting-EN");
@@ -59,6 +62,7 @@ TEST_F(ProfileStoreTest, FirstStartProvisionsAndStampsDefaults)
     EXPECT_TRUE(SameRecord(settings.Working(), Defaults()));
     EXPECT_EQ(RecordIn("config0.bin").sensitivityX, 5);
     EXPECT_EQ(ini.GetString(Path("str0.ini"), "Profile", "IsDefault"), "Y");
+    EXPECT_EQ(store.Labels()[1], base[1]);
     EXPECT_TRUE(Traced("Config file is not exist.\n"));
 }
 
