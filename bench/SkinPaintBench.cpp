@@ -1,0 +1,106 @@
+// A full repaint of a window composed of 30 skin images: decoded images from the cache versus
+// reading every file at every paint.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "skin/SkinImages.h"
+
+namespace {
+
+struct Element {
+    QString name;
+    int x, y;
+};
+
+// A skin folder shaped like the main window's: one large background and 29 controls, half of
+// them with soft alpha edges, named in the mixed forms the windows use.
+class WindowSkins {
+public:
+    WindowSkins()
+    {
+        Write("main.png", 1000, 640, false);
+        elements_.push_back({QStringLiteral("/skins/main.png"), 0, 0});
+        for (int i = 0; i < 29; ++i) {
+            const int w = 40 + (i * 37) % 220;
+            const int h = 20 + (i * 53) % 160;
+            const QString file = QStringLiteral("Part%1/item-%2.png").arg(i % 4).arg(i);
+            Write(file, w, h, i % 2 == 0);
+            const QString name = (i % 3 == 0 ? QStringLiteral("Skins\\") : QStringLiteral("\\skins/")) +
+                                 QString(file).replace('/', '\\');
+            elements_.push_back({name, (i * 131) % 900, (i * 71) % 560});
+        }
+    }
+    QString Dir() const { return dir_.path(); }
+    const std::vector<Element>& Elements() const { return elements_; }
+
+private:
+    void Write(const QString& file, int w, int h, bool alpha)
+    {
+        const QString path = dir_.path() + '/' + file;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, w, h);
+        g.setColorAt(0, QColor(40, 40, 44, alpha ? 120 : 255));
+        g.setColorAt(1, QColor(143, 32, 32, 255));
+        p.fillRect(image.rect(), g);
+        p.end();
+        image.save(path, "PNG");
+    }
+
+    QTemporaryDir dir_;
+    std::vector<Element> elements_;
+};
+
+void Repaint(benchmark::State& state, bool caching)
+{
+    WindowSkins folder;
+    brevak::SkinImages skins(folder.Dir());
+    skins.SetCaching(caching);
+    QImage surface(1000, 640, QImage::Format_ARGB32_Premultiplied);
+    int drawn = 0;
+    for (auto _ : state) {
+        QPainter p(&surface);
+        drawn = 0;
+        for (const Element& e : folder.Elements()) {
+            drawn += skins.DrawSkinImage(p, e.name, e.x, e.y) ? 1 : 0;
+        }
+        p.end();
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+    if (drawn != 30) {
+        state.SkipWithError("not every image was drawn");
+    }
+    state.counters["images"] = drawn;
+}
+
+void BM_RepaintCached(benchmark::State& state)
+{
+    Repaint(state, true);
+}
+void BM_RepaintReadingEveryFile(benchmark::State& state)
+{
+    Repaint(state, false);
+}
+
+BENCHMARK(BM_RepaintCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintReadingEveryFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
