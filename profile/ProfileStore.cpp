@@ -173,8 +173,15 @@ IoResult ProfileStore::AutoSave()
 
 IoResult ProfileStore::FirstUseCheck(bool onlyWhenN)
 {
+    bool stamped = false;
+    return FirstUseCheck(onlyWhenN, stamped);
+}
+
+IoResult ProfileStore::FirstUseCheck(bool onlyWhenN, bool& stamped)
+{
     const std::string flag = ini_.GetString(textPath_, kProfileSection, "IsDefault");
-    if (flag == "N" || (!onlyWhenN && flag.empty())) {
+    stamped = flag == "N" || (!onlyWhenN && flag.empty());
+    if (stamped) {
         settings_.ApplyFactoryDefaults();
         const IoResult marked = ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
         return FirstFailure(marked, AutoSave());
@@ -365,7 +372,13 @@ IoResult ProfileStore::StartUp(
     if (sectionForCode)
         SetLabelSection(sectionForCode(code));
     ReadProfileTexts();
-    return FirstUseCheck();
+    bool stamped = false;
+    const IoResult r = FirstUseCheck(false, stamped);
+    // The defaults just stamped are the profile's content now; without this, leaving with
+    // cancel would return to the empty record the program started with.
+    if (stamped)
+        settings_.CommitAppliedCopy();
+    return r;
 }
 
 void ProfileStore::Reload()

@@ -56,7 +56,8 @@ public:
     const LabelStrings& Labels() const { return labels_; }
 
     // Start-up: Load current profile, Commit applied copy, read the language code and set the
-    // label section to sectionForCode(code), Read profile texts, First-use check.
+    // label section to sectionForCode(code), Read profile texts, First-use check (when that
+    // stamps the defaults, they are committed as the applied copy too).
     IoResult StartUp(const std::function<std::string(const std::string& code)>& sectionForCode);
     // Mouse arrival, restore from the tray, the launcher: Load current profile, Read profile
     // texts, then refresh the panels and captions. The applied copy is not changed.
@@ -113,6 +114,7 @@ private:
     enum class RecordLoad { Loaded, Missing, Damaged };
     RecordLoad ReadRecord(const std::string& path, const char* missingTrace);
     IoResult AutoSave();
+    IoResult FirstUseCheck(bool onlyWhenN, bool& stamped);
     void RebuildPaths();
     void ShowMainPanels();
     void RefreshWindow();

@@ -63,6 +63,8 @@ TEST_F(ProfileStoreTest, FirstStartProvisionsAndStampsDefaults)
     EXPECT_EQ(RecordIn("config0.bin").sensitivityX, 5);
     EXPECT_EQ(ini.GetString(Path("str0.ini"), "Profile", "IsDefault"), "Y");
     EXPECT_EQ(store.Labels()[1], base[1]);
+    settings.DiscardEdits();  // cancel right after the first start
+    EXPECT_TRUE(SameRecord(settings.Working(), Defaults()));
     EXPECT_TRUE(Traced("Config file is not exist.\n"));
 }
 
