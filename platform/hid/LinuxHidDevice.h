@@ -19,6 +19,7 @@ public:
     int GetFeatureReport(uint8_t* data, std::size_t length) override;
     bool WriteOutputReport(const uint8_t* data, std::size_t length) override;
     // A CancelRead that comes while no read is blocked makes the next read return Cancelled.
+    // A read that times out returns Error with length 0.
     HidReadResult ReadInputReport(uint8_t* data, std::size_t length, int timeoutMs = -1) override;
     void DropPendingInput() override;
     void CancelRead() override;
