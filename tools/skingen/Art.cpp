@@ -63,10 +63,10 @@ void DrawButtonPlate(QPainter& p, const QRectF& r, ButtonState state, qreal radi
             border = colour::kRedBright;
             break;
         case ButtonState::Pressed:
-            g.setColorAt(0, QColor(70, 16, 16));
-            g.setColorAt(0.6, colour::kMenu);
-            g.setColorAt(1, QColor(120, 30, 30));
-            border = QColor(200, 50, 50);
+            g.setColorAt(0, QColor(42, 10, 10));
+            g.setColorAt(0.45, QColor(70, 18, 18));
+            g.setColorAt(1, QColor(92, 26, 26));
+            border = colour::kRedBright;
             break;
         case ButtonState::Disabled:
             g.setColorAt(0, QColor(38, 38, 40));
@@ -84,9 +84,15 @@ void DrawButtonPlate(QPainter& p, const QRectF& r, ButtonState state, qreal radi
                    QPointF(r.right() - radius, r.top() + 1.5));
     }
     if (state == ButtonState::Pressed) {
-        p.setPen(QPen(QColor(0, 0, 0, 110), 1));
+        // Sunk in: a dark inner rim on top and left, a red underline like a lit key.
+        p.setPen(QPen(QColor(0, 0, 0, 150), 1));
         p.drawLine(QPointF(r.left() + radius, r.top() + 1.5),
                    QPointF(r.right() - radius, r.top() + 1.5));
+        p.drawLine(QPointF(r.left() + 1.5, r.top() + radius),
+                   QPointF(r.left() + 1.5, r.bottom() - radius));
+        p.setPen(QPen(colour::kRedBright, 1.5));
+        p.drawLine(QPointF(r.left() + 4, r.bottom() - 2.25),
+                   QPointF(r.right() - 4, r.bottom() - 2.25));
     }
     p.restore();
 }
@@ -160,6 +166,7 @@ void DrawEmblem(QPainter& p, const QRectF& r, bool withRing)
     g.setColorAt(1, colour::kRedBright);
     p.setPen(Qt::NoPen);
     p.setBrush(g);
+    p.translate(-6, 0);  // centres the strokes in the ring
     for (int i = 0; i < 3; ++i) {
         const qreal dx = i * 15.0;
         QPainterPath claw;

@@ -1,5 +1,6 @@
 #include "tools/skingen/ContactSheet.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <algorithm>
@@ -140,6 +141,11 @@ private:
     QHash<QString, const QImage*> byName_;
 };
 
+QString Label(const RenderedImage& r)
+{
+    return QStringLiteral("%1  %2x%3").arg(r.name).arg(r.image.width()).arg(r.image.height());
+}
+
 void Checker(QPainter& p, const QRectF& r)
 {
     p.fillRect(r, QColor(64, 64, 70));
@@ -168,10 +174,11 @@ QImage ContactSheet(const std::vector<RenderedImage>& images)
     };
     std::vector<Cell> cells;
     qreal x = kGap, y = 640 + 2 * kGap, shelf = 0;
+    const QFontMetricsF metrics(ArtFont(11, QFont::Normal));
     for (const RenderedImage& r : images) {
         const qreal scale = std::min(
             {1.0, qreal(kCellMaxW) / r.image.width(), qreal(kCellMaxH) / r.image.height()});
-        const qreal w = std::max(r.image.width() * scale, 150.0);
+        const qreal w = std::max(r.image.width() * scale, metrics.horizontalAdvance(Label(r)) + 4);
         const qreal h = r.image.height() * scale + kLabelH;
         if (x + w > kSheetWidth - kGap) {
             x = kGap;
@@ -195,13 +202,8 @@ QImage ContactSheet(const std::vector<RenderedImage>& images)
         p.setRenderHint(QPainter::SmoothPixmapTransform, c.scale < 1);
         p.drawImage(area, c.image->image);
         p.setPen(QColor(220, 220, 226));
-        p.drawText(QRectF(c.box.left(), area.bottom() + 1, std::max(c.box.width(), 150.0) + kGap,
-                          kLabelH - 2),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("%1  %2x%3")
-                       .arg(c.image->name)
-                       .arg(c.image->image.width())
-                       .arg(c.image->image.height()));
+        p.drawText(QRectF(c.box.left(), area.bottom() + 1, c.box.width(), kLabelH - 2),
+                   Qt::AlignLeft | Qt::AlignVCenter, Label(*c.image));
     }
     return sheet;
 }

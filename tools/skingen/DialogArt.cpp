@@ -162,6 +162,7 @@ void PaintProgramIcon(QPainter& p, QSize size)
     claw.setColorAt(1, QColor(0xf0, 0x40, 0x40));
     p.setPen(Qt::NoPen);
     p.setBrush(claw);
+    p.translate(-15.36, 0);  // centres the strokes on the tile
     for (int i = 0; i < 3; ++i) {
         const qreal dx = i * 38.4;
         QPainterPath s;

@@ -79,8 +79,8 @@ void PaintFront(QPainter& p)
     const QRectF sideFront(kCx - 86, 262, 8, 36), sideBack(kCx - 91, 324, 8, 36);
     for (const QRectF& r : {sideFront, sideBack}) {
         QLinearGradient g(r.topLeft(), r.topRight());
-        g.setColorAt(0, QColor(70, 70, 78));
-        g.setColorAt(1, QColor(28, 28, 32));
+        g.setColorAt(0, QColor(96, 96, 106));
+        g.setColorAt(1, QColor(36, 36, 41));
         p.setPen(QPen(QColor(6, 6, 7), 1));
         p.setBrush(g);
         p.drawRoundedRect(r, 3.5, 3.5);
@@ -189,19 +189,6 @@ void PaintSide(QPainter& p)
     p.drawEllipse(QPointF(500, 456 / 0.08), 220, 220);
     p.restore();
 
-    // The wheel sits behind the shell and shows above it.
-    QRadialGradient wheel(QPointF(458, 342), 18);
-    wheel.setColorAt(0, QColor(60, 60, 68));
-    wheel.setColorAt(1, QColor(24, 24, 28));
-    p.setPen(QPen(QColor(4, 4, 5), 1));
-    p.setBrush(wheel);
-    p.drawEllipse(QPointF(458, 342), 18, 18);
-    // DPI buttons: small bumps on top.
-    for (qreal x : {490.0, 520.0}) {
-        p.setBrush(QColor(56, 56, 64));
-        p.drawRoundedRect(QRectF(x - 8, 318, 16, 12), 3, 3);
-    }
-
     QLinearGradient shell(QPointF(0, 315), QPointF(0, 452));
     shell.setColorAt(0, QColor(54, 54, 62));
     shell.setColorAt(0.35, QColor(34, 34, 39));
@@ -258,6 +245,34 @@ void PaintSide(QPainter& p)
         p.drawRoundedRect(r, 8, 8);
     }
     DrawEmblem(p, QRectF(636, 388, 28, 28), false);
+
+    // Wheel and DPI buttons stand out of the top: drawn over the shell, clipped to what shows
+    // above its edge (and a few pixels into the slot).
+    p.save();
+    QPainterPath above;
+    above.addRect(QRectF(430, 296, 110, 50));
+    p.setClipPath(above.subtracted(body.translated(0, 4)));
+    QRadialGradient wheel(QPointF(452, 336), 22);
+    wheel.setColorAt(0, QColor(96, 96, 106));
+    wheel.setColorAt(1, QColor(30, 30, 34));
+    p.setPen(QPen(QColor(4, 4, 5), 1));
+    p.setBrush(wheel);
+    p.drawEllipse(QPointF(458, 342), 19, 19);
+    p.setPen(QPen(QColor(10, 10, 12, 200), 1));
+    for (int a = 30; a <= 150; a += 12) {
+        const double rad = a * M_PI / 180;
+        const QPointF d(std::cos(rad), -std::sin(rad));
+        p.drawLine(QPointF(458, 342) + d * 14, QPointF(458, 342) + d * 19);
+    }
+    for (qreal x : {490.0, 520.0}) {
+        QLinearGradient g(QPointF(0, 318), QPointF(0, 332));
+        g.setColorAt(0, QColor(84, 84, 94));
+        g.setColorAt(1, QColor(36, 36, 41));
+        p.setPen(QPen(QColor(4, 4, 5), 1));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(x - 9, 316, 18, 18), 4, 4);
+    }
+    p.restore();
 }
 
 void PaintBack(QPainter& p, QSize size)

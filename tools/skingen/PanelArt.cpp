@@ -179,7 +179,7 @@ Painter PollingDial(int rateHz)
             if (lit) {
                 const double mid = (q.from + 45) * M_PI / 180.0;
                 const QPointF m = c + QPointF(std::cos(mid), -std::sin(mid)) * 48;
-                DrawGlow(p, m, 40, colour::kGlow, 150);
+                DrawGlow(p, m, 24, colour::kGlow, 130);  // stays inside the image box
                 QRadialGradient g(c, outer);
                 g.setColorAt(0.55, colour::kMenuHot);
                 g.setColorAt(1, colour::kRedBright);

@@ -145,6 +145,7 @@ std::vector<SkinImage> SkinTable()
     add("ScrollBar.png", {117, 48}, PaintScrollSprite, true);
     add("MultiColor.png", {18, 16}, PaintMultiColour, true);
 
+    add("icon.png", {256, 256}, PaintProgramIcon);  // the window and tray icon
     for (int px : {16, 24, 32, 48, 64, 128, 256}) {
         t.push_back({QStringLiteral("Icon/%1.png").arg(px), {px, px}, PaintProgramIcon});
     }
