@@ -164,12 +164,12 @@ void PaintFront(QPainter& p)
 QPainterPath SideBody()
 {
     QPainterPath s;
-    s.moveTo(314, 452);
-    s.cubicTo(301, 446, 300, 420, 312, 398);
-    s.cubicTo(330, 366, 360, 350, 400, 342);
-    s.cubicTo(470, 326, 540, 314, 590, 320);
-    s.cubicTo(650, 328, 690, 370, 690, 420);
-    s.cubicTo(690, 444, 684, 452, 672, 452);
+    s.moveTo(316, 452);
+    s.cubicTo(302, 448, 300, 424, 308, 404);
+    s.cubicTo(318, 378, 350, 356, 400, 340);
+    s.cubicTo(460, 318, 520, 298, 580, 300);
+    s.cubicTo(640, 302, 684, 340, 690, 400);
+    s.cubicTo(692, 440, 684, 452, 670, 452);
     s.closeSubpath();
     return s;
 }
@@ -211,15 +211,15 @@ void PaintSide(QPainter& p)
     DrawHatch(p, grip.boundingRect(), 4, 7);
     // Button seam running from the nose back over the top.
     QPainterPath seam;
-    seam.moveTo(306, 404);
-    seam.cubicTo(380, 372, 470, 352, 566, 330);
+    seam.moveTo(306, 412);
+    seam.cubicTo(380, 380, 470, 348, 566, 318);
     p.setPen(QPen(QColor(4, 4, 5), 1.6));
     p.setBrush(Qt::NoBrush);
     p.drawPath(seam);
     // Top sheen.
     QPainterPath sheen;
-    sheen.moveTo(330, 372);
-    sheen.cubicTo(420, 340, 540, 322, 640, 336);
+    sheen.moveTo(330, 368);
+    sheen.cubicTo(420, 332, 530, 296, 640, 314);
     QPainterPathStroker st;
     st.setWidth(5);
     st.setCapStyle(Qt::RoundCap);
@@ -236,7 +236,7 @@ void PaintSide(QPainter& p)
     DrawGlow(p, QPointF(600, 441), 60, colour::kRed, 50);
 
     // Thumb buttons.
-    for (const QRectF& r : {QRectF(500, 362, 56, 20), QRectF(562, 360, 56, 20)}) {
+    for (const QRectF& r : {QRectF(500, 356, 56, 20), QRectF(562, 352, 56, 20)}) {
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, QColor(78, 78, 88));
         g.setColorAt(1, QColor(30, 30, 34));
@@ -250,27 +250,27 @@ void PaintSide(QPainter& p)
     // above its edge (and a few pixels into the slot).
     p.save();
     QPainterPath above;
-    above.addRect(QRectF(430, 296, 110, 50));
+    above.addRect(QRectF(430, 280, 110, 70));
     p.setClipPath(above.subtracted(body.translated(0, 4)));
-    QRadialGradient wheel(QPointF(452, 336), 22);
+    QRadialGradient wheel(QPointF(452, 328), 22);
     wheel.setColorAt(0, QColor(96, 96, 106));
     wheel.setColorAt(1, QColor(30, 30, 34));
     p.setPen(QPen(QColor(4, 4, 5), 1));
     p.setBrush(wheel);
-    p.drawEllipse(QPointF(458, 342), 19, 19);
+    p.drawEllipse(QPointF(458, 334), 19, 19);
     p.setPen(QPen(QColor(10, 10, 12, 200), 1));
     for (int a = 30; a <= 150; a += 12) {
         const double rad = a * M_PI / 180;
         const QPointF d(std::cos(rad), -std::sin(rad));
-        p.drawLine(QPointF(458, 342) + d * 14, QPointF(458, 342) + d * 19);
+        p.drawLine(QPointF(458, 334) + d * 14, QPointF(458, 334) + d * 19);
     }
-    for (qreal x : {490.0, 520.0}) {
-        QLinearGradient g(QPointF(0, 318), QPointF(0, 332));
+    for (const QPointF top : {QPointF(490, 304), QPointF(520, 297)}) {
+        QLinearGradient g(top, top + QPointF(0, 14));
         g.setColorAt(0, QColor(84, 84, 94));
         g.setColorAt(1, QColor(36, 36, 41));
         p.setPen(QPen(QColor(4, 4, 5), 1));
         p.setBrush(g);
-        p.drawRoundedRect(QRectF(x - 9, 316, 18, 18), 4, 4);
+        p.drawRoundedRect(QRectF(top.x() - 9, top.y(), 18, 18), 4, 4);
     }
     p.restore();
 }
@@ -347,9 +347,9 @@ const std::vector<ButtonMarker>& Markers(MouseView view)
         {7, {498, 285}, {kCx, 300}},
     };
     static const std::vector<ButtonMarker> side = {
-        {1, {400, 155}, {420, 346}}, {2, {335, 155}, {352, 372}}, {3, {415, 250}, {458, 328}},
-        {4, {490, 270}, {528, 372}}, {5, {545, 265}, {590, 370}}, {6, {460, 158}, {490, 322}},
-        {7, {487, 158}, {520, 322}},
+        {1, {400, 155}, {420, 346}}, {2, {335, 155}, {352, 374}}, {3, {415, 250}, {458, 320}},
+        {4, {490, 270}, {528, 366}}, {5, {545, 265}, {590, 362}}, {6, {460, 158}, {490, 311}},
+        {7, {487, 158}, {520, 304}},
     };
     static const std::vector<ButtonMarker> back = {
         {4, {0, 0}, {21, 86}},
