@@ -60,7 +60,7 @@ void PaintProfileList(QPainter& p, QSize size)
 
 void PaintMacroManager(QPainter& p, QSize size)
 {
-    DialogFrame(p, size, 31);
+    DialogFrame(p, size, 47);  // holds the title (0..31) and the close button (17..41)
     // Three columns: names, keystrokes, options; each with a heading band.
     LabelBand(p, QRectF(16, 60, 118, 18));
     LabelBand(p, QRectF(148, 60, 118, 18));

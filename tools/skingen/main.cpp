@@ -53,6 +53,10 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    // Drawing needs no display: run headless unless told otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QGuiApplication app(argc, argv);  // fonts for the few texts the images carry
     const QStringList args = app.arguments().mid(1);
     const std::vector<skingen::SkinImage> table = skingen::SkinTable();
