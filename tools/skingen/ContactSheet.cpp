@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <algorithm>
+#include <vector>
 
 #include "tools/skingen/Art.h"
 
@@ -90,14 +91,24 @@ public:
         p.translate(735, 32);
         Draw(p, "BK_MainRight.png", {0, 0});
         qreal y = 2;
-        const char* panels[] = {"DPISetting/BK_DPISetting.png", nullptr, nullptr,
-                                "USBReportRate/BK_USBReportRate.png", nullptr};
+        // Top view: DPI and polling rate open; side view: lighting and mouse speed open.
+        const std::vector<const char*> panels =
+            sideView ? std::vector<const char*>{nullptr,
+                                                "Lighting/BK_Lighting.png",
+                                                nullptr,
+                                                nullptr,
+                                                "MouseAttribute/BK_MouseAttribute.png",
+                                                nullptr,
+                                                nullptr}
+                     : std::vector<const char*>{"DPISetting/BK_DPISetting.png", nullptr, nullptr,
+                                                "USBReportRate/BK_USBReportRate.png", nullptr};
         for (const char* panel : panels) {
             Draw(p, "ItemBK.png", {0, y});
             y += 20;
             if (panel) {
                 Draw(p, panel, {0, y});
-                if (QString(panel).startsWith("DPI")) {
+                const QString name = QString::fromUtf8(panel);
+                if (name.startsWith("DPI")) {
                     for (int i = 0; i < 7; ++i) {
                         Draw(p, "DPISetting/DPIStage/0.png", {25.0 + 30 * i, y + 3});
                         if (const QImage* fill = byName_.value("DPISetting/DPIStage/82.png")) {
@@ -110,6 +121,23 @@ public:
                         p.fillRect(QRectF(25 + 30 * i, y + 215, 10, 10),
                                    QColor::fromHsv(i * 50, 200, 230));
                     }
+                } else if (name.startsWith("Lighting")) {
+                    const int rows[] = {20, 49, 78, 107, 136};
+                    for (int k = 0; k < 5; ++k) {
+                        Draw(p, k == 1 ? "Enable.png" : "Disable.png", {10, y + rows[k]});
+                        Draw(p, "StageSlider/1.png", {100, y + rows[k]});
+                        if (const QImage* fill = byName_.value("StageSlider/10.png")) {
+                            p.drawImage(QPointF(100, y + rows[k]), *fill,
+                                        QRectF(1, 0, 25.0 * (k + 1), 8));
+                        }
+                    }
+                    for (int k = 0; k < 5; ++k) {
+                        p.fillRect(QRectF(100 + 22 * k, y + 166, 18, 17),
+                                   QColor::fromHsv(k * 70, 220, 235));
+                    }
+                    Draw(p, "MultiColor.png", {210, y + 166.5});
+                } else if (name.startsWith("MouseAttribute")) {
+                    Draw(p, "MouseAttribute/Speed/7.png", {50, y + 20});
                 } else {
                     Draw(p, "USBReportRate/1000HZ.png", {57, y + 5});
                 }

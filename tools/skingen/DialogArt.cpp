@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <cstdlib>
 
 #include "tools/skingen/Art.h"
 
@@ -133,13 +134,20 @@ void PaintSplash(QPainter& p, QSize size)
     QFont name = ArtFont(46, QFont::Black);
     name.setLetterSpacing(QFont::AbsoluteSpacing, 10);
     p.setFont(name);
-    p.drawText(QRectF(0, 282, r.width(), 60), Qt::AlignCenter, QStringLiteral("BREVAK"));
+    // Letter spacing also follows the last letter: shift by half of it to centre the word.
+    p.drawText(QRectF(5, 282, r.width(), 60), Qt::AlignCenter, QStringLiteral("BREVAK"));
     DrawAccentLine(p, QPointF(120, 345.5), QPointF(r.width() - 120, 345.5), 1.5);
     QFont sub = ArtFont(14, QFont::DemiBold);
     sub.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     p.setFont(sub);
     p.setPen(QColor(220, 120, 120));
-    p.drawText(QRectF(0, 352, r.width(), 30), Qt::AlignCenter, QStringLiteral("10800 DPI"));
+    p.drawText(QRectF(3, 352, r.width(), 30), Qt::AlignCenter, QStringLiteral("10800 DPI"));
+    // A row of level segments along the bottom, brightest in the middle.
+    for (int i = 0; i < 24; ++i) {
+        const qreal x = r.width() / 2 - 24 * 9 / 2.0 + i * 9;
+        const int glow = 255 - std::abs(i * 2 - 23) * 9;
+        p.fillRect(QRectF(x, 398, 6, 3), QColor(glow, glow / 5, glow / 5));
+    }
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(colour::kMenuHot);
     p.drawRect(QRectF(0, 0, r.width() - 1, r.height() - 1));

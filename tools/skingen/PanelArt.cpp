@@ -296,8 +296,6 @@ Painter SpeedDial(int lit)
         p.setPen(Qt::NoPen);
         p.setBrush(colour::kText);
         p.drawEllipse(c, 3.5, 3.5);
-        p.setBrush(QColor(0, 0, 0, 90));
-        p.drawRect(QRectF(0, c.y() + 1, 142, 11));
     };
 }
 
