@@ -29,7 +29,7 @@ enum class SimFault {
 
 // All virtual devices of one process. Every public function is thread-safe; open handles may
 // be used from other threads (a listener blocks in ReadInputReport until a report, CancelRead,
-// or the device's removal).
+// or the device's removal). The backend must outlive every handle it opened.
 class VirtualHidBackend final : public HidBackend {
 public:
     explicit VirtualHidBackend(Clock& clock);  // borrows clock (wire-log times)
