@@ -108,7 +108,8 @@ bool MacroFile::HasMacroSection(const std::string& name)
 std::vector<std::string> MacroFile::ReadNames(std::size_t limit)
 {
     const SectionView section(ini_, path_, kMacroNameSection);
-    const std::size_t count = BoundedCount(section, "MacroCount", "", limit);
+    const std::size_t count =
+        BoundedCount(section, "MacroCount", "", std::min(limit, kMaxNamesRead));
     std::vector<std::string> names;
     names.reserve(count);
     for (std::size_t i = 0; i < count; ++i) names.push_back(section.Get(std::to_string(i)));
@@ -122,8 +123,7 @@ MacroSection MacroFile::ReadMacro(const std::string& name)
     macro.exists = section.Exists();
     macro.delayFlagText = section.Get("DelayTimeSelStatus");
     macro.loopText = section.Get("MacroLoopTimes");
-    const std::size_t count =
-        BoundedCount(section, "ItemCount", "item", std::numeric_limits<std::size_t>::max());
+    const std::size_t count = BoundedCount(section, "ItemCount", "item", kMaxItemsRead);
     macro.items.reserve(count);
     for (std::size_t j = 0; j < count; ++j)
         macro.items.push_back(section.Get("Item" + std::to_string(j)));

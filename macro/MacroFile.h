@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,10 @@ inline constexpr char kMacroFileName[] = "record.ini";
 inline constexpr char kMacroNameSection[] = "MacroName";
 inline constexpr std::size_t kMaxMacros = 12;
 inline constexpr int kMaxLoopCount = 65535;
+// Reading stops here whatever the counts say: far beyond what a slot (32 events) or the
+// manager's buffer (127 events) can use, and small enough for any file to be shown.
+inline constexpr std::size_t kMaxNamesRead = 256;
+inline constexpr std::size_t kMaxItemsRead = 4096;
 
 // A macro as the manager holds it.
 struct Macro {
@@ -46,8 +49,8 @@ int LoopCountOf(const std::string& loopText);
 
 // Reads and writes one macro file. Counts in the file are trusted only as far as keys exist:
 // a "MacroCount" or "ItemCount" larger than the keys present reads as many entries as the
-// highest present index allows, so hostile counts cost nothing. Missing keys in between read as
-// empty text.
+// highest present index allows, and never more than kMaxNamesRead or kMaxItemsRead, so hostile
+// counts cost nothing. Missing keys in between read as empty text.
 class MacroFile {
 public:
     MacroFile(PrivateProfile& ini, std::string path);  // borrows ini
@@ -59,7 +62,7 @@ public:
     bool HasMacroSection(const std::string& name);
 
     // The names of "MacroName" in slot order, at most `limit` of them.
-    std::vector<std::string> ReadNames(std::size_t limit = std::numeric_limits<std::size_t>::max());
+    std::vector<std::string> ReadNames(std::size_t limit = kMaxNamesRead);
     // The section of the macro named `name` (sections match without regard to case).
     MacroSection ReadMacro(const std::string& name);
 

@@ -59,6 +59,12 @@ TEST_F(MacroFileTest, ReadsCountsOnlyAsFarAsKeysExist)
     EXPECT_EQ(file.ReadNames(2), (std::vector<std::string>{"A", ""}));
     EXPECT_EQ(file.ReadMacro("A").items, (std::vector<std::string>{"X   Dn", "", "X   Up"}));
 
+    // A far index costs no more than the cap.
+    SetFile("[MacroName]\nMacroCount=99999999\n99999998=Z\n[Z]\nItemCount=99999999\n"
+            "Item99999998=X   Dn\n");
+    EXPECT_EQ(file.ReadNames().size(), kMaxNamesRead);
+    EXPECT_EQ(file.ReadMacro("Z").items.size(), kMaxItemsRead);
+
     SetFile("[MacroName]\nMacroCount=abc\n0=A\n[A]\nItemCount=2\n");
     EXPECT_TRUE(file.ReadNames().empty());
     EXPECT_TRUE(file.ReadMacro("A").items.empty());
