@@ -51,6 +51,18 @@ std::string StoredValue(const std::string& value)
     return v;
 }
 
+bool IsBlank(const std::string& line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// A new section at the end of a file is set off by a blank line, as people write them.
+void SeparateFromPrevious(IniDocument& doc)
+{
+    if (!doc.lines.empty() && !IsBlank(doc.lines.back()))
+        doc.lines.emplace_back();
+}
+
 // Loads a file for reading; a missing or unreadable file reads as empty.
 IniDocument LoadForRead(FileSystem& fs, const std::string& file)
 {
@@ -213,6 +225,7 @@ IoResult PrivateProfile::WriteStrings(const std::string& file, const std::string
     const std::string sectionName = OneLine(section);
     std::size_t header = FindSection(doc, sectionName);
     if (header == kNoLine) {
+        SeparateFromPrevious(doc);
         header = doc.lines.size();
         doc.lines.push_back("[" + sectionName + "]");
     }
@@ -232,8 +245,7 @@ IoResult PrivateProfile::WriteStrings(const std::string& file, const std::string
             continue;
         // A new key goes after the section's last non-blank line, before the gap to the next.
         std::size_t at = end;
-        while (at > header + 1 && doc.lines[at - 1].find_first_not_of(" \t") == std::string::npos)
-            --at;
+        while (at > header + 1 && IsBlank(doc.lines[at - 1])) --at;
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
     }
     return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
@@ -258,11 +270,19 @@ IoResult PrivateProfile::ReplaceSection(
     bool exists = false;
     if (IoResult r = LoadForWrite(fs_, file, doc, exists); !r)
         return r;
+    // A blank line that ended the old section keeps the new one apart from the next.
+    const std::size_t header = FindSection(doc, section);
+    const bool gapAfter = header != kNoLine && SectionEnd(doc, header) > header + 1 &&
+                          IsBlank(doc.lines[SectionEnd(doc, header) - 1]);
     std::size_t at = RemoveSections(doc, section);
-    if (at == kNoLine)
+    if (at == kNoLine) {
+        SeparateFromPrevious(doc);
         at = doc.lines.size();
+    }
     std::vector<std::string> block{"[" + OneLine(section) + "]"};
     for (const auto& [key, value] : keys) block.push_back(OneLine(key) + "=" + StoredValue(value));
+    if (gapAfter && at < doc.lines.size())
+        block.push_back("");
     doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), block.begin(),
                      block.end());
     return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[S]\nA=1\nB=2\n\n[T]\nX=1\n"},
         WriteCase{"NewSectionAppended", "[S]\nA=1\n",
                   [](PrivateProfile& i) { return Write(i, "T", "X", "1"); },
-                  "[S]\nA=1\n[T]\nX=1\n"},
+                  "[S]\nA=1\n\n[T]\nX=1\n"},
         WriteCase{"FirstDuplicateReplaced", "[S]\nA=1\nA=5\n[s]\nA=2\n",
                   [](PrivateProfile& i) { return Write(i, "S", "A", "3"); },
                   "[S]\nA=3\nA=5\n[s]\nA=2\n"},
@@ -216,9 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                           {{"CurProfileName", "a"}, {"ItemCount", "1"}, {"Item0", "a"}});
                   },
                   "; top\n[PROFILE]\nCurProfileName=a\nItemCount=1\nItem0=a\n[Skins]\nLan=EN\n"},
+        WriteCase{"ReplaceKeepsTheGapToTheNextSection", "[Profile]\nItem0=x\n\n[Skins]\nLan=EN\n",
+                  [](PrivateProfile& i) {
+                      return i.ReplaceSection(kFile, "Profile", {{"A", "1"}});
+                  },
+                  "[Profile]\nA=1\n\n[Skins]\nLan=EN\n"},
         WriteCase{"ReplaceMissingSectionAppends", "[Skins]\nLan=EN\n",
                   [](PrivateProfile& i) { return i.ReplaceSection(kFile, "Profile", {}); },
-                  "[Skins]\nLan=EN\n[Profile]\n"}),
+                  "[Skins]\nLan=EN\n\n[Profile]\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
 
 TEST(PrivateProfile, WrittenValuesReadBackExactly)
