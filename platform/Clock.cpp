@@ -17,7 +17,10 @@ void SystemClock::SleepMs(int waitMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
 }
 
-int64_t VirtualClock::NowMs() { return nowMs_.load(); }
+int64_t VirtualClock::NowMs()
+{
+    return nowMs_.load();
+}
 
 void VirtualClock::SleepMs(int waitMs)
 {
@@ -28,7 +31,13 @@ void VirtualClock::SleepMs(int waitMs)
     ++sleeps_;
 }
 
-int64_t VirtualClock::TotalSleptMs() const { return sleptMs_.load(); }
-int VirtualClock::SleepCount() const { return sleeps_.load(); }
+int64_t VirtualClock::TotalSleptMs() const
+{
+    return sleptMs_.load();
+}
+int VirtualClock::SleepCount() const
+{
+    return sleeps_.load();
+}
 
 }  // namespace brevak

@@ -26,7 +26,10 @@ TraceSink& ThreadSink()
 
 }  // namespace
 
-void SetThreadTraceSink(TraceSink sink) { ThreadSink() = std::move(sink); }
+void SetThreadTraceSink(TraceSink sink)
+{
+    ThreadSink() = std::move(sink);
+}
 
 void Trace(const char* format, ...)
 {
