@@ -1,0 +1,69 @@
+// One run of brevakctl: its options, what it prints, and the exit code it ends with.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <memory>
+
+#include "cli/CliOptions.h"
+#include "cli/ExitCode.h"
+
+namespace brevak {
+class SingleInstance;
+}
+
+namespace brevak::cli {
+
+class Cli {
+public:
+    explicit Cli(CliOptions options);
+    ~Cli();
+
+    const CliOptions& Options() const { return options_; }
+    bool Json() const { return options_.json; }
+    // Human output on stdout; dropped with --json.
+    void Print(const QString& text);
+    // An error in words on stderr ("brevakctl: ..."), and in the JSON object's "errors".
+    void Fail(ExitCode code, const QString& message);
+    // A note on stderr that changes nothing in the exit code.
+    void Warn(const QString& message);
+    // The object --json prints at the end.
+    QJsonObject& Object() { return json_; }
+    // Progress lines go to a terminal only.
+    bool ShowProgress() const;
+
+    // For commands that write profile files or talk to devices: true (and exit 5 recorded)
+    // when the main program is running and --force was not given. Otherwise holds the
+    // program's single-instance lock until this run ends, so it cannot start in between.
+    bool RefusedWhileRunning();
+
+    ExitCode Status() const { return status_.Code(); }
+    // Prints the JSON object (with --json) and returns the exit code.
+    int Finish();
+
+private:
+    CliOptions options_;
+    ExitStatus status_;
+    QJsonObject json_;
+    QStringList errors_;
+    std::unique_ptr<SingleInstance> lock_;
+};
+
+// Runs the command named in the options.
+int RunCommand(Cli& cli);
+
+// The commands, one function each; they report through `cli`.
+void CmdDevices(Cli& cli);
+void CmdShow(Cli& cli);
+void CmdSet(Cli& cli);
+void CmdApply(Cli& cli);
+void CmdReset(Cli& cli);
+void CmdProfiles(Cli& cli);
+void CmdSwitch(Cli& cli);
+void CmdExport(Cli& cli);
+void CmdImport(Cli& cli);
+void CmdMacros(Cli& cli);
+void CmdQuit(Cli& cli);
+void CmdSim(Cli& cli);
+
+}  // namespace brevak::cli

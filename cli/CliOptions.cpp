@@ -1,0 +1,174 @@
+#include "cli/CliOptions.h"
+
+namespace brevak::cli {
+namespace {
+
+bool ParseSimulateList(const QString& list, CliOptions& out, QString& error)
+{
+    const QStringList names = list.split(',', Qt::SkipEmptyParts);
+    if (names.isEmpty()) {
+        error = QStringLiteral("--simulate= needs a list of 10800, 3360, pad");
+        return false;
+    }
+    for (const QString& d : names) {
+        if (d == QLatin1String("10800")) {
+            out.sim10800 = true;
+        } else if (d == QLatin1String("3360")) {
+            out.sim3360 = true;
+        } else if (d == QLatin1String("pad")) {
+            out.simPad = true;
+        } else {
+            error = QStringLiteral("Unknown virtual device \"%1\" (use 10800, 3360, pad)").arg(d);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& error)
+{
+    out = {};
+    QStringList words;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (!a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
+            words << a;
+            continue;
+        }
+        QString name = a.mid(2);
+        std::optional<QString> inlineValue;
+        if (const int eq = name.indexOf('='); eq >= 0) {
+            inlineValue = name.mid(eq + 1);
+            name = name.left(eq);
+        }
+        const auto value = [&](QString& into) {
+            if (inlineValue) {
+                into = *inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                into = arguments[++i];
+            } else {
+                error = QStringLiteral("--%1 needs a value").arg(name);
+                return false;
+            }
+            if (into.isEmpty()) {
+                error = QStringLiteral("--%1 needs a value").arg(name);
+                return false;
+            }
+            return true;
+        };
+        const auto flag = [&](bool& into) {
+            if (inlineValue) {
+                error = QStringLiteral("--%1 takes no value").arg(name);
+                return false;
+            }
+            into = true;
+            return true;
+        };
+        bool ok = true;
+        if (name == QLatin1String("data-dir")) {
+            ok = value(out.dataDir);
+        } else if (name == QLatin1String("wire-log")) {
+            ok = value(out.wireLog);
+        } else if (name == QLatin1String("simulate")) {
+            out.simulate = true;
+            if (inlineValue) {
+                ok = ParseSimulateList(*inlineValue, out, error);
+            } else {
+                out.sim10800 = out.simPad = true;
+            }
+        } else if (name == QLatin1String("profile")) {
+            QString text;
+            ok = value(text);
+            bool number = false;
+            const int n = text.toInt(&number);
+            if (ok && (!number || n < 1 || n > 6)) {
+                error = QStringLiteral("--profile takes a profile line 1..6, not \"%1\"").arg(text);
+                ok = false;
+            }
+            if (ok)
+                out.profile = n;
+        } else if (name == QLatin1String("json")) {
+            ok = flag(out.json);
+        } else if (name == QLatin1String("force")) {
+            ok = flag(out.force);
+        } else if (name == QLatin1String("no-waits")) {
+            ok = flag(out.noWaits);
+        } else if (name == QLatin1String("help")) {
+            ok = flag(out.help);
+        } else if (name == QLatin1String("version")) {
+            ok = flag(out.version);
+        } else {
+            error = QStringLiteral("Unknown option \"%1\" (see brevakctl --help)").arg(a);
+            ok = false;
+        }
+        if (!ok)
+            return false;
+    }
+    if (!words.isEmpty()) {
+        out.command = words.takeFirst();
+        out.args = words;
+    }
+    if (out.noWaits && !out.simulate) {
+        error = QStringLiteral("--no-waits is for the virtual devices only (add --simulate)");
+        return false;
+    }
+    if (!out.wireLog.isEmpty() && !out.simulate) {
+        error = QStringLiteral("--wire-log records the virtual devices only (add --simulate)");
+        return false;
+    }
+    if (out.profile && out.command != QLatin1String("show") &&
+        out.command != QLatin1String("apply")) {
+        error = QStringLiteral("--profile belongs to show and apply");
+        return false;
+    }
+    return true;
+}
+
+QString CliHelpText()
+{
+    return QStringLiteral(
+        "Usage: brevakctl [OPTIONS] COMMAND [ARGS]\n"
+        "Configures the mouse and the mouse pad from the command line.\n"
+        "\n"
+        "Commands:\n"
+        "  devices                    connected mice and pad, and interfaces without permission\n"
+        "  show [--profile N]         the current (or given) profile\n"
+        "  apply [--profile N]        upload the profile to the devices and save it\n"
+        "  reset                      restore the factory settings and upload them\n"
+        "  set dpi STAGE DPI          STAGE 1..7\n"
+        "  set stage STAGE on|off\n"
+        "  set color STAGE RRGGBB\n"
+        "  set rate HZ                125, 250, 500, 1000\n"
+        "  set sensitivity X Y        1..11 each\n"
+        "  set button N FUNCTION      N 1..7; click, menu, middle, forward, back, double-click,\n"
+        "                             fn, snipe, dpi-up, dpi-down, dpi-loop, off,\n"
+        "                             media NAME, office NAME, command NAME, key KEYNAME,\n"
+        "                             macro NAME [once|until-any|while-held]\n"
+        "  set light EFFECT [LEVEL]   off, standard, respiration, neon, finger, stream; LEVEL "
+        "1..6\n"
+        "  set pad EFFECT [LEVEL]     off, standard, respiration, neon, stream; LEVEL 1..6\n"
+        "  profiles                   the profile list\n"
+        "  switch N                   make profile line N (1..6) current\n"
+        "  export FILE                write the profile to FILE.bin and FILE.ini\n"
+        "  import FILE                read a profile into the current one\n"
+        "  macros                     the macros of the macro file\n"
+        "  quit                       ask the running main program to end\n"
+        "  sim dpi STAGE | sim plug VARIANT | sim unplug VARIANT\n"
+        "                             drive the virtual devices of a running main program\n"
+        "\n"
+        "Options:\n"
+        "  --data-dir DIR             profile folder (default ~/.config/Brevak-10800dpi)\n"
+        "  --simulate[=LIST]          virtual devices: 10800, 3360, pad (default 10800,pad)\n"
+        "  --no-waits                 virtual devices only: skip the protocol's waits\n"
+        "  --wire-log FILE            append every report of the virtual devices to FILE\n"
+        "  --json                     one JSON object on standard output\n"
+        "  --force                    write even while the main program is running\n"
+        "  --help, --version\n"
+        "\n"
+        "Exit codes: 0 done, 2 bad usage or refused value, 3 no mouse, 4 file error,\n"
+        "5 main program running, 6 transfer failed.\n");
+}
+
+}  // namespace brevak::cli

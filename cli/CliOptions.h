@@ -1,0 +1,31 @@
+// The command line of brevakctl: global options (before or after the command) and the command.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace brevak::cli {
+
+struct CliOptions {
+    QString dataDir;
+    bool simulate = false;
+    bool sim10800 = false;
+    bool sim3360 = false;
+    bool simPad = false;
+    bool noWaits = false;  // virtual devices only: the protocol's waits pass in virtual time
+    QString wireLog;
+    bool json = false;
+    bool force = false;
+    bool help = false;
+    bool version = false;
+    std::optional<int> profile;  // --profile N, 1..6 as the list shows it
+    QString command;
+    QStringList args;  // the command's own words, options removed
+};
+
+// Parses arguments without argv[0]. False with `error` in words for anything it does not know.
+bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& error);
+QString CliHelpText();
+
+}  // namespace brevak::cli

@@ -1,0 +1,285 @@
+// The commands that read or change profile files: show, set, profiles, switch, export, import,
+// macros.
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include "cli/Cli.h"
+#include "cli/CliSession.h"
+#include "cli/ProfileView.h"
+#include "cli/RecordFields.h"
+#include "cli/SetCommand.h"
+#include "profile/ProfileList.h"
+#include "profile/ProvisioningTexts.h"
+
+namespace brevak::cli {
+namespace {
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// Provisioning and the main program's start-up; false when the data folder is unusable.
+bool Start(Cli& cli, CliSession& s)
+{
+    if (IoResult r = s.Provision(); !r) {
+        cli.Fail(kExitFile, s.DataFolder().empty()
+                                ? Q(r.error)
+                                : QStringLiteral("Cannot prepare the data folder %1: %2")
+                                      .arg(Q(s.DataFolder()), Q(r.error)));
+        return false;
+    }
+    if (IoResult r = s.StartUp(); !r)
+        cli.Fail(
+            kExitFile,
+            QStringLiteral("Cannot save %1: %2").arg(Q(s.Profiles().RecordPath()), Q(r.error)));
+    return true;
+}
+
+ProfileList ReadList(CliSession& s)
+{
+    return ReadProfileList(s.Fs(), s.Ini(), s.Profiles().BaseTextPath(), s.Settings());
+}
+
+bool OneArgument(Cli& cli, const char* usage)
+{
+    if (cli.Options().args.size() == 1)
+        return true;
+    cli.Fail(kExitUsage, QStringLiteral("Usage: brevakctl %1").arg(QLatin1String(usage)));
+    return false;
+}
+
+}  // namespace
+
+void CmdShow(Cli& cli)
+{
+    if (!cli.Options().args.isEmpty()) {
+        cli.Fail(kExitUsage, QStringLiteral("Usage: brevakctl show [--profile N]"));
+        return;
+    }
+    CliSession s(cli.Options());
+    s.FindDevices();
+    if (!Start(cli, s))
+        return;
+    ProfileStore& profiles = s.Profiles();
+    int line = s.Settings().CurrentProfile();
+    if (const auto wanted = cli.Options().profile; wanted && *wanted - 1 != line) {
+        line = *wanted - 1;
+        if (!profiles.LoadProfileRecord(line)) {
+            cli.Fail(kExitFile, QStringLiteral("Profile %1 has no readable record file (%2)")
+                                    .arg(*wanted)
+                                    .arg(Q(profiles.ProfileRecordPath(line))));
+            return;
+        }
+        s.BuildMacroSlots(s.Working());
+        profiles.ReadProfileTexts(profiles.ProfileTextPath(line));
+        s.Captions().SetCaptions(profiles.Labels());
+    }
+    const SettingsRecord& record = s.Working();
+    ViewContext context;
+    context.scale = s.Scale();
+    context.profileLine = line + 1;
+    const ProfileList list = ReadList(s);
+    if (line < static_cast<int>(list.names.size()))
+        context.profileName = list.names[line];
+    context.captions = s.Captions().Captions();
+    context.macros = ReadMacros(s.Ini(), profiles.MacroFilePath());
+    const QJsonObject view = ProfileViewJson(record, context);
+
+    QJsonObject& out = cli.Object();
+    out.insert("record",
+               QString::fromLatin1(
+                   QByteArray(reinterpret_cast<const char*>(record.Bytes()), kRecordSize).toHex()));
+    out.insert("decoded", DecodeRecord(record));
+    out.insert("view", view);
+    cli.Print(ProfileViewText(view));
+}
+
+void CmdSet(Cli& cli)
+{
+    SetRequest request;
+    QString error;
+    if (!ParseSetRequest(cli.Options().args, request, error)) {
+        cli.Fail(kExitUsage, error);
+        return;
+    }
+    if (cli.RefusedWhileRunning())
+        return;
+    CliSession s(cli.Options());
+    // The DPI scale follows the connected variants.
+    if (request.kind == SetRequest::Kind::Dpi)
+        s.FindDevices();
+    if (!Start(cli, s))
+        return;
+    const SetOutcome outcome = ApplySetRequest(s, request);
+    if (outcome.code != kExitOk) {
+        cli.Fail(outcome.code, outcome.message);
+        return;
+    }
+    cli.Object().insert("set", outcome.message);
+    cli.Print(outcome.message + '\n');
+}
+
+void CmdProfiles(Cli& cli)
+{
+    if (!cli.Options().args.isEmpty()) {
+        cli.Fail(kExitUsage, QStringLiteral("Usage: brevakctl profiles"));
+        return;
+    }
+    CliSession s(cli.Options());
+    if (!Start(cli, s))
+        return;
+    const ProfileList list = ReadList(s);
+    QJsonArray names;
+    QString text;
+    for (std::size_t i = 0; i < list.names.size(); ++i) {
+        names.append(Q(list.names[i]));
+        const bool current = static_cast<int>(i) == list.selected;
+        text +=
+            QStringLiteral("%1 %2  %3\n").arg(current ? "*" : " ").arg(i + 1).arg(Q(list.names[i]));
+    }
+    cli.Object().insert("current",
+                        list.selected < 0 ? QJsonValue() : QJsonValue(list.selected + 1));
+    cli.Object().insert("profiles", names);
+    cli.Print(text.isEmpty() ? QStringLiteral("The profile list is empty.\n") : text);
+}
+
+void CmdSwitch(Cli& cli)
+{
+    if (!OneArgument(cli, "switch N"))
+        return;
+    bool number = false;
+    const int n = cli.Options().args[0].toInt(&number);
+    if (!number || n < 1 || n > kMaxProfiles) {
+        cli.Fail(
+            kExitUsage,
+            QStringLiteral("N must be a profile line 1..6, not \"%1\"").arg(cli.Options().args[0]));
+        return;
+    }
+    if (cli.RefusedWhileRunning())
+        return;
+    CliSession s(cli.Options());
+    if (!Start(cli, s))
+        return;
+    ProfileStore& profiles = s.Profiles();
+    ProfileList list = ReadList(s);
+    if (list.names.empty()) {
+        cli.Fail(kExitFile, QStringLiteral("The profile list in %1 is missing or damaged")
+                                .arg(Q(profiles.BaseTextPath())));
+        return;
+    }
+    // Lines the list does not have yet are added under the list's new-profile name.
+    const std::string code = profiles.ReadLanguageCode();
+    while (static_cast<int>(list.names.size()) < n)
+        list.names.push_back(NewProfileName(code, static_cast<int>(list.names.size()) + 1));
+    list.selected = n - 1;
+    if (IoResult r = WriteProfileList(s.Fs(), s.Ini(), profiles.BaseTextPath(), list, s.Settings());
+        !r) {
+        cli.Fail(kExitFile,
+                 QStringLiteral("Cannot write %1: %2").arg(Q(profiles.BaseTextPath()), Q(r.error)));
+        return;
+    }
+    if (IoResult r = profiles.SwitchToProfile(n - 1); !r) {
+        cli.Fail(kExitFile,
+                 QStringLiteral("Cannot switch to profile %1: %2").arg(n).arg(Q(r.error)));
+        return;
+    }
+    cli.Object().insert("current", n);
+    cli.Object().insert("name", Q(list.names[n - 1]));
+    cli.Print(QStringLiteral("Profile %1 (%2) is current.\n").arg(n).arg(Q(list.names[n - 1])));
+}
+
+void CmdExport(Cli& cli)
+{
+    if (!OneArgument(cli, "export FILE"))
+        return;
+    CliSession s(cli.Options());
+    if (!Start(cli, s))
+        return;
+    std::string target = cli.Options().args[0].toStdString();
+    const auto slash = target.find_last_of('/');
+    if (target.substr(slash == std::string::npos ? 0 : slash + 1).find(".bin") == std::string::npos)
+        target += ".bin";
+    if (IoResult r = s.Profiles().Export(cli.Options().args[0].toStdString()); !r) {
+        cli.Fail(kExitFile, QStringLiteral("Cannot export to %1: %2").arg(Q(target), Q(r.error)));
+        return;
+    }
+    const std::string labels = ProfileStore::LabelPathFor(target);
+    cli.Object().insert("record", Q(target));
+    cli.Object().insert("labels", Q(labels));
+    cli.Print(QStringLiteral("Exported to %1 and %2\n").arg(Q(target), Q(labels)));
+}
+
+void CmdImport(Cli& cli)
+{
+    if (!OneArgument(cli, "import FILE"))
+        return;
+    const std::string path = cli.Options().args[0].toStdString();
+    if (QFileInfo(cli.Options().args[0]).fileName().indexOf(QLatin1String(".bin")) < 0) {
+        cli.Fail(kExitUsage,
+                 QStringLiteral("%1 is not a profile: its name holds no \".bin\"").arg(Q(path)));
+        return;
+    }
+    if (cli.RefusedWhileRunning())
+        return;
+    CliSession s(cli.Options());
+    if (!Start(cli, s))
+        return;
+    ProfileStore& profiles = s.Profiles();
+    const ImportResult result = profiles.Import(path);
+    switch (result.status) {
+        case ImportStatus::Imported:
+            break;
+        case ImportStatus::NotAProfileName:
+            cli.Fail(
+                kExitUsage,
+                QStringLiteral("%1 is not a profile: its name holds no \".bin\"").arg(Q(path)));
+            return;
+        case ImportStatus::Missing:
+            cli.Fail(kExitFile,
+                     QStringLiteral("Cannot read %1: No such file or directory").arg(Q(path)));
+            return;
+        case ImportStatus::WrongSize:
+            cli.Fail(kExitFile,
+                     QStringLiteral("%1 is not a profile file (1885 bytes expected); nothing "
+                                    "was imported")
+                         .arg(Q(path)));
+            return;
+        case ImportStatus::Unreadable:
+            cli.Fail(kExitFile, QStringLiteral("Cannot read %1: %2").arg(Q(path), Q(result.error)));
+            return;
+    }
+    // A command has no later Apply: the imported profile is saved now.
+    if (IoResult r = profiles.SaveCurrentProfile(); !r) {
+        cli.Fail(kExitFile,
+                 QStringLiteral("Cannot write %1: %2").arg(Q(profiles.RecordPath()), Q(r.error)));
+        return;
+    }
+    if (IoResult r = profiles.WriteButtonLabels(); !r) {
+        cli.Fail(kExitFile,
+                 QStringLiteral("Cannot write %1: %2").arg(Q(profiles.TextPath()), Q(r.error)));
+        return;
+    }
+    const int line = s.Settings().CurrentProfile() + 1;
+    cli.Object().insert("profile", line);
+    cli.Print(QStringLiteral("Imported %1 into profile %2.\n").arg(Q(path)).arg(line));
+}
+
+void CmdMacros(Cli& cli)
+{
+    if (!cli.Options().args.isEmpty()) {
+        cli.Fail(kExitUsage, QStringLiteral("Usage: brevakctl macros"));
+        return;
+    }
+    CliSession s(cli.Options());
+    if (s.DataFolder().empty()) {
+        cli.Fail(kExitFile,
+                 QStringLiteral("No data folder: set XDG_CONFIG_HOME or HOME, or use --data-dir"));
+        return;
+    }
+    const std::vector<MacroEntry> macros = ReadMacros(s.Ini(), s.Profiles().MacroFilePath());
+    cli.Object().insert("macros", MacrosJson(macros));
+    cli.Print(MacrosText(macros));
+}
+
+}  // namespace brevak::cli

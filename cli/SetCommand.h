@@ -1,0 +1,40 @@
+// `set ...`: one change to the current profile, made with the panels' rules and saved.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "cli/ExitCode.h"
+
+namespace brevak::cli {
+
+class CliSession;
+
+// A `set` command with its numbers checked; names that need the profile (macros) are checked
+// when it is applied.
+struct SetRequest {
+    enum class Kind { Dpi, Stage, Color, Rate, Sensitivity, Button, Light, Pad };
+    Kind kind = Kind::Dpi;
+    int index = 0;         // stage or button, 0-based
+    long long number = 0;  // DPI, Hz
+    bool on = false;
+    uint8_t rgb[3] = {0, 0, 0};
+    int x = 0, y = 0;
+    QStringList words;  // button function words, or the effect name
+    std::optional<int> level;
+};
+
+// False with `error` in words for anything malformed or out of range.
+bool ParseSetRequest(const QStringList& args, SetRequest& out, QString& error);
+
+struct SetOutcome {
+    ExitCode code = kExitOk;
+    QString message;  // what was set, or what went wrong and what to do
+};
+
+// Changes the working copy of a started session and saves the record file (and the labels for
+// a button). A refused value changes nothing and writes nothing.
+SetOutcome ApplySetRequest(CliSession& session, const SetRequest& request);
+
+}  // namespace brevak::cli
