@@ -21,7 +21,7 @@ private:
     {
         std::atomic<int> result{-1};
         std::thread sender([&] { result = brevak::SendAppRequest(path, request, 5000) ? 1 : 0; });
-        QTest::qWaitFor([&] { return result != -1; }, 10000);
+        if (!QTest::qWaitFor([&] { return result != -1; }, 10000)) qWarning("sender hangs");
         sender.join();
         return result == 1;
     }

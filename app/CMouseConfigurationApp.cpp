@@ -1,0 +1,133 @@
+#include "app/CMouseConfigurationApp.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "app/AppServices.h"
+#include "app/CMouseConfigurationDlg.h"
+#include "app/SimControlBridge.h"
+#include "platform/Trace.h"
+#include "platform/desktop/Locale.h"
+#include "platform/fs/DataFolder.h"
+#include "platform/qt/AppChannel.h"
+#include "platform/qt/DeviceNotifier.h"
+#include "platform/qt/SingleInstance.h"
+#include "sim/VirtualHidBackend.h"
+#include "skin/MenuFrameStyle.h"
+#include "skin/SkinImages.h"
+
+namespace brevak {
+
+CMouseConfigurationApp::CMouseConfigurationApp(StartupOptions options)
+    : CMouseConfigurationApp(std::move(options), WindowHooks::Desktop())
+{
+}
+
+CMouseConfigurationApp::CMouseConfigurationApp(StartupOptions options, WindowHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks))
+{
+}
+
+CMouseConfigurationApp::~CMouseConfigurationApp()
+{
+    if (window_)
+        window_->Shutdown();
+    window_.reset();
+    simControl_.reset();
+    if (services_ && services_->Sim())
+        services_->Sim()->SetPlugCallback({});
+    notifier_.reset();
+    services_.reset();
+    channel_.reset();
+    ExitInstance();
+}
+
+CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error)
+{
+    instance_ = std::make_unique<SingleInstance>(QString::fromLatin1(kMutexName));
+    if (!instance_->IsPrimary()) {
+        if (instance_->OtherInstanceRunning())
+            return Init::SecondInstance;
+        error = QStringLiteral("Cannot take the single-instance lock %1: %2")
+                    .arg(instance_->path(), instance_->error());
+        return Init::Failed;
+    }
+    // Listening before the splash: a launcher's request during start-up waits in the channel.
+    channel_ = std::make_unique<AppChannelServer>();
+    if (!channel_->Listen(AppChannelPath()))
+        Trace("The request channel is unavailable: %s", qPrintable(channel_->errorString()));
+
+    InstallMenuHook();
+
+    const std::string folder = ResolveDataFolder(options_.dataDir.toStdString());
+    if (folder.empty()) {
+        error = QStringLiteral("No data folder: set XDG_CONFIG_HOME or HOME, or use --data-dir");
+        return Init::Failed;
+    }
+    AppServicesConfig config;
+    config.dataFolder = folder;
+    config.locale = CurrentLocaleName();
+    config.simulate = options_.simulate;
+    config.sim10800 = options_.simulate10800;
+    config.sim3360 = options_.simulate3360;
+    config.simPad = options_.simulatePad;
+    config.virtualTime = options_.noWaits;
+    config.wireLog = options_.wireLog.toStdString();
+    services_ = std::make_unique<AppServices>(std::move(config));
+    if (IoResult r = services_->Provision(); !r) {
+        error = QStringLiteral("Cannot prepare the data folder %1: %2")
+                    .arg(QString::fromStdString(folder), QString::fromStdString(r.error));
+        return Init::Failed;
+    }
+
+    skins_ = std::make_unique<SkinImages>();
+    notifier_ = std::make_unique<DeviceNotifier>();
+    if (VirtualHidBackend* sim = services_->Sim()) {
+        ConnectVirtualPlugs(*sim, *notifier_);
+        simControl_ = std::make_unique<SimControlBridge>(*sim);
+        QString why;
+        if (!simControl_->Listen(why))
+            Trace("Sim control unavailable: %s", qPrintable(why));
+    }
+
+    window_ =
+        std::make_unique<CMouseConfigurationDlg>(*services_, *skins_, hooks_, notifier_.get());
+    const QIcon icon(skins_->ResolvePath(u"Skins/icon.png"));
+    if (!icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+        window_->setWindowIcon(icon);
+    }
+    CMouseConfigurationDlg* window = window_.get();
+    QObject::connect(window, &CMouseConfigurationDlg::quitRequested, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    QObject::connect(channel_.get(), &AppChannelServer::showRequested, window,
+                     [window](const QByteArray& token) {
+                         // The desktop lets a window come to the front with the launcher's token.
+                         if (!token.isEmpty())
+                             qputenv("XDG_ACTIVATION_TOKEN", token);
+                         window->RestoreFromTray();
+                     });
+    QObject::connect(channel_.get(), &AppChannelServer::quitRequested, window,
+                     &CMouseConfigurationDlg::RequestQuit);
+
+    window_->RunStartup();
+    channel_->SetReady(true);
+    if (options_.show)
+        window_->RestoreFromTray();
+    return Init::Run;
+}
+
+int CMouseConfigurationApp::Run()
+{
+    const int code = QApplication::exec();
+    if (window_)
+        window_->Shutdown();
+    return code;
+}
+
+void CMouseConfigurationApp::ExitInstance()
+{
+    instance_.reset();
+}
+
+}  // namespace brevak

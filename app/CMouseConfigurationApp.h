@@ -1,0 +1,55 @@
+// The main program: single instance, the request channel, the services, the window, the loop.
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "app/StartupOptions.h"
+#include "app/WindowHooks.h"
+
+namespace brevak {
+
+class AppChannelServer;
+class AppServices;
+class CMouseConfigurationDlg;
+class DeviceNotifier;
+class SingleInstance;
+class SimControlBridge;
+class SkinImages;
+
+class CMouseConfigurationApp {
+public:
+    static constexpr const char* kMutexName = "Brevak_Mutex";
+
+    // Needs a QApplication. `hooks` default to the desktop's.
+    explicit CMouseConfigurationApp(StartupOptions options);
+    CMouseConfigurationApp(StartupOptions options, WindowHooks hooks);
+    ~CMouseConfigurationApp();
+
+    enum class Init { Run, SecondInstance, Failed };
+    // Single instance, channel, data folder, services, window and its start-up sequence.
+    // SecondInstance: another copy runs; end silently with 0. Failed: `error` says why.
+    Init InitInstance(QString& error);
+    // Runs the event loop to the end and shuts the window down; the exit code.
+    int Run();
+    // Releases the instance lock.
+    void ExitInstance();
+
+    CMouseConfigurationDlg* Window() { return window_.get(); }
+    AppServices* Services() { return services_.get(); }
+    DeviceNotifier* Notifier() { return notifier_.get(); }
+    AppChannelServer* Channel() { return channel_.get(); }
+
+private:
+    StartupOptions options_;
+    WindowHooks hooks_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<AppChannelServer> channel_;
+    std::unique_ptr<SkinImages> skins_;
+    std::unique_ptr<AppServices> services_;
+    std::unique_ptr<DeviceNotifier> notifier_;
+    std::unique_ptr<SimControlBridge> simControl_;
+    std::unique_ptr<CMouseConfigurationDlg> window_;
+};
+
+}  // namespace brevak

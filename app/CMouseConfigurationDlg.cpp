@@ -1,0 +1,653 @@
+#include "app/CMouseConfigurationDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/AppServices.h"
+#include "app/ApplyProgressOverlay.h"
+#include "app/TrayIcon.h"
+#include "device/DeviceListener.h"
+#include "device/PointerSettings.h"
+#include "device/Uploader.h"
+#include "panels/CDMarker.h"
+#include "platform/Trace.h"
+#include "skin/CBitmapBtn.h"
+#include "skin/CExMenu.h"
+#include "skin/SkinImages.h"
+
+namespace brevak {
+
+using namespace layout;
+
+namespace {
+
+constexpr int kHelpWeb = 1001;
+constexpr int kHelpUpdate = 1002;
+constexpr int kHelpVersion = 1003;
+constexpr int kHelpExit = 2;
+constexpr const char* kVersionText = "Version:2.1";
+constexpr const char* kUpdaterProgrammerTitle = "Programmer";
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+// The profile side of a factory reset, over the window's stores.
+class CMouseConfigurationDlg::ResetSteps final : public FactoryResetSteps {
+public:
+    explicit ResetSteps(AppServices& s) : s_(s) {}
+    void SetUseBaseFiles(bool on) override { s_.Settings().SetUseBaseFiles(on); }
+    void LoadCurrentProfile() override { s_.Profiles().LoadCurrentProfile(); }
+    void ApplyFactoryDefaults() override { s_.Settings().ApplyFactoryDefaults(); }
+    void ReadProfileTexts() override { s_.Profiles().ReadProfileTexts(); }
+
+private:
+    AppServices& s_;
+};
+
+CMouseConfigurationDlg::CMouseConfigurationDlg(AppServices& services, SkinImages& skins,
+                                               WindowHooks hooks, DeviceNotifier* notifier,
+                                               QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint),
+      services_(services),
+      skins_(skins),
+      hooks_(std::move(hooks)),
+      notifier_(notifier),
+      panels_(std::make_unique<NullPanelsHost>()),
+      resetSteps_(std::make_unique<ResetSteps>(services)),
+      surface_(this)
+{
+    setObjectName(QStringLiteral("CMouseConfigurationDlg"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The window is sized to its background; without the picture it keeps the controls' size
+    // rather than vanishing to nothing.
+    windowSize_ = skins_.MeasureImage(u"/skins/main.png");
+    if (!windowSize_.isValid() || windowSize_.isEmpty())
+        windowSize_ = QSize(1000, 640);
+    setFixedSize(windowSize_);
+    const QSize section = skins_.MeasureImage(u"/skins/ButtonAssignment/BK_ButtonAssignment.png");
+    buttonsSectionHeight_ = section.isValid() ? section.height() : 0;
+
+    worker_ = new ApplyWorker(this);
+    connect(worker_, &ApplyWorker::progress, this,
+            [this](int step, int total, const QString&) { overlay_->SetProgress(step, total); });
+    connect(worker_, &ApplyWorker::finished, this, [this] { OnUploadFinished(); });
+
+    services_.Profiles().SetPanelHost(this);
+    BuildControls();
+    qApp->installEventFilter(this);
+}
+
+CMouseConfigurationDlg::~CMouseConfigurationDlg()
+{
+    Shutdown();
+    qApp->removeEventFilter(this);
+    services_.Profiles().SetPanelHost(nullptr);
+}
+
+void CMouseConfigurationDlg::SetPanelsHost(std::unique_ptr<PanelsHost> host)
+{
+    panels_ = host ? std::move(host) : std::make_unique<NullPanelsHost>();
+}
+
+CBitmapBtn* CMouseConfigurationDlg::MakeButton(const QRect& rect, int id, const QString& name,
+                                               std::initializer_list<const char*> images)
+{
+    auto* b = new CBitmapBtn(rect, this, id);
+    b->setObjectName(name);
+    QImage states[4];
+    int i = 0;
+    for (const char* image : images) states[i++] = skins_.LoadImage(QString::fromLatin1(image));
+    // A control given fewer pictures shows its first one in the remaining states.
+    for (; i < 4; ++i) states[i] = states[0];
+    b->SetBitmaps(0, 0, rect.width(), rect.height(), states[0], states[1], states[2], states[3]);
+    return b;
+}
+
+void CMouseConfigurationDlg::BuildControls()
+{
+    const auto textButton = [&](const QRect& r, int id, const char* name) {
+        return MakeButton(r, id, QString::fromLatin1(name),
+                          {"\\skins\\button-cancel-normal.png", "\\skins\\button-cancel-over.png",
+                           "\\skins\\button-cancel-leave.png", "\\skins\\button-save-leave.png"});
+    };
+    reset_ = textButton(kResetButton, 1, "Reset");
+    cancel_ = textButton(kCancelButton, 3, "Cancel");
+    apply_ = textButton(kApplyButton, 4, "Apply");
+    close_ = MakeButton(kCloseButton, 5, "Close",
+                        {"\\skins\\button-close-normal.png", "\\skins\\button-close-over.png",
+                         "\\skins\\button-close-over.png"});
+    minimise_ = MakeButton(kMinimiseButton, 6, "Minimise",
+                           {"\\skins\\button-min-normal.png", "\\skins\\button-min-over.png",
+                            "\\skins\\button-min-over.png"});
+    help_ = MakeButton(kHelpButton, 7, "Help",
+                       {"\\skins\\button-help-normal.png", "\\skins\\button-help-over.png",
+                        "\\skins\\button-help-over.png"});
+    config_ = MakeButton(kConfigButton, 8, "Config",
+                         {"\\skins\\button-config-normal.png", "\\skins\\button-config-over.png",
+                          "\\skins\\button-config-leave.png", "\\skins\\button-config-normal.png"});
+    const std::initializer_list<const char*> viewImages = {
+        "\\skins\\button-mouse-normal.png", "\\skins\\button-mouse-over.png",
+        "\\skins\\button-mouse-leave.png", "\\skins\\button-mouse-normal.png"};
+    topView_ = MakeButton(kTopViewButton, 9, "TopView", viewImages);
+    sideView_ = MakeButton(kSideViewButton, 10, "SideView", viewImages);
+    buttonHeader_ =
+        MakeButton(kButtonHeader, 11, "ButtonAssignmentHeader", {"\\skins\\ItemBK.png"});
+    macroHeader_ =
+        MakeButton(kMacroHeader, 12, "MacroManagerHeader", {"\\skins\\MacroManagementBK.png"});
+    axisHeader_ = MakeButton(kAxisHeader, 13, "AxisSensitivityHeader", {"\\skins\\ItemBK.png"});
+    for (int k = 0; k < kButtons; ++k) {
+        dropdowns_[k] = MakeButton(Dropdown(k), 2001 + k, QStringLiteral("Dropdown%1").arg(k + 1),
+                                   {"\\skins\\ButtonAssignment\\DropdownBox-normal.png",
+                                    "\\skins\\ButtonAssignment\\DropdownBox-over.png",
+                                    "\\skins\\ButtonAssignment\\DropdownBox-over.png"});
+        dropdowns_[k]->SetToggleMode(true);
+        dropdowns_[k]->hide();
+        connect(dropdowns_[k], &QAbstractButton::clicked, this, [this, k] { OnDropdown(k); });
+    }
+    // The view buttons show the selected view as pressed; the window, not a click, decides.
+    for (CBitmapBtn* b : {topView_, sideView_}) b->SetToggleMode(true);
+
+    connect(reset_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnReset);
+    connect(cancel_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnCancel);
+    connect(apply_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnApply);
+    connect(close_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnClose);
+    connect(minimise_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnMinimise);
+    connect(help_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnHelp);
+    connect(config_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnConfig);
+    connect(topView_, &QAbstractButton::clicked, this, [this] { SelectView(View::Top); });
+    connect(sideView_, &QAbstractButton::clicked, this, [this] { SelectView(View::Side); });
+    connect(buttonHeader_, &QAbstractButton::clicked, this,
+            &CMouseConfigurationDlg::ToggleButtonSection);
+    connect(axisHeader_, &QAbstractButton::clicked, this,
+            &CMouseConfigurationDlg::ToggleAxisSection);
+    connect(macroHeader_, &QAbstractButton::clicked, this,
+            &CMouseConfigurationDlg::OnMacroManagerHeader);
+
+    overlay_ = new ApplyProgressOverlay(this);
+    tray_ = new TrayIcon(windowIcon(), Q(language_.Text(TextId::TextTitle)),
+                         Q(language_.Text(TextId::TextExit)), hooks_.trayAvailable, this);
+    connect(tray_, &TrayIcon::restoreRequested, this, &CMouseConfigurationDlg::RestoreFromTray);
+    connect(tray_, &TrayIcon::contextRequested, this, [this] {
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+    });
+    connect(tray_, &TrayIcon::exitRequested, this, &CMouseConfigurationDlg::RequestQuit);
+
+    PlaceSliders();
+    ApplyLanguage();
+    ApplyLeftColumn();
+    SelectView(View::Top);
+}
+
+void CMouseConfigurationDlg::ApplyLanguage()
+{
+    const std::string& code = language_.LanguageCode();
+    const bool chinese = code == "CHS" || code == "CHT";
+    captionFont_ = QFont(chinese ? QStringLiteral("黑体") : QStringLiteral("Arial"));
+    captionFont_.setPixelSize(13);
+    captionFont_.setWeight(QFont::Normal);
+    const QString face = captionFont_.family();
+    const auto caption = [&](CBitmapBtn* b, TextId id) {
+        b->SetCaption(Q(language_.Text(id)));
+        b->SetCaptionFont(face, 13);
+    };
+    caption(reset_, TextId::TextReset);
+    caption(cancel_, TextId::TextCancel);
+    caption(apply_, TextId::TextApply);
+    caption(config_, TextId::TextConfig);
+    caption(topView_, TextId::TextTopView);
+    caption(sideView_, TextId::TextSideView);
+    caption(buttonHeader_, TextId::TextButtonAssignment);
+    caption(macroHeader_, TextId::TextMacroManager);
+    caption(axisHeader_, TextId::TextAxisSensitivity);
+    for (CBitmapBtn* b : {reset_, cancel_, apply_, topView_, sideView_})
+        b->SetCaptionAlignment(CBitmapBtn::kAlignCentre);
+    for (CBitmapBtn* b : dropdowns_) b->SetCaptionFont(face, 13);
+    tray_->SetTexts(Q(language_.Text(TextId::TextTitle)), Q(language_.Text(TextId::TextExit)));
+}
+
+// --- left column ---
+
+void CMouseConfigurationDlg::PlaceSliders()
+{
+    const LeftColumn column = ComputeLeftColumn(buttonsExpanded_, buttonsSectionHeight_);
+    // The markers measure values against the rectangle they were made at, so a moved section
+    // gets new markers rather than moved ones.
+    const auto make = [&](CDMarker*& marker, const QRect& r, int id, uint8_t value) {
+        if (marker && marker->geometry() == r)
+            return;
+        delete marker;
+        marker = new CDMarker(r, this, id);
+        marker->setObjectName(id == kSliderIdX ? "SliderX" : "SliderY");
+        marker->SetRange(kSliderMin, kSliderMax);
+        marker->SetBitmaps(0, 0, kSliderWidth, kSliderHeight,
+                           skins_.LoadImage(u"\\skins\\XYSensitivity\\1.png"),
+                           skins_.LoadImage(u"\\skins\\XYSensitivity\\2.png"));
+        marker->SetValue(value);
+        connect(marker, &CDMarkerBase::DMarkerChanged, this,
+                &CMouseConfigurationDlg::OnMarkerChanged);
+    };
+    const SettingsRecord& r = services_.Settings().Working();
+    make(sliderX_, column.sliderX, kSliderIdX, r.sensitivityX);
+    make(sliderY_, column.sliderY, kSliderIdY, r.sensitivityY);
+}
+
+void CMouseConfigurationDlg::ApplyLeftColumn()
+{
+    const LeftColumn column = ComputeLeftColumn(buttonsExpanded_, buttonsSectionHeight_);
+    const bool listOpen = panels_->IsProfileListOpen();
+    macroHeader_->setGeometry(column.macroHeader);
+    axisHeader_->setGeometry(column.axisHeader);
+    PlaceSliders();
+    for (CBitmapBtn* d : dropdowns_) d->setVisible(buttonsExpanded_ && !listOpen);
+    const bool sliders = axisExpanded_ && !listOpen && !slidersHidden_;
+    sliderX_->setVisible(sliders);
+    sliderY_->setVisible(sliders);
+}
+
+void CMouseConfigurationDlg::ToggleButtonSection()
+{
+    buttonsExpanded_ = !buttonsExpanded_;
+    ApplyLeftColumn();
+    update(kLeftColumnAfterButtons);
+}
+
+void CMouseConfigurationDlg::ToggleAxisSection()
+{
+    axisExpanded_ = !axisExpanded_;
+    if (axisExpanded_)
+        slidersHidden_ = false;
+    ApplyLeftColumn();
+    update(kLeftColumnAfterAxis);
+}
+
+void CMouseConfigurationDlg::SetSectionHeadersVisible(bool visible)
+{
+    buttonHeader_->setVisible(visible);
+    macroHeader_->setVisible(visible);
+    axisHeader_->setVisible(visible);
+}
+
+void CMouseConfigurationDlg::RefreshSliders()
+{
+    const SettingsRecord& r = services_.Settings().Working();
+    sliderX_->SetValue(r.sensitivityX);
+    sliderY_->SetValue(r.sensitivityY);
+}
+
+void CMouseConfigurationDlg::ShowLabels()
+{
+    const LabelStrings& labels = services_.Profiles().Labels();
+    for (int k = 0; k < kButtons; ++k) dropdowns_[k]->SetCaption(Q(labels[k]));
+}
+
+// --- selection and views ---
+
+void CMouseConfigurationDlg::ClearButtonSelection()
+{
+    for (CBitmapBtn* d : dropdowns_) d->SetToggledOn(false);
+    selected_.reset();
+    update(kMouseArea);
+}
+
+void CMouseConfigurationDlg::SelectView(View view)
+{
+    ClearButtonSelection();
+    view_ = view;
+    topView_->SetToggledOn(view == View::Top);
+    sideView_->SetToggledOn(view == View::Side);
+    update(kMouseArea);
+}
+
+void CMouseConfigurationDlg::OnDropdown(int button)
+{
+    if (button < 0 || button >= kButtons)
+        return;
+    for (int k = 0; k < kButtons; ++k) dropdowns_[k]->SetToggledOn(k == button);
+    selected_ = button;
+    update(kMouseArea);
+    std::string caption = dropdowns_[button]->Caption().toStdString();
+    const QPoint at = dropdowns_[button]->mapToGlobal(QPoint(0, dropdowns_[button]->height()));
+    panels_->RunButtonFunctionMenu(button, at, services_.Settings().Working(), caption);
+    dropdowns_[button]->SetCaption(Q(caption));
+}
+
+void CMouseConfigurationDlg::OnMarkerChanged(int value, int controlId)
+{
+    SettingsRecord& r = services_.Settings().Working();
+    if (controlId == kSliderIdX)
+        r.sensitivityX = static_cast<uint8_t>(value);
+    if (controlId == kSliderIdY)
+        r.sensitivityY = static_cast<uint8_t>(value);
+}
+
+// --- the buttons' actions ---
+
+void CMouseConfigurationDlg::OnApply()
+{
+    if (worker_->IsRunning())
+        return;
+    ClearButtonSelection();
+    services_.BuildMacroSlots(services_.Settings().Working());
+    StartUpload(UploadKind::Apply);
+}
+
+void CMouseConfigurationDlg::StartUpload(UploadKind kind)
+{
+    uploadKind_ = kind;
+    apply_->setEnabled(false);
+    snapshot_ = services_.Settings().Working();
+    overlay_->Begin(Q(language_.Text(TextId::TextApply)), captionFont_);
+    worker_->Start(services_.GetUploader(), services_.Link().Targets(), snapshot_);
+}
+
+void CMouseConfigurationDlg::OnUploadFinished()
+{
+    // The device part is done; the rest is the same whatever the devices answered.
+    ProfileStore& profiles = services_.Profiles();
+    QString saveError;
+    if (IoResult r = profiles.SaveCurrentProfile(); !r) {
+        saveError = QStringLiteral("%1: %2").arg(Q(profiles.RecordPath()), Q(r.error));
+    }
+    if (IoResult r = profiles.WriteButtonLabels(); !r && saveError.isEmpty()) {
+        saveError = QStringLiteral("%1: %2").arg(Q(profiles.TextPath()), Q(r.error));
+    }
+    services_.Settings().Applied() = snapshot_;
+    ApplyPointerSettings(snapshot_, services_.Pointer());
+    if (uploadKind_ == UploadKind::Reset)
+        FinishReset();
+
+    overlay_->End();
+    apply_->setEnabled(true);
+    if (!saveError.isEmpty()) {
+        Trace("Saving the profile failed: %s", qPrintable(saveError));
+        if (hooks_.showError)
+            hooks_.showError(this,
+                             QStringLiteral("The settings reached the mouse, but the profile could "
+                                            "not be saved:\n%1")
+                                 .arg(saveError),
+                             QString::fromLatin1(kTitle));
+    }
+    emit applyFinished(saveError);
+
+    while (!deferredChanges_.empty() && !worker_->IsRunning()) {
+        const auto [event, name] = deferredChanges_.front();
+        deferredChanges_.pop_front();
+        HandleDeviceChange(event, name);
+    }
+    if (quitAfterUpload_) {
+        quitAfterUpload_ = false;
+        emit quitRequested();
+    }
+}
+
+void CMouseConfigurationDlg::OnCancel()
+{
+    ClearButtonSelection();
+    services_.Settings().DiscardEdits();
+    RefreshSliders();
+    HideToTray();
+}
+
+void CMouseConfigurationDlg::OnClose()
+{
+    ClearButtonSelection();
+    HideToTray();
+}
+
+void CMouseConfigurationDlg::OnMinimise()
+{
+    ClearButtonSelection();
+    showMinimized();
+}
+
+void CMouseConfigurationDlg::OnReset()
+{
+    if (worker_->IsRunning())
+        return;
+    const bool ok =
+        hooks_.askOkCancel && hooks_.askOkCancel(this, Q(language_.Text(TextId::TextResetQuestion)),
+                                                 Q(language_.Text(TextId::TextAttention)));
+    if (!ok)
+        return;
+    ClearButtonSelection();
+    BeginFactoryReset(services_.Settings().Working(), *resetSteps_);
+    StartUpload(UploadKind::Reset);
+}
+
+void CMouseConfigurationDlg::FinishReset()
+{
+    FinishFactoryReset(*resetSteps_);
+    buttonsExpanded_ = false;
+    axisExpanded_ = false;
+    ApplyLeftColumn();
+    RefreshSliders();
+    panels_->CollapseAll();
+    panels_->RefreshPanels();
+    SelectView(View::Top);
+    if (panels_->IsProfileListOpen()) {
+        panels_->CloseProfileList();
+        SetSectionHeadersVisible(true);
+        slidersHidden_ = true;
+        ApplyLeftColumn();
+    }
+    RefreshSliders();
+    ShowLabels();
+    if (IoResult r = services_.Profiles().WriteButtonLabels(); !r)
+        Trace("Writing the button labels failed: %s", r.error.c_str());
+    update();
+}
+
+void CMouseConfigurationDlg::OnHelp()
+{
+    raise();
+    activateWindow();
+    CExMenu menu(&captionFont_, this);
+    menu.AppendItem(kHelpWeb, Q(language_.Text(TextId::TextWebAddress)));
+    menu.AppendItem(kHelpUpdate, Q(language_.Text(TextId::TextUpdate)));
+    menu.AppendItem(kHelpVersion, QString::fromLatin1(kVersionText));
+    // Without a tray there is no tray menu to end the program from.
+    if (!tray_->TrayAvailable())
+        menu.AppendItem(kHelpExit, Q(language_.Text(TextId::TextExit)));
+    // The menu's fixed width of 100 would cut a longer web address.
+    menu.SetItemWidth(std::max(100, menu.ItemWidth()));
+    if (QAction* chosen = menu.exec(QCursor::pos()))
+        OnHelpCommand(CExMenu::IdOf(chosen));
+}
+
+void CMouseConfigurationDlg::OnHelpCommand(int id)
+{
+    switch (id) {
+        case kHelpWeb: {
+            const QUrl url(Q(language_.Text(TextId::TextWebAddress)), QUrl::StrictMode);
+            // Only a web page: the text comes from a table, but an address is never run.
+            if (url.isValid() && (url.scheme() == "https" || url.scheme() == "http") &&
+                hooks_.openUrl)
+                hooks_.openUrl(url);
+            break;
+        }
+        case kHelpUpdate:
+            if (hooks_.windowExists &&
+                hooks_.windowExists(QString::fromLatin1(kUpdaterProgrammerTitle)))
+                break;
+            StartFirmwareUpdaters(false);
+            break;
+        case kHelpExit:
+            RequestQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+void CMouseConfigurationDlg::StartFirmwareUpdaters(bool quitWhenNoneStarted)
+{
+    const DeviceLink& link = services_.Link();
+    const FirmwareUpdater updater(QCoreApplication::applicationDirPath(), hooks_.startUpdater);
+    const UpdaterStart started = updater.Start(link.IsConnected(MouseVariant::Mouse10800),
+                                               link.IsConnected(MouseVariant::Mouse3360));
+    for (const QString& path : started.failed) {
+        if (hooks_.showError)
+            hooks_.showError(
+                this, QStringLiteral("The firmware updater could not be started:\n%1").arg(path),
+                QString::fromLatin1(kTitle));
+    }
+    if (!started.started.isEmpty() || quitWhenNoneStarted)
+        RequestQuit();
+}
+
+void CMouseConfigurationDlg::OnConfig()
+{
+    ClearButtonSelection();
+    if (panels_->IsProfileListOpen())
+        return;
+    panels_->OpenProfileList(services_.Settings().LastSwitchedProfile());
+    SetSectionHeadersVisible(false);
+    sliderX_->hide();
+    sliderY_->hide();
+    for (CBitmapBtn* d : dropdowns_) d->hide();
+}
+
+void CMouseConfigurationDlg::OnMacroManagerHeader()
+{
+    ClearButtonSelection();
+    panels_->RunMacroManager(Captions(), services_.Settings().Working());
+}
+
+void CMouseConfigurationDlg::RequestQuit()
+{
+    if (worker_->IsRunning()) {
+        quitAfterUpload_ = true;
+        return;
+    }
+    emit quitRequested();
+}
+
+// --- hidden, shown ---
+
+void CMouseConfigurationDlg::HideToTray()
+{
+    hide();
+}
+
+void CMouseConfigurationDlg::RestoreFromTray()
+{
+    if (!AnyMouseConnected())
+        return;
+    if (!worker_->IsRunning()) {
+        services_.Profiles().Reload();
+        setFixedSize(windowSize_);
+        move(0, 0);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+        RefreshSliders();
+        ShowLabels();
+        buttonsExpanded_ = false;
+        axisExpanded_ = false;
+        ApplyLeftColumn();
+        update(kLeftColumnAfterAxis);
+        panels_->CollapseAll();
+        panels_->RefreshPanels();
+    }
+    // Restores a minimised window too; on Wayland the compositor has the last word.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool CMouseConfigurationDlg::AnyMouseConnected() const
+{
+    return services_.Link().AnyMouseConnected();
+}
+
+// --- PanelHost ---
+
+void CMouseConfigurationDlg::RefreshPanels()
+{
+    RefreshSliders();
+    panels_->RefreshPanels();
+}
+
+void CMouseConfigurationDlg::CloseProfileList()
+{
+    panels_->CloseProfileList();
+}
+
+void CMouseConfigurationDlg::ShowMainPanels()
+{
+    SetSectionHeadersVisible(true);
+    ApplyLeftColumn();
+}
+
+void CMouseConfigurationDlg::SetCaptions(const LabelStrings& labels)
+{
+    for (int k = 0; k < kButtons; ++k) dropdowns_[k]->SetCaption(Q(labels[k]));
+}
+
+ButtonCaptions CMouseConfigurationDlg::Captions() const
+{
+    ButtonCaptions c;
+    for (int k = 0; k < kButtons; ++k) c[k] = dropdowns_[k]->Caption().toStdString();
+    return c;
+}
+
+// --- window events ---
+
+void CMouseConfigurationDlg::reject()
+{
+    // Escape and the dialog's cancel never end the program; the tray's Exit does.
+}
+
+void CMouseConfigurationDlg::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close is the Close button: hide to the tray.
+    event->ignore();
+    if (!shutDown_)
+        OnClose();
+}
+
+void CMouseConfigurationDlg::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    ClearButtonSelection();
+    if (QWindow* w = windowHandle())
+        w->startSystemMove();
+}
+
+bool CMouseConfigurationDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                case Qt::Key_Escape:
+                case Qt::Key_Space:
+                case Qt::Key_F1:
+                    return true;
+                default:
+                    break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace brevak

@@ -1,0 +1,206 @@
+// The program's only top-level window: the mouse picture with its selectable buttons, the left
+// column's collapsible sections, the settings container's place, and Apply/Cancel/Reset. It lives
+// hidden in the tray most of the time and reacts to devices coming and going.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QPointer>
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "app/ApplyWorker.h"
+#include "app/MainWindowLayout.h"
+#include "app/PanelsHost.h"
+#include "app/WindowHooks.h"
+#include "device/DeviceWindow.h"
+#include "profile/LanguageTable.h"
+#include "profile/PanelHost.h"
+#include "skin/OffscreenSurface.h"
+
+namespace brevak {
+
+class AppServices;
+class ApplyProgressOverlay;
+class CBitmapBtn;
+class CDMarker;
+class DeviceListeners;
+class DeviceNotifier;
+class SkinImages;
+class TrayIcon;
+
+class CMouseConfigurationDlg : public QDialog, public DeviceWindow, public PanelHost {
+    Q_OBJECT
+public:
+    static constexpr const char* kTitle = "Brevak-10800dpi";
+
+    // Borrows services and skins; both outlive the window. `notifier` (borrowed, may be null)
+    // delivers device arrival and removal.
+    CMouseConfigurationDlg(AppServices& services, SkinImages& skins, WindowHooks hooks,
+                           DeviceNotifier* notifier = nullptr, QWidget* parent = nullptr);
+    ~CMouseConfigurationDlg() override;
+
+    // The windows of later work; the window owns it. Until set, a NullPanelsHost.
+    void SetPanelsHost(std::unique_ptr<PanelsHost> host);
+    PanelsHost& Panels() { return *panels_; }
+
+    // The start-up sequence after the application's single-instance check: splash, discovery,
+    // listeners, device notifications, profile and language, first use, controls, tray, the
+    // firmware gate, pointer settings. False when it ended early (a listener that could not be
+    // created): the window then works without profile, language and tray.
+    bool RunStartup();
+    bool StartupDone() const { return startupDone_; }
+
+    // Closes the macro manager and every device handle, stops the listeners, removes the icon.
+    // Waits for a running upload first. Safe to call twice.
+    void Shutdown();
+
+    // --- what the user does (public for the application object and tests) ---
+    void OnApply();
+    void OnCancel();
+    void OnClose();
+    void OnMinimise();
+    void OnReset();
+    void OnHelp();
+    void OnHelpCommand(int id);
+    void OnConfig();
+    void OnMacroManagerHeader();
+    void OnDropdown(int button);
+    void SelectView(layout::View view);
+    void ToggleButtonSection();
+    void ToggleAxisSection();
+    void OnMarkerChanged(int value, int controlId);
+    // The panels' request 2036.
+    void ClearButtonSelection();
+    // Tray double click, the launcher's request, --show: only while a mouse is connected.
+    void RestoreFromTray();
+    void HideToTray();
+    // Ends the program (after a running upload): the tray's Exit, the CLI's quit.
+    void RequestQuit();
+    // The listeners' and the device-change handler's events (0 / 1 with a stage, 14, 15).
+    void OnDeviceEvent(int code, int stage);
+    // Arrival (kDeviceArrival) or removal (kDeviceRemoveComplete) of a device by its name.
+    void HandleDeviceChange(uint32_t event, const QString& deviceName);
+
+    // --- state, for the painting, the application object and tests ---
+    layout::View CurrentView() const { return view_; }
+    std::optional<int> SelectedButton() const { return selected_; }
+    bool ButtonSectionExpanded() const { return buttonsExpanded_; }
+    bool AxisSectionExpanded() const { return axisExpanded_; }
+    bool UploadRunning() const { return worker_->IsRunning(); }
+    const LanguageTable& Language() const { return language_; }
+    TrayIcon& Tray() { return *tray_; }
+    QFont CaptionFont() const { return captionFont_; }
+    // The picture the last paint composed.
+    const QImage& Picture() const { return surface_.Picture(); }
+    // Composes the whole picture as a paint would (the same drawing, into `image`).
+    void Compose(QPainter& painter);
+
+    // --- DeviceWindow ---
+    void PostDeviceEvent(int code) override;
+    void HideWindow() override;
+    void CloseMacroEditor() override;
+    void AddTrayIcon() override;
+    void RemoveTrayIcon() override;
+    void SetFineScale(bool fine) override;
+    void ClearDeviceImage() override;
+    void LoadProfileAndTexts() override;
+    void ResumeListener(MouseVariant variant) override;
+    void CollapseAll() override;
+    void SetPadPresent(bool present) override;
+    void PlaceHeaders() override;
+    void RunFirmwareGate() override;
+
+    // --- PanelHost (the profile store's requests) ---
+    void RefreshPanels() override;
+    void CloseProfileList() override;
+    void ShowMainPanels() override;
+    void SetCaptions(const LabelStrings& labels) override;
+    ButtonCaptions Captions() const override;
+
+public slots:
+    void reject() override;  // Escape and the dialog's cancel: never end the dialog
+
+signals:
+    // The program should end (tray "Exit", the firmware gate, a started updater). Queued by the
+    // receiver; sent after a running upload has finished.
+    void quitRequested();
+    // Apply or a factory reset finished (saved, committed); `saveError` empty on success.
+    void applyFinished(const QString& saveError);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class UploadKind { Apply, Reset };
+    class ResetSteps;
+
+    void BuildControls();
+    void ApplyLanguage();
+    CBitmapBtn* MakeButton(const QRect& rect, int id, const QString& name,
+                           std::initializer_list<const char*> images);
+    void ApplyLeftColumn();
+    void PlaceSliders();
+    void RefreshSliders();
+    void ShowLabels();
+    void SetSectionHeadersVisible(bool visible);
+    void StartUpload(UploadKind kind);
+    void OnUploadFinished();
+    void FinishReset();
+    void StartFirmwareUpdaters(bool quitWhenNoneStarted);
+    void OnStageReport(MouseVariant variant, int stage);
+    bool AnyMouseConnected() const;
+
+    AppServices& services_;
+    SkinImages& skins_;
+    WindowHooks hooks_;
+    DeviceNotifier* notifier_ = nullptr;  // borrowed
+    std::unique_ptr<PanelsHost> panels_;
+    std::unique_ptr<DeviceListeners> listeners_;
+    std::unique_ptr<ResetSteps> resetSteps_;
+    LanguageTable language_;
+    OffscreenSurface surface_;
+    QFont captionFont_;
+    QSize windowSize_;
+    int buttonsSectionHeight_ = 0;
+
+    CBitmapBtn* reset_ = nullptr;
+    CBitmapBtn* cancel_ = nullptr;
+    CBitmapBtn* apply_ = nullptr;
+    CBitmapBtn* close_ = nullptr;
+    CBitmapBtn* minimise_ = nullptr;
+    CBitmapBtn* help_ = nullptr;
+    CBitmapBtn* config_ = nullptr;
+    CBitmapBtn* topView_ = nullptr;
+    CBitmapBtn* sideView_ = nullptr;
+    CBitmapBtn* buttonHeader_ = nullptr;
+    CBitmapBtn* macroHeader_ = nullptr;
+    CBitmapBtn* axisHeader_ = nullptr;
+    std::array<CBitmapBtn*, layout::kButtons> dropdowns_{};
+    CDMarker* sliderX_ = nullptr;
+    CDMarker* sliderY_ = nullptr;
+    TrayIcon* tray_ = nullptr;
+    ApplyProgressOverlay* overlay_ = nullptr;
+    ApplyWorker* worker_ = nullptr;
+
+    layout::View view_ = layout::View::Top;
+    std::optional<int> selected_;
+    bool buttonsExpanded_ = false;
+    bool axisExpanded_ = false;
+    bool slidersHidden_ = false;  // the profile list or a reset hid them
+    bool startupDone_ = false;
+    bool shutDown_ = false;
+
+    UploadKind uploadKind_ = UploadKind::Apply;
+    SettingsRecord snapshot_{};
+    // Device changes and a quit that came during an upload, handled after it.
+    std::deque<std::pair<uint32_t, QString>> deferredChanges_;
+    bool quitAfterUpload_ = false;
+};
+
+}  // namespace brevak

@@ -1,0 +1,251 @@
+// The main window's start-up sequence and its side of the device link: device changes, the
+// listeners' reports, balloons and the firmware gate.
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "app/AppServices.h"
+#include "app/CMouseConfigurationDlg.h"
+#include "app/TrayIcon.h"
+#include "device/DeviceChange.h"
+#include "device/DeviceListener.h"
+#include "device/FirmwareGate.h"
+#include "device/PointerSettings.h"
+#include "device/StageDpi.h"
+#include "panels/CDMarker.h"
+#include "panels/CSplashWnd.h"
+#include "platform/Trace.h"
+#include "platform/qt/DeviceNotifier.h"
+#include "skin/SkinImages.h"
+
+namespace brevak {
+
+namespace {
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+constexpr int kStageBalloonMs = 5000;
+constexpr int kDeviceBalloonMs = 100;
+
+}  // namespace
+
+bool CMouseConfigurationDlg::RunStartup()
+{
+    DeviceLink& link = services_.Link();
+
+    if (hooks_.showSplash) {
+        CDlgSplash splash(skins_.LoadImage(u"Skins\\splash.png"), hooks_.splashDurationMs);
+        splash.exec();
+    }
+    setWindowTitle(QString::fromLatin1(kTitle));
+
+    link.FindAll();
+    for (MouseVariant v : {MouseVariant::Mouse10800, MouseVariant::Mouse3360})
+        if (link.IsConnected(v))
+            services_.Settings().ClearDeviceImage();
+
+    // Threads that cannot be created end the start-up here, as the listener events did.
+    try {
+        listeners_ = std::make_unique<DeviceListeners>(
+            link, [this](MouseVariant v, int stage) { OnStageReport(v, stage); });
+    } catch (const std::exception& e) {
+        Trace("CreateEvent failed.");
+        Trace("%s", e.what());
+        return false;
+    }
+    for (MouseVariant v : {MouseVariant::Mouse10800, MouseVariant::Mouse3360})
+        if (link.IsConnected(v))
+            listeners_->Resume(v);
+
+    // Without a udev daemon only arrival and removal go unannounced; the devices present now
+    // work, so that is no reason to stop.
+    if (notifier_) {
+        connect(notifier_, &DeviceNotifier::deviceArrived, this,
+                [this](const QString& name) { HandleDeviceChange(kDeviceArrival, name); });
+        connect(notifier_, &DeviceNotifier::deviceRemoved, this,
+                [this](const QString& name) { HandleDeviceChange(kDeviceRemoveComplete, name); });
+        if (!notifier_->Start())
+            Trace("Device notifications unavailable: %s",
+                  qPrintable(notifier_->UnavailableReason()));
+    }
+
+    ProfileStore& profiles = services_.Profiles();
+    const IoResult started = profiles.StartUp([this](const std::string& code) {
+        language_ = LanguageTable(code);
+        return language_.Text(TextId::TextIniSection);
+    });
+    if (!started)
+        Trace("Start-up could not save the profile: %s", started.error.c_str());
+
+    ApplyLanguage();
+    buttonsExpanded_ = false;
+    axisExpanded_ = false;
+    ApplyLeftColumn();
+    SelectView(layout::View::Top);
+
+    tray_->Add();
+    if (link.AnyMouseConnected()) {
+        ShowLabels();
+        RefreshSliders();
+        if (link.IsConnected(MouseVariant::Mouse3360))
+            panels_->SetFineScale(true);
+        if (link.IsConnected(MouseVariant::Mouse10800))
+            panels_->SetFineScale(false);
+    } else {
+        tray_->Remove();
+    }
+
+    RunFirmwareGate();
+    panels_->CopyDpiCaptions();
+    ApplyPointerSettings(services_.Settings().Working(), services_.Pointer());
+    startupDone_ = true;
+    return true;
+}
+
+void CMouseConfigurationDlg::Shutdown()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    worker_->Wait();
+    panels_->CloseMacroManager();
+    // The listeners hold their own references; stopping them first wakes their reads.
+    if (listeners_)
+        listeners_->Stop();
+    services_.Link().CloseAll();
+    tray_->Remove();
+}
+
+void CMouseConfigurationDlg::HandleDeviceChange(uint32_t event, const QString& deviceName)
+{
+    // No search may replace a handle the upload is writing to.
+    if (worker_->IsRunning()) {
+        deferredChanges_.emplace_back(event, deviceName);
+        return;
+    }
+    if (shutDown_)
+        return;
+    OnDeviceChange(services_.Link(), *this, event, kDeviceTypeInterface, deviceName.toStdString());
+}
+
+void CMouseConfigurationDlg::OnStageReport(MouseVariant variant, int stage)
+{
+    // Listener thread: the window handles reports one at a time, in the order they came.
+    const int code = variant == MouseVariant::Mouse10800 ? 0 : 1;
+    QMetaObject::invokeMethod(
+        this, [this, code, stage] { OnDeviceEvent(code, stage); }, Qt::QueuedConnection);
+}
+
+void CMouseConfigurationDlg::OnDeviceEvent(int code, int stage)
+{
+    const QString info = QStringLiteral("Info");
+    switch (code) {
+        case 0:
+        case 1:
+            if (stage >= 0 && stage <= 7) {
+                const MouseVariant v =
+                    code == 0 ? MouseVariant::Mouse10800 : MouseVariant::Mouse3360;
+                const QString text = Q(language_.Text(DpiStageText(stage + 1))) + "(" +
+                                     Q(FormatStageDpi(v, stage, services_.Settings().Applied())) +
+                                     ")";
+                tray_->ShowBalloon(info, text, kStageBalloonMs);
+            } else {
+                tray_->ShowBalloonAgain(info, kStageBalloonMs);
+            }
+            break;
+        case kDeviceEventFound:
+            tray_->ShowBalloon(info, Q(language_.Text(TextId::TextDeviceFound)), kDeviceBalloonMs);
+            break;
+        case kDeviceEventMissing:
+            tray_->ShowBalloon(QStringLiteral("Warning"),
+                               Q(language_.Text(TextId::TextDeviceMissing)), kDeviceBalloonMs);
+            break;
+        default:
+            break;
+    }
+}
+
+void CMouseConfigurationDlg::RunFirmwareGate()
+{
+    const auto programmer = [this] {
+        return hooks_.windowExists &&
+               hooks_.windowExists(QString::fromLatin1(kProgrammerWindowTitle));
+    };
+    if (CheckFirmware(services_.Link(), programmer) != FirmwareVerdict::TooOld)
+        return;
+    const bool yes = !hooks_.askYesNo || hooks_.askYesNo(this, QString::fromUtf8(kFirmwareGateText),
+                                                         QString::fromUtf8(kFirmwareGateCaption));
+    if (yes) {
+        StartFirmwareUpdaters(true);
+    } else {
+        RequestQuit();
+    }
+}
+
+// --- DeviceWindow ---
+
+void CMouseConfigurationDlg::PostDeviceEvent(int code)
+{
+    QMetaObject::invokeMethod(
+        this, [this, code] { OnDeviceEvent(code, 0); }, Qt::QueuedConnection);
+}
+
+void CMouseConfigurationDlg::HideWindow()
+{
+    HideToTray();
+}
+
+void CMouseConfigurationDlg::CloseMacroEditor()
+{
+    panels_->CloseMacroManager();
+}
+
+void CMouseConfigurationDlg::AddTrayIcon()
+{
+    tray_->Add();
+}
+
+void CMouseConfigurationDlg::RemoveTrayIcon()
+{
+    tray_->Remove();
+}
+
+void CMouseConfigurationDlg::SetFineScale(bool fine)
+{
+    panels_->SetFineScale(fine);
+}
+
+void CMouseConfigurationDlg::ClearDeviceImage()
+{
+    services_.Settings().ClearDeviceImage();
+}
+
+void CMouseConfigurationDlg::LoadProfileAndTexts()
+{
+    services_.Profiles().Reload();
+}
+
+void CMouseConfigurationDlg::ResumeListener(MouseVariant variant)
+{
+    if (listeners_)
+        listeners_->Resume(variant);
+}
+
+void CMouseConfigurationDlg::CollapseAll()
+{
+    panels_->CollapseAll();
+}
+
+void CMouseConfigurationDlg::SetPadPresent(bool present)
+{
+    panels_->SetPadPresent(present);
+}
+
+void CMouseConfigurationDlg::PlaceHeaders()
+{
+    panels_->PlaceHeaders();
+}
+
+}  // namespace brevak

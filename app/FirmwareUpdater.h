@@ -1,0 +1,33 @@
+// Starting the firmware updater programs that sit beside the main program.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace brevak {
+
+struct UpdaterStart {
+    QStringList started;  // paths that started
+    QStringList failed;   // paths that could not be started
+};
+
+// Starts "Update/Firmlift" for the 10800 variant and "Update/3360/Firmlift" for the 3360 variant
+// (in that order, each only when its variant is connected) from `programFolder`, with an argument
+// list and never through a shell. `startProgram` starts one path detached and says whether it
+// started; tests replace it.
+class FirmwareUpdater {
+public:
+    using StartFn = std::function<bool(const QString& path)>;
+
+    explicit FirmwareUpdater(QString programFolder, StartFn startProgram = {});
+
+    static QString UpdaterPath(const QString& programFolder, bool variant3360);
+    UpdaterStart Start(bool connected10800, bool connected3360) const;
+
+private:
+    QString folder_;
+    StartFn start_;
+};
+
+}  // namespace brevak

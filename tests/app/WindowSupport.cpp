@@ -1,0 +1,75 @@
+#include "WindowSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/SimControlBridge.h"
+
+namespace brevak::test {
+
+void WindowFixture::Create(bool m10800, bool m3360, bool pad, const QString& skinDir,
+                           const std::function<void(WindowFixture&)>& beforeStartup)
+{
+    AppServicesConfig config;
+    config.dataFolder = QDir(dir.path()).filePath("data/").toStdString();
+    config.locale = "en_US.UTF-8";
+    config.simulate = true;
+    config.sim10800 = m10800;
+    config.sim3360 = m3360;
+    config.simPad = pad;
+    config.virtualTime = true;
+    config.wireLog = WireLogPath().toStdString();
+    config.pointer = std::make_unique<RecordingPointer>(&pointerCalls);
+    services = std::make_unique<AppServices>(std::move(config));
+    QVERIFY(services->Provision());
+    skins = std::make_unique<SkinImages>(skinDir);
+    notifier = std::make_unique<DeviceNotifier>();
+    ConnectVirtualPlugs(Sim(), *notifier);
+
+    WindowHooks hooks;
+    hooks.askOkCancel = [this](QWidget*, const QString& text, const QString& caption) {
+        questions << caption + "|" + text;
+        return okCancelAnswer;
+    };
+    hooks.askYesNo = [this](QWidget*, const QString& text, const QString& caption) {
+        questions << caption + "|" + text;
+        return yesNoAnswer;
+    };
+    hooks.showError = [this](QWidget*, const QString& text, const QString&) { errors << text; };
+    hooks.windowExists = [](const QString&) { return false; };
+    hooks.startUpdater = [this](const QString& path) {
+        updatersStarted << path;
+        return updaterStarts;
+    };
+    hooks.openUrl = [this](const QUrl& url) { urlsOpened << url; };
+    hooks.showSplash = false;
+    hooks.trayAvailable = false;
+    if (beforeStartup)
+        beforeStartup(*this);
+    window = std::make_unique<CMouseConfigurationDlg>(*services, *skins, hooks, notifier.get());
+    QVERIFY(window->RunStartup());
+}
+
+WindowFixture::~WindowFixture()
+{
+    window.reset();
+    if (services)
+        Sim().SetPlugCallback({});
+}
+
+QByteArray WindowFixture::WireLog() const
+{
+    QFile f(WireLogPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WindowFixture::ApplyAndWait(const std::function<void()>& click)
+{
+    QSignalSpy done(window.get(), &CMouseConfigurationDlg::applyFinished);
+    click();
+    return done.wait(20000);
+}
+
+}  // namespace brevak::test

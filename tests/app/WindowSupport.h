@@ -1,0 +1,66 @@
+// One sane main window over virtual devices, a temporary data folder and recording hooks.
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "app/AppServices.h"
+#include "app/CMouseConfigurationDlg.h"
+#include "platform/qt/DeviceNotifier.h"
+#include "sim/VirtualHidBackend.h"
+#include "skin/SkinImages.h"
+
+namespace brevak::test {
+
+class RecordingPointer final : public PointerSettingsBackend {
+public:
+    explicit RecordingPointer(int* calls) : calls_(calls) {}
+    bool SetPointerPrecision(bool) override { return Count(); }
+    bool SetPointerSpeed(int) override { return Count(); }
+    bool SetWheelScrollLines(int) override { return Count(); }
+    bool SetDoubleClickTime(int) override { return Count(); }
+    std::string Name() const override { return "recording"; }
+
+private:
+    bool Count()
+    {
+        ++*calls_;
+        return true;
+    }
+    int* calls_;
+};
+
+struct WindowFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<SkinImages> skins;
+    std::unique_ptr<DeviceNotifier> notifier;
+    std::unique_ptr<CMouseConfigurationDlg> window;
+
+    // What the hooks were asked and answer.
+    bool okCancelAnswer = false;
+    bool yesNoAnswer = true;
+    bool updaterStarts = true;
+    QStringList questions;  // "caption|text"
+    QStringList errors;
+    QStringList updatersStarted;
+    QList<QUrl> urlsOpened;
+    int pointerCalls = 0;
+
+    // Builds services with the given virtual devices plugged, runs `beforeStartup` (to set up
+    // the devices or the data folder), then the window's start-up. skinDir empty: the build's.
+    void Create(bool m10800, bool m3360, bool pad, const QString& skinDir = {},
+                const std::function<void(WindowFixture&)>& beforeStartup = {});
+    ~WindowFixture();
+
+    VirtualHidBackend& Sim() { return *services->Sim(); }
+    SettingsRecord& Working() { return services->Settings().Working(); }
+    QString WireLogPath() const { return dir.filePath("wire.log"); }
+    QByteArray WireLog() const;
+    // Clicks Apply and waits until the upload and the saves are done.
+    bool ApplyAndWait(const std::function<void()>& click);
+};
+
+}  // namespace brevak::test
