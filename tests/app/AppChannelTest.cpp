@@ -21,7 +21,8 @@ private:
     {
         std::atomic<int> result{-1};
         std::thread sender([&] { result = brevak::SendAppRequest(path, request, 5000) ? 1 : 0; });
-        if (!QTest::qWaitFor([&] { return result != -1; }, 10000)) qWarning("sender hangs");
+        if (!QTest::qWaitFor([&] { return result != -1; }, 10000))
+            qWarning("sender hangs");
         sender.join();
         return result == 1;
     }
