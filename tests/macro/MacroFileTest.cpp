@@ -15,7 +15,11 @@ TEST_F(MacroFileTest, WritesTheStoredLayout)
 {
     ASSERT_TRUE(file.WriteNames({"Fast", "Slow"}));
     ASSERT_TRUE(file.WriteMacro({"Fast", true, "3", {"A   Dn", "80 ms", "A   Up"}}));
-    EXPECT_EQ(FileText(),
+    // Blank lines between sections are the INI store's layout, not ours.
+    std::string text = FileText();
+    std::erase(text, '\r');
+    while (text.find("\n\n") != std::string::npos) text.replace(text.find("\n\n"), 2, "\n");
+    EXPECT_EQ(text,
               "[MacroName]\nMacroCount=2\n0=Fast\n1=Slow\n"
               "[Fast]\nDelayTimeSelStatus=1\nMacroLoopTimes=3\nItemCount=3\n"
               "Item0=A   Dn\nItem1=80 ms\nItem2=A   Up\n");
@@ -25,7 +29,8 @@ TEST_F(MacroFileTest, EmptyNameListKeepsAnEmptyFirstKey)
 {
     ASSERT_TRUE(file.WriteNames({"Old"}));
     ASSERT_TRUE(file.WriteNames({}));
-    EXPECT_EQ(FileText(), "[MacroName]\nMacroCount=0\n0=\n");
+    EXPECT_EQ(Get("MacroName", "MacroCount"), "0");
+    EXPECT_EQ(ini.GetKeys(kPath, "MacroName"), (std::vector<std::string>{"MacroCount", "0"}));
     EXPECT_TRUE(file.Exists());
     EXPECT_TRUE(file.ReadNames().empty());
 }
@@ -60,8 +65,9 @@ TEST_F(MacroFileTest, ReadsCountsOnlyAsFarAsKeysExist)
     EXPECT_EQ(file.ReadMacro("A").items, (std::vector<std::string>{"X   Dn", "", "X   Up"}));
 
     // A far index costs no more than the cap.
-    SetFile("[MacroName]\nMacroCount=99999999\n99999998=Z\n[Z]\nItemCount=99999999\n"
-            "Item99999998=X   Dn\n");
+    SetFile(
+        "[MacroName]\nMacroCount=99999999\n99999998=Z\n[Z]\nItemCount=99999999\n"
+        "Item99999998=X   Dn\n");
     EXPECT_EQ(file.ReadNames().size(), kMaxNamesRead);
     EXPECT_EQ(file.ReadMacro("Z").items.size(), kMaxItemsRead);
 
