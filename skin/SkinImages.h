@@ -50,6 +50,8 @@ public:
     // The image ready for drawing (see PremultiplyForDraw); null when the file is missing or
     // cannot be decoded. Also the source for CopyBitmapRegion.
     QImage LoadImage(QStringView name);
+    // The same image, named as the windows' surfaces and region sources call it.
+    QImage BitmapFromImage(QStringView name) { return LoadImage(name); }
 
     // Draws the named image at (x, y); false, drawing nothing, when it cannot be loaded or the
     // painter is not active.

@@ -99,6 +99,45 @@ private slots:
         QCOMPARE(images.LoadImage(name).isNull(), expected.isEmpty());
     }
 
+    // The names as the windows form them, against the folder the build generates.
+    void resolvesTheGeneratedSkins_data()
+    {
+        QTest::addColumn<QString>("name");
+        const char* names[] = {
+            "Skins\\DPISetting\\BK_DPISetting.png",
+            "\\skins\\DPISetting\\DPIStage\\82.png",
+            "Skins\\/USBReportRate/125HZ.png",
+            "\\skins\\StageSlider\\10.png",
+            "Skins/Enable.png",
+            "Skins\\/MouseAttribute/Speed/11.png",
+            "skins\\/Config/Config.png",
+            "Skins\\splash.png",
+            "/skins/BK_MainRight.png",
+            "skins/MouseAttribute/BK_ScrollSpeed.png",
+            "/Skins/BK_MainLeft.png",
+            "/skins/XYSensitivity/BK_XYSensSetting.png",
+            "\\skins\\button-config-leave.png",
+            "Skins\\Mouse\\Side\\MouseSide.png",
+            "Skins\\/Mouse/Back/B-5-over.png",
+            "Skins\\/MouseSlider8-over.png",
+            "\\skins/MacroManagement/Record-over.png",
+            "Skins\\/MacroManagement/PaneMakingTick.png",
+        };
+        for (const char* name : names) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+    void resolvesTheGeneratedSkins()
+    {
+        QFETCH(QString, name);
+        const QString dir = qEnvironmentVariable("BREVAK_SKIN_DIR");
+        if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
+            QSKIP("no generated skin folder");
+        }
+        SkinImages images(dir);
+        QVERIFY2(!images.LoadImage(name).isNull(), qPrintable(name));
+    }
+
     void exactCaseWinsOverOtherCases()
     {
         skins_->Write("Enable.png", Solid(1, 1, Qt::red));
