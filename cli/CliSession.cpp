@@ -8,6 +8,7 @@
 #include "platform/hid/LinuxHidBackend.h"
 #include "platform/pointer/PointerBackends.h"
 #include "profile/Provisioning.h"
+#include "profile/RecordFile.h"
 #include "sim/VirtualHidBackend.h"
 
 namespace brevak::cli {
@@ -68,6 +69,24 @@ IoResult CliSession::StartUp()
     host_.SetCaptions(profiles_->Labels());
     profiles_->SetPanelHost(&host_);
     return started;
+}
+
+bool CliSession::CurrentRecordReadable(std::string& why)
+{
+    const std::string& path = profiles_->RecordPath();
+    std::string bytes;
+    if (IoResult r = fs_->ReadFile(path, bytes); !r) {
+        why = "Cannot read " + path + ": " + r.error;
+        return false;
+    }
+    SettingsRecord scratch{};
+    uint8_t flag = 0;
+    if (!DecodeRecordFile(bytes, scratch, flag)) {
+        why = path + " is damaged (" + std::to_string(bytes.size()) + " bytes, " +
+              std::to_string(kRecordFileSize) + " expected)";
+        return false;
+    }
+    return true;
 }
 
 void CliSession::FindDevices()

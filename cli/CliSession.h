@@ -55,6 +55,9 @@ public:
     // copy, read the language and texts, the first-use check. The error is the first-use
     // check's save.
     IoResult StartUp();
+    // Whether the current profile's record file was there to be read: a `set` on a working copy
+    // that did not come from it would save a record the user never had. `why` names the file.
+    bool CurrentRecordReadable(std::string& why);
     // Opens the devices (start-up order); the DPI scale follows what was found.
     void FindDevices();
     DpiScale Scale() const;

@@ -111,6 +111,12 @@ void CmdSet(Cli& cli)
         s.FindDevices();
     if (!Start(cli, s))
         return;
+    if (std::string why; !s.CurrentRecordReadable(why)) {
+        cli.Fail(kExitFile, QStringLiteral("%1; nothing was changed. Restore the file, or start "
+                                           "over with brevakctl reset or brevakctl import.")
+                                .arg(Q(why)));
+        return;
+    }
     const SetOutcome outcome = ApplySetRequest(s, request);
     if (outcome.code != kExitOk) {
         cli.Fail(outcome.code, outcome.message);

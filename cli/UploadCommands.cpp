@@ -50,7 +50,7 @@ QString DeviceWords(const std::string& name)
 }
 
 // The device part and everything Apply does after it: save, labels, commit, pointer settings.
-void ApplyRecord(Cli& cli, CliSession& s, const QString& verb)
+void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString& done)
 {
     DeviceLink& link = s.Link();
     const SettingsRecord snapshot = s.Working();
@@ -61,7 +61,7 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& verb)
         watch.step = p;
         if (!progress)
             return;
-        std::printf("\r\033[K%s: step %d of %d, %s", qPrintable(verb), p.step, p.total,
+        std::printf("\r\033[K%s: step %d of %d, %s", qPrintable(running), p.step, p.total,
                     p.name.c_str());
         std::fflush(stdout);
     };
@@ -132,7 +132,7 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& verb)
         QStringList names;
         for (const QJsonValue& d : reached) names << d.toString();
         cli.Print(QStringLiteral("%1 to %2 (%3 transfers); profile %4 saved.\n")
-                      .arg(verb)
+                      .arg(done)
                       .arg(names.join(", "))
                       .arg(result.transfers)
                       .arg(s.Settings().CurrentProfile() + 1));
@@ -168,7 +168,7 @@ void CmdApply(Cli& cli)
         s.Captions().SetCaptions(profiles.Labels());
     }
     s.BuildMacroSlots(s.Working());
-    ApplyRecord(cli, s, QStringLiteral("Applied"));
+    ApplyRecord(cli, s, QStringLiteral("Applying"), QStringLiteral("Applied"));
 }
 
 void CmdReset(Cli& cli)
@@ -187,7 +187,7 @@ void CmdReset(Cli& cli)
     BeginFactoryReset(s.Working(), steps);
     // The captions follow the base labels just read, as the window shows them after a reset.
     s.Captions().SetCaptions(s.Profiles().Labels());
-    ApplyRecord(cli, s, QStringLiteral("Factory settings applied"));
+    ApplyRecord(cli, s, QStringLiteral("Resetting"), QStringLiteral("Factory settings applied"));
     FinishFactoryReset(steps);
 }
 

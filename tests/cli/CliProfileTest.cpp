@@ -204,6 +204,26 @@ private slots:
         QCOMPARE(box_->Snapshot(), before);
     }
 
+    void setOnADamagedProfileFileWritesNothing()
+    {
+        QCOMPARE(box_->Run({"show"}).exitCode, 0);
+        QVERIFY(brevak::test::WriteAll(box_->File("config0.bin"), QByteArray(100, '\1')));
+        const auto before = box_->Snapshot();
+        const CliRun run = box_->Run({"set", "rate", "1000"});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY(run.err.contains("config0.bin"));
+        QCOMPARE(box_->Snapshot(), before);
+    }
+
+    void exportToAMissingFolderExits4()
+    {
+        const QString target = box_->Root() + "/no/such/folder/saved";
+        const CliRun run = box_->Run({"export", target});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY(run.err.contains("saved.bin"));
+        QVERIFY(run.err.contains("No such file"));
+    }
+
     void clickGuardKeepsOneClickButton()
     {
         CliRun run = box_->Run({"set", "button", "1", "off"});
