@@ -46,6 +46,7 @@ RecordStep MacroRecorder::OnKey(const KeyEvent& event, bool recordDelay)
     if (lastKey_ && lastKey_->first == vk && lastKey_->second == flags)
         return step;
     lastKey_ = {vk, flags};
+    Trace("vk code=%x,key flag=%x", event.virtualKey, flags);
     const std::string_view name = GetKeyStr(vk);
     Trace("virtual-key code :%x;GetKeyStr(%x)=%.*s", vk, vk, static_cast<int>(name.size()),
           name.data());
