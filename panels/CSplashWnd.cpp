@@ -22,7 +22,8 @@ int CDlgSplash::exec()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     timeUp_ = false;
-    timer_.start(durationMs_, this);
+    // A coarse timer may fire 5% early; the picture stays its full time.
+    timer_.start(durationMs_, Qt::PreciseTimer, this);
     return QDialog::exec();
 }
 
