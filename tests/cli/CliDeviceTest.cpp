@@ -107,6 +107,22 @@ private slots:
         QVERIFY(text.contains("dev=pad op=set_feature"));
     }
 
+    void applyOfAGivenProfileUploadsThatProfile()
+    {
+        QCOMPARE(box_->Run({"switch", "2"}).exitCode, 0);
+        QCOMPARE(box_->Run({"set", "rate", "125"}).exitCode, 0);
+        const QString log = box_->Root() + "/wire.log";
+        const CliRun run =
+            box_->Run({"apply", "--profile", "1", "--wire-log", log, "--json"}, "10800");
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.Json().value("profile").toInt(), 1);
+        // The polling-rate command carries profile 1's code 2 (500 Hz), not profile 2's 8.
+        const QByteArray text = brevak::test::ReadAll(log);
+        QVERIFY(text.contains("op=set_feature data=000102"));
+        QVERIFY(!text.contains("op=set_feature data=000108"));
+        QCOMPARE(box_->Run({"profiles", "--json"}).Json().value("current").toInt(), 2);
+    }
+
     void wireLogIsAppended()
     {
         const QString log = box_->Root() + "/wire.log";
