@@ -7,34 +7,13 @@
 #include "cli/CliSession.h"
 #include "cli/ProfileView.h"
 #include "cli/RecordFields.h"
+#include "cli/SessionStart.h"
 #include "cli/SetCommand.h"
 #include "profile/ProfileList.h"
 #include "profile/ProvisioningTexts.h"
 
 namespace brevak::cli {
 namespace {
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-// Provisioning and the main program's start-up; false when the data folder is unusable.
-bool Start(Cli& cli, CliSession& s)
-{
-    if (IoResult r = s.Provision(); !r) {
-        cli.Fail(kExitFile, s.DataFolder().empty()
-                                ? Q(r.error)
-                                : QStringLiteral("Cannot prepare the data folder %1: %2")
-                                      .arg(Q(s.DataFolder()), Q(r.error)));
-        return false;
-    }
-    if (IoResult r = s.StartUp(); !r)
-        cli.Fail(
-            kExitFile,
-            QStringLiteral("Cannot save %1: %2").arg(Q(s.Profiles().RecordPath()), Q(r.error)));
-    return true;
-}
 
 ProfileList ReadList(CliSession& s)
 {
@@ -59,7 +38,7 @@ void CmdShow(Cli& cli)
     }
     CliSession s(cli.Options());
     s.FindDevices();
-    if (!Start(cli, s))
+    if (!StartSession(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
     int line = s.Settings().CurrentProfile();
@@ -109,7 +88,7 @@ void CmdSet(Cli& cli)
     // The DPI scale follows the connected variants.
     if (request.kind == SetRequest::Kind::Dpi)
         s.FindDevices();
-    if (!Start(cli, s))
+    if (!StartSession(cli, s))
         return;
     if (std::string why; !s.CurrentRecordReadable(why)) {
         cli.Fail(kExitFile, QStringLiteral("%1; nothing was changed. Restore the file, or start "
@@ -133,7 +112,7 @@ void CmdProfiles(Cli& cli)
         return;
     }
     CliSession s(cli.Options());
-    if (!Start(cli, s))
+    if (!StartSession(cli, s))
         return;
     const ProfileList list = ReadList(s);
     QJsonArray names;
@@ -165,7 +144,7 @@ void CmdSwitch(Cli& cli)
     if (cli.RefusedWhileRunning())
         return;
     CliSession s(cli.Options());
-    if (!Start(cli, s))
+    if (!StartSession(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
     ProfileList list = ReadList(s);
@@ -200,7 +179,7 @@ void CmdExport(Cli& cli)
     if (!OneArgument(cli, "export FILE"))
         return;
     CliSession s(cli.Options());
-    if (!Start(cli, s))
+    if (!StartSession(cli, s))
         return;
     std::string target = cli.Options().args[0].toStdString();
     const auto slash = target.find_last_of('/');
@@ -229,7 +208,7 @@ void CmdImport(Cli& cli)
     if (cli.RefusedWhileRunning())
         return;
     CliSession s(cli.Options());
-    if (!Start(cli, s))
+    if (!StartSession(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
     const ImportResult result = profiles.Import(path);

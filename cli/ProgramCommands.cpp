@@ -4,6 +4,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
+#include "cli/SessionStart.h"
 #include "device/DeviceIds.h"
 #include "platform/qt/AppChannel.h"
 #include "platform/qt/SimControlClient.h"
@@ -11,11 +12,6 @@
 
 namespace brevak::cli {
 namespace {
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 QString Hex4(uint16_t v)
 {

@@ -2,6 +2,7 @@
 
 #include "cli/CliSession.h"
 #include "cli/ProfileView.h"
+#include "cli/SessionStart.h"
 #include "macro/KeyTables.h"
 #include "macro/MacroFile.h"
 #include "profile/ButtonFunctions.h"
@@ -44,11 +45,6 @@ bool Index(const QString& text, int count, const char* what, int& out, QString& 
 std::string S(const QString& q)
 {
     return q.toStdString();
-}
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 SetOutcome Refused(const QString& message)

@@ -4,33 +4,13 @@
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
+#include "cli/SessionStart.h"
 #include "cli/WatchedDevice.h"
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
 
 namespace brevak::cli {
 namespace {
-
-QString Q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-bool Start(Cli& cli, CliSession& s)
-{
-    if (IoResult r = s.Provision(); !r) {
-        cli.Fail(kExitFile, s.DataFolder().empty()
-                                ? Q(r.error)
-                                : QStringLiteral("Cannot prepare the data folder %1: %2")
-                                      .arg(Q(s.DataFolder()), Q(r.error)));
-        return false;
-    }
-    if (IoResult r = s.StartUp(); !r)
-        cli.Fail(
-            kExitFile,
-            QStringLiteral("Cannot save %1: %2").arg(Q(s.Profiles().RecordPath()), Q(r.error)));
-    return true;
-}
 
 class ResetSteps final : public FactoryResetSteps {
 public:
@@ -151,7 +131,7 @@ void CmdApply(Cli& cli)
         return;
     CliSession s(cli.Options());
     s.FindDevices();
-    if (!Start(cli, s))
+    if (!StartSession(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
     if (const auto wanted = cli.Options().profile;
@@ -181,7 +161,7 @@ void CmdReset(Cli& cli)
         return;
     CliSession s(cli.Options());
     s.FindDevices();
-    if (!Start(cli, s))
+    if (!StartSession(cli, s))
         return;
     ResetSteps steps(s);
     BeginFactoryReset(s.Working(), steps);
