@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "sim/SimDevices.h"
+
 namespace brevak {
 
 bool ParseStartupOptions(const QStringList& arguments, StartupOptions& out, QString& error)
@@ -26,23 +28,22 @@ bool ParseStartupOptions(const QStringList& arguments, StartupOptions& out, QStr
             out.simulate10800 = out.simulatePad = true;
         } else if (a.startsWith(QLatin1String("--simulate="))) {
             out.simulate = true;
+            // "--simulate=" with nothing after it is a slip, not a request for the defaults.
             const QStringList list = a.mid(11).split(',', Qt::SkipEmptyParts);
             if (list.isEmpty()) {
                 error = QStringLiteral("--simulate= needs a list of 10800, 3360, pad");
                 return false;
             }
-            for (const QString& d : list) {
-                if (d == QLatin1String("10800")) {
-                    out.simulate10800 = true;
-                } else if (d == QLatin1String("3360")) {
-                    out.simulate3360 = true;
-                } else if (d == QLatin1String("pad")) {
-                    out.simulatePad = true;
-                } else {
-                    error = QStringLiteral("Unknown virtual device \"%1\" (use 10800, 3360, pad)")
-                                .arg(d);
-                    return false;
-                }
+            std::vector<SimDevice> devices;
+            std::string why;
+            if (!ParseSimulateList(list.join(',').toStdString(), devices, why)) {
+                error = QString::fromStdString(why);
+                return false;
+            }
+            for (SimDevice d : devices) {
+                out.simulate10800 |= d == SimDevice::Mouse10800;
+                out.simulate3360 |= d == SimDevice::Mouse3360;
+                out.simulatePad |= d == SimDevice::Pad;
             }
         } else {
             rest << a;

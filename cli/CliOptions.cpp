@@ -1,26 +1,28 @@
 #include "cli/CliOptions.h"
 
+#include "sim/SimDevices.h"
+
 namespace brevak::cli {
 namespace {
 
-bool ParseSimulateList(const QString& list, CliOptions& out, QString& error)
+bool ReadSimulateList(const QString& list, CliOptions& out, QString& error)
 {
+    // "--simulate=" with nothing after it is a slip, not a request for the default devices.
     const QStringList names = list.split(',', Qt::SkipEmptyParts);
     if (names.isEmpty()) {
         error = QStringLiteral("--simulate= needs a list of 10800, 3360, pad");
         return false;
     }
-    for (const QString& d : names) {
-        if (d == QLatin1String("10800")) {
-            out.sim10800 = true;
-        } else if (d == QLatin1String("3360")) {
-            out.sim3360 = true;
-        } else if (d == QLatin1String("pad")) {
-            out.simPad = true;
-        } else {
-            error = QStringLiteral("Unknown virtual device \"%1\" (use 10800, 3360, pad)").arg(d);
-            return false;
-        }
+    std::vector<SimDevice> devices;
+    std::string why;
+    if (!brevak::ParseSimulateList(names.join(',').toStdString(), devices, why)) {
+        error = QString::fromStdString(why);
+        return false;
+    }
+    for (SimDevice d : devices) {
+        out.sim10800 |= d == SimDevice::Mouse10800;
+        out.sim3360 |= d == SimDevice::Mouse3360;
+        out.simPad |= d == SimDevice::Pad;
     }
     return true;
 }
@@ -74,7 +76,7 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
         } else if (name == QLatin1String("simulate")) {
             out.simulate = true;
             if (inlineValue) {
-                ok = ParseSimulateList(*inlineValue, out, error);
+                ok = ReadSimulateList(*inlineValue, out, error);
             } else {
                 out.sim10800 = out.simPad = true;
             }
