@@ -12,12 +12,13 @@
 #include "app/AppServices.h"
 #include "app/ApplyProgressOverlay.h"
 #include "app/TrayIcon.h"
+#include "app/WindowPanels.h"
 #include "device/DeviceListener.h"
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
-#include "panels/CDMarker.h"
 #include "platform/Trace.h"
 #include "skin/CBitmapBtn.h"
+#include "skin/CDMarker.h"
 #include "skin/CExMenu.h"
 #include "skin/SkinImages.h"
 
@@ -85,6 +86,7 @@ CMouseConfigurationDlg::CMouseConfigurationDlg(AppServices& services, SkinImages
 
     services_.Profiles().SetPanelHost(this);
     BuildControls();
+    panels_ = MakeWindowPanels({*this, services_, skins_});
     qApp->installEventFilter(this);
 }
 

@@ -5,16 +5,16 @@
 
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
+#include "app/CSplashWnd.h"
 #include "app/TrayIcon.h"
 #include "device/DeviceChange.h"
 #include "device/DeviceListener.h"
 #include "device/FirmwareGate.h"
 #include "device/PointerSettings.h"
 #include "device/StageDpi.h"
-#include "panels/CDMarker.h"
-#include "panels/CSplashWnd.h"
 #include "platform/Trace.h"
 #include "platform/qt/DeviceNotifier.h"
+#include "skin/CDMarker.h"
 #include "skin/SkinImages.h"
 
 namespace brevak {

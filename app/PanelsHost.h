@@ -1,8 +1,10 @@
-// The main window's way to the windows that later work puts into it: the advanced settings
-// container and its panels, the button-function menu, the macro manager and the profile list.
+// The main window's way to the windows that live inside it: the settings column and its panels,
+// the button-function menu, the macro manager and the profile list. Each group of calls is its
+// own interface, so that each window is built, owned and tested on its own.
 #pragma once
 
 #include <QPoint>
+#include <string>
 
 #include "profile/PanelHost.h"
 #include "profile/SettingsRecord.h"
@@ -11,38 +13,86 @@ class QWidget;
 
 namespace brevak {
 
-class PanelsHost {
+// The settings column (right column) with its panels.
+class SettingsColumnCalls {
 public:
-    virtual ~PanelsHost() = default;
-
-    // The advanced settings container (right column).
+    virtual ~SettingsColumnCalls() = default;
     virtual void CollapseAll() = 0;
     virtual void RefreshPanels() = 0;
     virtual void SetPadPresent(bool present) = 0;
     virtual void PlaceHeaders() = 0;
     // The DPI panel's scale: fine for the 3360 variant.
     virtual void SetFineScale(bool fine) = 0;
+};
+
+// The function menu of the seven button drop-downs.
+class ButtonMenuCalls {
+public:
+    virtual ~ButtonMenuCalls() = default;
     // Start-up: the three DPI captions of the language table into the button-function captions.
     virtual void CopyDpiCaptions() = 0;
-
     // Opens the button-function menu of `button` (0..6) at `globalPos`; returns when it closed.
     // The chosen function is written into `working`; the new caption, if any, is returned
     // through `caption` (unchanged when nothing was chosen).
     virtual void RunButtonFunctionMenu(int button, QPoint globalPos, SettingsRecord& working,
                                        std::string& caption) = 0;
+};
 
+// The macro manager window.
+class MacroManagerCalls {
+public:
+    virtual ~MacroManagerCalls() = default;
     // Runs the macro manager modally with the seven button captions. True when it ended with OK;
     // then its twelve macro slots are in `working`.
     virtual bool RunMacroManager(const ButtonCaptions& captions, SettingsRecord& working) = 0;
+    // Ends a running manager as Cancel would (shut-down, device removal); no-op when none runs.
     virtual void CloseMacroManager() = 0;
+};
 
-    // The profile list in the left column.
+// The profile list in the left column.
+class ProfileListCalls {
+public:
+    virtual ~ProfileListCalls() = default;
     virtual bool IsProfileListOpen() const = 0;
     virtual void OpenProfileList(int lastSwitchedProfile) = 0;
     virtual void CloseProfileList() = 0;
 };
 
-// Until those windows exist: every call does nothing, and nothing is ever open.
+class PanelsHost : public SettingsColumnCalls,
+                   public ButtonMenuCalls,
+                   public MacroManagerCalls,
+                   public ProfileListCalls {};
+
+// Stand-ins for a window that is not there (tests, and a group not built yet): every call does
+// nothing, and nothing is ever open.
+class NullSettingsColumn final : public SettingsColumnCalls {
+public:
+    void CollapseAll() override {}
+    void RefreshPanels() override {}
+    void SetPadPresent(bool) override {}
+    void PlaceHeaders() override {}
+    void SetFineScale(bool) override {}
+};
+
+class NullButtonMenu final : public ButtonMenuCalls {
+public:
+    void CopyDpiCaptions() override {}
+    void RunButtonFunctionMenu(int, QPoint, SettingsRecord&, std::string&) override {}
+};
+
+class NullMacroManager final : public MacroManagerCalls {
+public:
+    bool RunMacroManager(const ButtonCaptions&, SettingsRecord&) override { return false; }
+    void CloseMacroManager() override {}
+};
+
+class NullProfileList final : public ProfileListCalls {
+public:
+    bool IsProfileListOpen() const override { return false; }
+    void OpenProfileList(int) override {}
+    void CloseProfileList() override {}
+};
+
 class NullPanelsHost final : public PanelsHost {
 public:
     void CollapseAll() override {}

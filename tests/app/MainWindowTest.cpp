@@ -9,8 +9,8 @@
 #include "app/ApplyProgressOverlay.h"
 #include "app/TrayIcon.h"
 #include "device/FirmwareGate.h"
-#include "panels/CDMarker.h"
 #include "profile/FactoryDefaults.h"
+#include "skin/CDMarker.h"
 
 using namespace brevak;
 using brevak::test::WindowFixture;

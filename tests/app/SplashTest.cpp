@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "panels/CSplashWnd.h"
+#include "app/CSplashWnd.h"
 
 using brevak::CDlgSplash;
 

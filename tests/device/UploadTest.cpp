@@ -11,7 +11,11 @@
 namespace brevak::test {
 namespace {
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
+// From the source folder the build names; __FILE__ may be relative to the build folder.
+std::filesystem::path GoldenDir()
+{
+    return std::filesystem::path(BREVAK_SOURCE_DIR) / "tests/device/golden";
+}
 
 class UploadTest : public SimFixture {
 protected:
@@ -50,9 +54,9 @@ TEST_F(UploadTest, FactoryDefaultsTo10800MatchGoldenWireLog)
     const UploadResult result = Apply(FactoryRecord());
     EXPECT_TRUE(result.Ok());
 
-    const std::string golden = ReadText(kGoldenDir / "factory_upload_10800.log");
+    const std::string golden = ReadText(GoldenDir() / "factory_upload_10800.log");
     if (std::getenv("BREVAK_WRITE_GOLDEN")) {
-        std::ofstream(kGoldenDir / "factory_upload_10800.log", std::ios::binary) << ReadText(log);
+        std::ofstream(GoldenDir() / "factory_upload_10800.log", std::ios::binary) << ReadText(log);
         GTEST_SKIP() << "golden log written";
     }
     ASSERT_FALSE(golden.empty());

@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "panels/CDMarker.h"
+#include "skin/CDMarker.h"
 #include "skin/SkinFixtureSupport.h"
 
 using brevak::test::Solid;

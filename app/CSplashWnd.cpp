@@ -1,4 +1,4 @@
-#include "panels/CSplashWnd.h"
+#include "app/CSplashWnd.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

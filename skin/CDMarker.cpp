@@ -1,4 +1,4 @@
-#include "panels/CDMarker.h"
+#include "skin/CDMarker.h"
 
 #include <QMouseEvent>
 #include <QPainter>
