@@ -1,0 +1,7 @@
+#include "panels/CConfigDialog.h"
+
+namespace brevak {
+
+void CConfigDialog::BeginRename(int) {}
+
+}  // namespace brevak
