@@ -641,7 +641,8 @@ bool CMouseConfigurationDlg::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type t = event->type();
     if (t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this) {
+        // A name being typed in place takes blanks, and Enter and Esc end its edit.
+        if (w && w->window() == this && !w->inherits("brevak::CLBEditorWnd")) {
             switch (static_cast<QKeyEvent*>(event)->key()) {
                 case Qt::Key_Return:
                 case Qt::Key_Enter:

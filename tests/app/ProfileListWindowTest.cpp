@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
@@ -311,6 +312,80 @@ private slots:
         QVERIFY(f.ApplyAndWait([&] { f.window->OnApply(); }));
         QCOMPARE(p.RecordFile(1).Bytes()[kRecordSize - 1], uint8_t(0xA2));
         QVERIFY(p.RecordFile(1).sensitivityY != 2);
+    }
+
+    void SecondClickRenamesInPlace()
+    {
+        WindowFixture f;
+        Profiles p{f};
+        f.Create(true, false, false, {}, [&](WindowFixture&) { p.Write({"A", "B", "C"}, 0); });
+        f.window->RestoreFromTray();
+        f.window->activateWindow();
+        CConfigDialog* panel = OpenPanel(f);
+        const auto rename = [&](int row, const QString& typed, Qt::Key end) {
+            ClickLine(panel, row);
+            auto* editor = panel->findChild<QLineEdit*>("ProfileNameEditor");
+            if (!editor)
+                return false;
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, end);
+            QCoreApplication::processEvents();
+            return true;
+        };
+        // The first click selects, the second edits; a typed blank stays in the name.
+        ClickLine(panel, 1);
+        QVERIFY(!panel->findChild<QLineEdit*>("ProfileNameEditor"));
+        QVERIFY(rename(1, "My Game", Qt::Key_Return));
+        QCOMPARE(Lines(panel), QStringList({"A", "My Game", "C"}));
+        // Another line's name, and Escape, change nothing.
+        QVERIFY(rename(1, "C", Qt::Key_Return));
+        QVERIFY(rename(1, "X", Qt::Key_Escape));
+        QCOMPARE(Lines(panel), QStringList({"A", "My Game", "C"}));
+        QCOMPARE(p.Stored(), QStringList({"A", "B", "C"}));  // written when the list closes
+        ClickAt(panel, {247, 15});
+        QTRY_COMPARE(f.services->Settings().LastSwitchedProfile(), 1);
+        QCOMPARE(p.Stored(), QStringList({"A", "My Game", "C"}));
+        QCOMPARE(p.Key("CurProfileName"), std::string("My Game"));
+        // Elsewhere in the window the keys still do nothing.
+        QTest::keyClick(f.window.get(), Qt::Key_Escape);
+        QVERIFY(f.window->isVisible());
+    }
+
+    void SixLinesAndALongNameFitInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const char* code : {"EN", "DE", "CHS", "CHT"}) QTest::newRow(code) << code;
+    }
+    void SixLinesAndALongNameFitInEveryLanguage()
+    {
+        QFETCH(QString, code);
+        WindowFixture f;
+        Profiles p{f};
+        const QString longName = "Tournament " + QString(10000, u'W');
+        f.Create(true, false, false, {}, [&](WindowFixture&) {
+            p.Write({"Profile 1", longName, "Gaming", "Copy Gaming", "Office\tWork", "6"}, 2,
+                    code.toStdString());
+        });
+        f.window->RestoreFromTray();
+        CConfigDialog* panel = OpenPanel(f);
+        QVERIFY(panel);
+        QCOMPARE(panel->List()->count(), 6);
+        // The stored name is cut to what a read returns; the line is elided, not widened.
+        QCOMPARE(panel->List()->item(1)->text().size(), 1023);
+        QVERIFY(panel->List()->visualItemRect(panel->List()->item(1)).right() <=
+                panel->List()->viewport()->width());
+        const LanguageTable& language = f.window->Language();
+        const QFontMetrics metrics(panel->List()->font());
+        const auto width = [&](TextId id) {
+            return metrics.horizontalAdvance(QString::fromStdString(language.Text(id)));
+        };
+        QVERIFY(width(TextId::TextProfileListTitle) <= CConfigDialog::kCloseRect.left() - 14);
+        QVERIFY(width(TextId::TextProfileNew) <= CConfigDialog::kNewRect.width() - 30);
+        QVERIFY(width(TextId::TextProfileDelete) <= CConfigDialog::kDeleteRect.width() - 30);
+        const QString shots = qEnvironmentVariable("BREVAK_SHOT_DIR");
+        if (!shots.isEmpty())
+            f.window->grab().save(QDir(shots).filePath("profile-list-" + code + ".png"));
     }
 
     void ContextMenuHasItsFiveWords()
