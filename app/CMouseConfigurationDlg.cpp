@@ -403,6 +403,7 @@ void CMouseConfigurationDlg::OnCancel()
     ClearButtonSelection();
     services_.Settings().DiscardEdits();
     RefreshSliders();
+    panels_->RefreshPanels();
     HideToTray();
 }
 
