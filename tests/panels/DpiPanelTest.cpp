@@ -156,6 +156,7 @@ private slots:
         f_->Working().dpiStandard[0] = 145;  // not applied yet
         ClickValue(0);
         QCOMPARE(panel_->Edit(0)->text(), QStringLiteral("7300"));
+        SaveRender(panel_->grab().toImage(), QStringLiteral("dpi-edit-open"));
         f_->Working().dpiStandard[0] = 150;  // changed behind the edit: the edit must not undo it
         Click(QPoint(230, 120));
         QCOMPARE(int(f_->Working().dpiStandard[0]), 150);
