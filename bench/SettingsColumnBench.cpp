@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QScrollBar>
 
-#include "device/PointerSettings.h"
+#include "BenchWindow.h"
 #include "panels/CDlgadvance.h"
 #include "panels/SettingsColumnView.h"
 #include "profile/LanguageTable.h"
@@ -17,25 +17,8 @@
 namespace {
 
 using namespace brevak;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
-class NoPointer final : public PointerSettingsBackend {
-public:
-    bool SetPointerPrecision(bool) override { return true; }
-    bool SetPointerSpeed(int) override { return true; }
-    bool SetWheelScrollLines(int) override { return true; }
-    bool SetDoubleClickTime(int) override { return true; }
-    std::string Name() const override { return "none"; }
-};
+using brevak::bench::App;
+using brevak::bench::NoPointer;
 
 // BREVAK_SKIN_DIR, else the skins the build puts beside the programs.
 QString SkinDir()

@@ -126,16 +126,24 @@ void CDlgDPISetting::RetranslateUi()
 
 void CDlgDPISetting::SelectScale(DpiScale scale)
 {
+    // A device change picks the scale again; what the user was typing is kept, read with the
+    // scale it was typed against.
+    CommitOpenEdit();
     scale_ = scale;
     for (CDMarkerV* bar : bars_) bar->SetRange(1, MaxDpiCode(scale));
-    SyncBars();
+    SetBarsFromRecord();
 }
 
 void CDlgDPISetting::SyncBars()
 {
+    DropOpenEdit();
+    SetBarsFromRecord();
+}
+
+void CDlgDPISetting::SetBarsFromRecord()
+{
     const SettingsRecord& r = context_.settings.Working();
     for (int i = 0; i < kStages; ++i) bars_[i]->SetValue(StageBarValue(r, scale_, i));
-    DropOpenEdit();
     update();
 }
 

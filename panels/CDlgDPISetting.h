@@ -36,7 +36,7 @@ public:
     void RetranslateUi() override;
 
     // Standard scale for the 10800 variant, fine for the 3360 variant; the codes of the record
-    // stay as they are, the bars re-read them.
+    // stay as they are, the bars re-read them. An open edit is stored first.
     void SelectScale(DpiScale scale);
     DpiScale Scale() const { return scale_; }
     // Bars from the record, clamped into their range; an open edit is dropped.
@@ -72,6 +72,7 @@ private:
     void OnBarReleased(int value, int controlId);
     void OnReturnPressed(int stage);
     void OpenEdit(int stage);
+    void SetBarsFromRecord();
     void HideEdits();
     void ComposeInto(QPainter& painter);
     QFont ValueFont(const QString& text) const;

@@ -221,6 +221,15 @@ private slots:
         QCOMPARE(panel_->Bar(1)->Value(), 24);
     }
 
+    void scaleChangeKeepsATypedValue()
+    {
+        ClickValue(1);
+        Type(1, "2000");
+        panel_->SelectScale(DpiScale::Standard);  // a device came or went
+        QCOMPARE(int(f_->Working().dpiStandard[1]), 40);
+        QCOMPARE(panel_->OpenStage(), -1);
+    }
+
     void refreshRereadsTheRecordAndDropsAnOpenEdit()
     {
         ClickValue(0);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTest>
 
+#include "PanelSupport.h"
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "device/DeviceChange.h"
@@ -12,8 +13,6 @@
 #include "sim/VirtualHidBackend.h"
 #include "skin/CBitmapBtn.h"
 #include "skin/CDMarker.h"
-
-#include "PanelSupport.h"
 
 using namespace brevak;
 
