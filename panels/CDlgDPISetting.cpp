@@ -32,6 +32,29 @@ QColor StageColor(const SettingsRecord& r, int stage)
     return QColor(r.dpiColor[stage][0], r.dpiColor[stage][1], r.dpiColor[stage][2]);
 }
 
+// The value field: Escape leaves it without storing what was typed.
+class DpiValueField final : public QLineEdit {
+public:
+    DpiValueField(QWidget* parent, std::function<void()> onEscape)
+        : QLineEdit(parent), onEscape_(std::move(onEscape))
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            onEscape_();
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> onEscape_;
+};
+
 std::optional<QColor> SystemColorChooser(const QColor& initial, QWidget* parent)
 {
     const QColor chosen = QColorDialog::getColor(initial, parent);
@@ -81,7 +104,10 @@ CDlgDPISetting::CDlgDPISetting(const SettingsPanelContext& context, QWidget* par
         bars_[i]->SetBitmaps(0, 0, bar.width(), bar.height(), background, fill);
         connect(bars_[i], &CDMarkerBase::DMarkerChanged, this, &CDlgDPISetting::OnBarReleased);
 
-        auto* edit = new QLineEdit(this);
+        auto* edit = new DpiValueField(this, [this] {
+            DropOpenEdit();
+            update();
+        });
         edit->setObjectName(QStringLiteral("DpiEdit%1").arg(i + 1));
         edit->setGeometry(EditRect(i));
         edit->setMaxLength(5);
@@ -226,11 +252,6 @@ void CDlgDPISetting::mousePressEvent(QMouseEvent* event)
 
 void CDlgDPISetting::keyPressEvent(QKeyEvent* event)
 {
-    // Escape leaves an open edit without storing it.
-    if (event->key() == Qt::Key_Escape && edit_.OpenStage() >= 0) {
-        DropOpenEdit();
-        update();
-    }
     if (SwallowPanelKey(event))
         return;
     SettingsPanel::keyPressEvent(event);

@@ -1,6 +1,7 @@
 // The settings column inside the main window: its place, the pad header from start-up and
 // across pad changes, the fine scale for the 3360 variant, and Cancel.
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include "PanelSupport.h"
@@ -101,6 +102,30 @@ private slots:
         QCOMPARE(fine.Column().DpiPanel()->Bar(0)->Maximum(), 120);
         Window both(true, true, false);
         QCOMPARE(both.Column().DpiPanel()->Scale(), DpiScale::Standard);
+    }
+
+    void enterAndEscapeReachTheValueFieldInTheWindow()
+    {
+        Window w(true, false, false);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.Column().ToggleSection(1);
+        CDlgDPISetting* dpi = w.Column().DpiPanel();
+        const auto type = [&](int stage, const char* text, Qt::Key end) {
+            QTest::mouseClick(dpi, Qt::LeftButton, {}, CDlgDPISetting::ValueRect(stage).center());
+            QLineEdit* edit = dpi->Edit(stage);
+            QVERIFY(edit->hasFocus());
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, end);
+            QVERIFY(!edit->isVisible());
+        };
+        type(0, "4000", Qt::Key_Return);
+        type(1, "5000", Qt::Key_Escape);
+        const SettingsRecord& r = w.services->Settings().Working();
+        QCOMPARE(int(r.dpiStandard[0]), 80);
+        QCOMPARE(int(r.dpiStandard[1]), int(w.services->Settings().Applied().dpiStandard[1]));
+        QVERIFY(w.window->isVisible());  // neither key reached the dialog
     }
 
     void cancelShowsTheAppliedValuesAgain()
