@@ -46,7 +46,12 @@ run_main "$prefix" "$root/main.err"
 
 # Tarnis starts the main program that sits beside it.
 "$prefix/bin/Tarnis"
-quit_main || fail "Tarnis did not start the main program"
+started=$(pgrep -f -x "$prefix/bin/Brevak-10800dpi") || fail "Tarnis did not start the main program"
+pids+=($started)
+quit_main || fail "the main program started by Tarnis did not answer"
+# The next run must not meet this one's single-instance lock.
+for ((i = 0; i < 100; i++)); do kill -0 $started 2>/dev/null || break; sleep 0.2; done
+kill -0 $started 2>/dev/null && fail "the main program started by Tarnis did not end"
 
 # A prefix without the skin set says where it looked, and the program still starts and ends.
 bare=$root/bare
@@ -54,5 +59,5 @@ mkdir -p "$bare"
 cp -a "$prefix/bin" "$bare/"
 run_main "$bare" "$root/bare.err"
 grep -q "^Brevak-10800dpi: no skin images in $bare/bin/Skins or $bare/share/brevak/Skins;" \
-    "$root/bare.err" || fail "no line naming where the skins were looked for"
+    "$root/bare.err" || fail "no line naming where the skins were looked for: $(grep -v "^ " "$root/bare.err" | head -n 3)"
 echo "programs from $prefix: ok"
