@@ -87,11 +87,19 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    ${BREVAK_PACKAGING_DIR}/debian/postinst ${BREVAK_PACKAGING_DIR}/debian/postrm)
+# The autostart entry is the package's only file in /etc: a conffile, so an admin's edit stays.
+if(IS_ABSOLUTE ${BREVAK_INSTALL_SYSCONFDIR})
+  set(autostart ${BREVAK_INSTALL_SYSCONFDIR}/xdg/autostart/${BREVAK_APP_ID}.desktop)
+  file(WRITE ${CMAKE_BINARY_DIR}/debian/conffiles "${autostart}\n")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/conffiles)
+  set(CPACK_RPM_USER_FILELIST "%config(noreplace) ${autostart}")
+endif()
+list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+     ${BREVAK_PACKAGING_DIR}/debian/postinst ${BREVAK_PACKAGING_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_LICENSE "LicenseRef-unspecified")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/System")
 set(CPACK_RPM_PACKAGE_SUGGESTS "google-noto-sans-cjk-fonts")
