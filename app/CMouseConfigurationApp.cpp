@@ -1,7 +1,9 @@
 #include "app/CMouseConfigurationApp.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <cstdio>
 
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
@@ -81,6 +83,11 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     }
 
     skins_ = std::make_unique<SkinImages>();
+    // Not a trace: without the images the window is bare, and the user must learn why.
+    if (!QFileInfo(skins_->SkinDir()).isDir())
+        std::fprintf(stderr,
+                     "Brevak-10800dpi: no skin images in %s; the window is drawn without them\n",
+                     qPrintable(SkinImages::SearchedSkinDirs().join(QStringLiteral(" or "))));
     notifier_ = std::make_unique<DeviceNotifier>();
     if (VirtualHidBackend* sim = services_->Sim()) {
         ConnectVirtualPlugs(*sim, *notifier_);

@@ -1,9 +1,13 @@
 # Target helpers: sources are globbed per folder, so adding a file needs no CMake edit.
 
+# Off by default: a newer compiler's new warnings must not break a user's or a distribution's
+# build. scripts/test turns it on.
+option(BREVAK_WERROR "Treat compiler warnings as errors" OFF)
+
 function(brevak_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # The fuzz build uses clang, whose extra warnings must not stop a smoke run.
-  if(NOT BREVAK_FUZZ)
+  if(BREVAK_WERROR AND NOT BREVAK_FUZZ)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()

@@ -92,13 +92,28 @@ SkinImages::~SkinImages() = default;
 
 QString SkinImages::DefaultSkinDir()
 {
+    const QStringList dirs = SearchedSkinDirs();
+    for (const QString& dir : dirs) {
+        if (QFileInfo(dir).isDir()) {
+            return dir;
+        }
+    }
+    return dirs.first();
+}
+
+QStringList SkinImages::SearchedSkinDirs()
+{
     const QString fromEnv = qEnvironmentVariable("BREVAK_SKIN_DIR");
     if (!fromEnv.isEmpty()) {
-        return fromEnv;
+        return {fromEnv};
     }
     const QString programDir = QCoreApplication::applicationDirPath();
-    const QString found = FindEntry(programDir, QStringLiteral("Skins"));
-    return found.isEmpty() ? programDir + QStringLiteral("/Skins") : found;
+    const QString beside = FindEntry(programDir, QStringLiteral("Skins"));
+    QStringList dirs{beside.isEmpty() ? programDir + QStringLiteral("/Skins") : beside};
+#ifdef BREVAK_SKINS_FROM_BIN
+    dirs.append(QDir::cleanPath(programDir + QStringLiteral("/" BREVAK_SKINS_FROM_BIN)));
+#endif
+    return dirs;
 }
 
 void SkinImages::SetSkinDir(const QString& skinDir)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class QFileSystemWatcher;
@@ -38,8 +39,12 @@ public:
     explicit SkinImages(const QString& skinDir = {}, QObject* parent = nullptr);
     ~SkinImages() override;
 
-    // BREVAK_SKIN_DIR when set, else the "Skins" folder (any case) beside the program.
+    // The first of SearchedSkinDirs() that exists; the first of them when none does.
     static QString DefaultSkinDir();
+    // Where the skins are looked for: BREVAK_SKIN_DIR alone when set; else the "Skins" folder
+    // (any case) beside the program (a build folder), then the installed set relative to the
+    // program's folder, so an unpacked package finds its own.
+    static QStringList SearchedSkinDirs();
 
     QString SkinDir() const { return skinDir_; }
     void SetSkinDir(const QString& skinDir);

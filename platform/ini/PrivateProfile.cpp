@@ -279,7 +279,8 @@ IoResult PrivateProfile::ReplaceSection(
         SeparateFromPrevious(doc);
         at = doc.lines.size();
     }
-    std::vector<std::string> block{"[" + OneLine(section) + "]"};
+    // Appended rather than "[" + name: GCC 12 at -O3 takes the prepend for an overlapping copy.
+    std::vector<std::string> block{std::string("[").append(OneLine(section)).append("]")};
     for (const auto& [key, value] : keys) block.push_back(OneLine(key) + "=" + StoredValue(value));
     if (gapAfter && at < doc.lines.size())
         block.push_back("");
