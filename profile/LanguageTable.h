@@ -87,6 +87,8 @@ enum class TextId : std::size_t {
     TextColorNote,
     TextOff,
     TextOn,
+    // Lighting and pointer panels
+    TextNotOnThisDesktop,
     Count
 };
 

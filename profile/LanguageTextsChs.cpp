@@ -83,6 +83,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextColorNote, "注意：驱动中的产品颜色仅供参考，请以实物为准，谢谢！"},
     {TextId::TextOff, "关闭"},
     {TextId::TextOn, "开启"},
+    // Lighting and pointer panels
+    {TextId::TextNotOnThisDesktop, "此桌面不支持此设置"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

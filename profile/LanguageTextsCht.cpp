@@ -83,6 +83,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextColorNote, "注意：軟體中的產品顏色僅供參考，請以實際產品為準，謝謝！"},
     {TextId::TextOff, "關閉"},
     {TextId::TextOn, "開啟"},
+    // Lighting and pointer panels
+    {TextId::TextNotOnThisDesktop, "此桌面不支援此設定"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -85,6 +85,8 @@ constexpr LanguageTexts kTexts{{
      "das echte Produkt. Vielen Dank!"},
     {TextId::TextOff, "AUS"},
     {TextId::TextOn, "EIN"},
+    // Lighting and pointer panels
+    {TextId::TextNotOnThisDesktop, "Auf diesem Desktop nicht verfügbar"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

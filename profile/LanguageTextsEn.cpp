@@ -86,6 +86,8 @@ constexpr LanguageTexts kTexts{{
      "criterion, thank you!"},
     {TextId::TextOff, "OFF"},
     {TextId::TextOn, "ON"},
+    // Lighting and pointer panels
+    {TextId::TextNotOnThisDesktop, "Not available on this desktop"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));
