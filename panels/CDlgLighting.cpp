@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "profile/SettingsStore.h"
 #include "skin/CDMarker.h"
@@ -23,6 +24,12 @@ constexpr int kFontPx = 11;
 constexpr int kPercentLabelX[] = {100, 125, 155, 185, 215};
 constexpr int kDigitLabelX[] = {100, 130, 160, 190, 220};
 constexpr const char* kPercentLabels[] = {"0%", "25%", "50%", "75%", "100%"};
+
+// Reaches to just before the bar, so that "Finger tapping" is not cut at 11 pixels.
+QRect CaptionRect(int rowY)
+{
+    return QRect(QPoint(25, rowY - 5), QPoint(kBarLeft - 3, rowY + 13));
+}
 
 QColor UserColor(const SettingsRecord& record, LightingTarget target, int k)
 {
@@ -137,8 +144,7 @@ void CDlgLighting::mousePressEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     for (const LightingOption& option : LightingOptions(target_)) {
         // The caption belongs to its option, as with any radio button.
-        const QRect caption(QPoint(25, option.rowY - 5), QPoint(89, option.rowY + 13));
-        if (OptionRect(option.rowY).contains(p) || caption.contains(p)) {
+        if (OptionRect(option.rowY).contains(p) || CaptionRect(option.rowY).contains(p)) {
             SelectEffect(option.effect);
             break;
         }
@@ -170,15 +176,17 @@ void CDlgLighting::PaintContent(QPainter& p)
     for (const LightingOption& option : LightingOptions(target_)) {
         context_.skins.DrawSkinImage(
             p, lit == option.effect ? u"Skins/Enable.png" : u"Skins/Disable.png", 10, option.rowY);
-        DrawText(p, QRect(QPoint(25, option.rowY - 5), QPoint(89, option.rowY + 13)),
-                 Qt::AlignLeft | Qt::AlignVCenter, Text(option.label), kFontPx);
+        DrawText(p, CaptionRect(option.rowY), Qt::AlignLeft | Qt::AlignVCenter, Text(option.label),
+                 kFontPx);
         const int labelTop = option.rowY + kBarHeight + 5;
         for (int i = 0; i < 5; ++i) {
             const bool percent = option.effect == 1;
             const int x = percent ? kPercentLabelX[i] : kDigitLabelX[i];
-            DrawText(p, QRect(x, labelTop, 30, 15), Qt::AlignLeft | Qt::AlignTop,
-                     percent ? QString::fromLatin1(kPercentLabels[i]) : QString::number(i + 1),
-                     kFontPx);
+            // The last label keeps inside the panel.
+            DrawText(
+                p, QRect(std::min(x, width() - 30), labelTop, 30, 15),
+                x + 30 > width() ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop,
+                percent ? QString::fromLatin1(kPercentLabels[i]) : QString::number(i + 1), kFontPx);
         }
     }
     const int top = SwatchTop();

@@ -1,5 +1,6 @@
 #include "panels/SkinnedPanel.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "skin/SkinImages.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr QSize kFallbackSize{242, 60};
 // Warm, so that it reads as a note beside the white captions rather than as one of them.
 constexpr QColor kUnavailableColor{240, 190, 90};
+constexpr int kSmallestFontPx = 8;
 
 }  // namespace
 
@@ -57,7 +59,12 @@ QString SkinnedPanel::Text(TextId id) const
 void SkinnedPanel::DrawText(QPainter& painter, const QRect& box, int flags, const QString& text,
                             int pixelSize) const
 {
-    painter.setFont(InterfaceFont(pixelSize));
+    // A caption longer than its box (some languages run long) gets a smaller font, not a cut.
+    QFont font = InterfaceFont(pixelSize);
+    while (font.pixelSize() > kSmallestFontPx &&
+           QFontMetrics(font).horizontalAdvance(text) > box.width())
+        font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(box, flags | Qt::TextSingleLine, text);
 }

@@ -33,7 +33,7 @@ protected:
     // The skinned font at a pixel size for the table's language.
     QFont InterfaceFont(int pixelSize) const;
     QString Text(TextId id) const;
-    // White text in box, as the skinned windows write it.
+    // White text in box, as the skinned windows write it; shrunk to fit the box's width.
     void DrawText(QPainter& painter, const QRect& box, int flags, const QString& text,
                   int pixelSize) const;
     // The "not available on this desktop" line, centred in box.
