@@ -1,6 +1,7 @@
 #include "panels/CDlgLighting.h"
 
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -173,6 +174,7 @@ void CDlgLighting::PaintContent(QPainter& p)
     const SettingsRecord& record = Record();
     const uint8_t effect = StoredEffect(record, target_);
     const std::optional<uint8_t> lit = LitOptionEffect(target_, effect);
+    const QFontMetrics labelMetrics(InterfaceFont(kFontPx));
     for (const LightingOption& option : LightingOptions(target_)) {
         context_.skins.DrawSkinImage(
             p, lit == option.effect ? u"Skins/Enable.png" : u"Skins/Disable.png", 10, option.rowY);
@@ -182,11 +184,12 @@ void CDlgLighting::PaintContent(QPainter& p)
         for (int i = 0; i < 5; ++i) {
             const bool percent = option.effect == 1;
             const int x = percent ? kPercentLabelX[i] : kDigitLabelX[i];
-            // The last label keeps inside the panel.
-            DrawText(
-                p, QRect(std::min(x, width() - 30), labelTop, 30, 15),
-                x + 30 > width() ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop,
-                percent ? QString::fromLatin1(kPercentLabels[i]) : QString::number(i + 1), kFontPx);
+            const QString label =
+                percent ? QString::fromLatin1(kPercentLabels[i]) : QString::number(i + 1);
+            // "100%" would run past the panel's edge; it moves left just enough.
+            const int left = std::min(x, width() - 2 - labelMetrics.horizontalAdvance(label));
+            DrawText(p, QRect(left, labelTop, 30, 15), Qt::AlignLeft | Qt::AlignTop, label,
+                     kFontPx);
         }
     }
     const int top = SwatchTop();
