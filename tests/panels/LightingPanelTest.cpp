@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "PanelSupport.h"
+#include "PointerPanelSupport.h"
 #include "panels/CDlgLighting.h"
 #include "skin/CDMarker.h"
 
@@ -96,8 +96,8 @@ private slots:
         QFETCH(int, effect);
         QFETCH(int, bar);
         CDlgLighting& panel = onPad ? *pad : *mouse;
-        uint8_t& stored = onPad ? f->Record().padEffect : f->Record().lightEffect;
-        uint8_t& spare = onPad ? f->Record().padSpare : f->Record().lightSpare;
+        uint8_t& stored = onPad ? f->Working().padEffect : f->Working().lightEffect;
+        uint8_t& spare = onPad ? f->Working().padSpare : f->Working().lightSpare;
         spare = 0x5A;
         stored = 7;
         panel.RefreshFromRecord();
@@ -115,18 +115,18 @@ private slots:
     void PadHasNoFingerTappingRow()
     {
         QVERIFY(!pad->Bar(2040));
-        f->Record().padEffect = 3;
+        f->Working().padEffect = 3;
         Click(*pad, RowPoint(4));
-        QCOMPARE(int(f->Record().padEffect), 3);
+        QCOMPARE(int(f->Working().padEffect), 3);
         // Effect 4 from a profile lights no row and enables no bar on the pad.
-        f->Record().padEffect = 4;
+        f->Working().padEffect = 4;
         pad->RefreshFromRecord();
         QCOMPARE(EnabledBars(*pad), QList<int>{});
     }
 
     void SwatchesFollowTheEffect()
     {
-        SettingsRecord& r = f->Record();
+        SettingsRecord& r = f->Working();
         Click(*mouse, RowPoint(1));  // Respiration: all six swatches
         Click(*mouse, Swatch(*mouse, 5));
         QCOMPARE(int(r.lightColorIndex), 5);
@@ -156,8 +156,8 @@ private slots:
     void OtherEffectsLockTheSwatches()
     {
         QFETCH(int, row);
-        f->Record().lightColorIndex = 2;
-        const SettingsRecord before = f->Record();
+        f->Working().lightColorIndex = 2;
+        const SettingsRecord before = f->Working();
         Click(*mouse, RowPoint(row));
         QVERIFY(Outlined(*mouse, 5));
         QVERIFY(!Outlined(*mouse, 2));
@@ -165,14 +165,14 @@ private slots:
         chooserAnswer = QColor(1, 2, 3);
         DoubleClick(*mouse, Swatch(*mouse, 1));
         QVERIFY(chooserAsked.isEmpty());
-        QCOMPARE(int(f->Record().lightColorIndex), 2);
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(f->Record().lightColor), 15),
+        QCOMPARE(int(f->Working().lightColorIndex), 2);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(f->Working().lightColor), 15),
                  QByteArray(reinterpret_cast<const char*>(before.lightColor), 15));
     }
 
     void DoubleClickEditsAUserColourStartingAtIt()
     {
-        SettingsRecord& r = f->Record();
+        SettingsRecord& r = f->Working();
         Click(*pad, RowPoint(1));
         r.padColor[2][0] = 10;
         r.padColor[2][1] = 20;
@@ -197,7 +197,7 @@ private slots:
 
     void OnlyTheEnabledBarStoresItsLevel()
     {
-        SettingsRecord& r = f->Record();
+        SettingsRecord& r = f->Working();
         Click(*mouse, RowPoint(1));
         CDMarker* respiration = mouse->Bar(2038);
         CDMarker* neon = mouse->Bar(2039);
@@ -220,7 +220,7 @@ private slots:
 
     void RefreshOnlyReads()
     {
-        SettingsRecord& r = f->Record();
+        SettingsRecord& r = f->Working();
         r.lightEffect = 1;
         r.lightColorIndex = 5;
         r.lightSpare = 9;
@@ -249,7 +249,7 @@ private slots:
         const QList<QPair<int, QList<int>>> cases = {{2, {1}}, {8, {4}}, {7, {}},
                                                      {10, {}}, {0, {}},  {11, {}}};
         for (const auto& [effect, rows] : cases) {
-            f->Record().lightEffect = static_cast<uint8_t>(effect);
+            f->Working().lightEffect = static_cast<uint8_t>(effect);
             mouse->RefreshFromRecord();
             QVERIFY2(litRows() == rows, qPrintable(QString::number(effect)));
         }

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QtTest>
 
-#include "PanelSupport.h"
+#include "PointerPanelSupport.h"
 #include "panels/SettingsPanel.h"
 
 namespace brevak::test {
@@ -24,22 +24,23 @@ private slots:
     {
         QFETCH(QString, code);
         PanelFixture f(qPrintable(code));
+        PartialPointer partial;
         // A desktop without speed and wheel lines, so that the note shows.
-        f.partialPointer.taken.erase(PointerSetting::Speed);
-        f.partialPointer.taken.erase(PointerSetting::WheelLines);
-        f.Record().lightEffect = 2;
-        f.Record().lightColorIndex = 1;
+        partial.taken.erase(PointerSetting::Speed);
+        partial.taken.erase(PointerSetting::WheelLines);
+        f.Working().lightEffect = 2;
+        f.Working().lightColorIndex = 1;
         QList<QImage> shots;
         for (int section : {2, 3, 5, 6, 7, 8}) {
             std::unique_ptr<SettingsPanel> panel(
-                MakeLightingPointerPanel(section, f.Context(), nullptr));
+                MakeLightingPointerPanel(section, ContextWith(f, partial), nullptr));
             QVERIFY(panel);
             QCOMPARE(panel->Section(), section);
             panel->RefreshFromRecord();
             shots << Render(*panel);
         }
-        QVERIFY(!MakeLightingPointerPanel(1, f.Context(), nullptr));
-        QVERIFY(!MakeLightingPointerPanel(4, f.Context(), nullptr));
+        QVERIFY(!MakeLightingPointerPanel(1, ContextWith(f, partial), nullptr));
+        QVERIFY(!MakeLightingPointerPanel(4, ContextWith(f, partial), nullptr));
 
         const QString out = qEnvironmentVariable("BREVAK_SCREENSHOT_DIR");
         if (!out.isEmpty()) {

@@ -1,11 +1,10 @@
-// One sane settings panel context: factory-default record, the build's skins, a language, and
-// a pointer backend that takes only the settings a test names.
+// One sane set of what the settings panels borrow: a settings store, a language table, the
+// build's skins and a pointer backend that takes nothing.
 #pragma once
 
-#include <QImage>
-#include <QRect>
+#include <QString>
+#include <functional>
 #include <memory>
-#include <set>
 
 #include "device/PointerSettings.h"
 #include "panels/SettingsPanel.h"
@@ -13,43 +12,33 @@
 #include "profile/SettingsStore.h"
 #include "skin/SkinImages.h"
 
-class QWidget;
-
 namespace brevak::test {
 
-class PartialPointer final : public PointerSettingsBackend {
+class NoPointer final : public PointerSettingsBackend {
 public:
-    bool SetPointerPrecision(bool) override { return Supports(PointerSetting::Precision); }
-    bool SetPointerSpeed(int) override { return Supports(PointerSetting::Speed); }
-    bool SetWheelScrollLines(int lines) override
-    {
-        return Supports(lines == kScrollOneScreen ? PointerSetting::OneScreen
-                                                  : PointerSetting::WheelLines);
-    }
-    bool SetDoubleClickTime(int) override { return Supports(PointerSetting::DoubleClick); }
-    std::string Name() const override { return "partial"; }
-    bool Supports(PointerSetting setting) const override { return taken.count(setting) != 0; }
-
-    std::set<PointerSetting> taken{std::begin(kPointerSettings), std::end(kPointerSettings)};
+    bool SetPointerPrecision(bool) override { return true; }
+    bool SetPointerSpeed(int) override { return true; }
+    bool SetWheelScrollLines(int) override { return true; }
+    bool SetDoubleClickTime(int) override { return true; }
+    std::string Name() const override { return "none"; }
 };
 
 struct PanelFixture {
-    explicit PanelFixture(const char* languageCode = "EN");
+    // skinDir empty: the build's skins.
+    explicit PanelFixture(const char* language = "EN", const QString& skinDir = {});
 
     SettingsStore settings;
     LanguageTable language;
     SkinImages skins;
-    PartialPointer partialPointer;
-    PointerSettingsBackend* pointer = &partialPointer;
+    NoPointer pointer;
     int selectionClears = 0;
 
     SettingsPanelContext Context();
-    SettingsRecord& Record() { return settings.Working(); }
+    SettingsRecord& Working() { return settings.Working(); }
 };
 
-// The panel's picture as it paints now.
-QImage Render(QWidget& panel);
-// Pixels of the "not available" note's colour inside box.
-int UnavailablePixels(const QImage& picture, const QRect& box);
+// Saves image as name.png below BREVAK_RENDER_DIR when that is set (for looking at the
+// windows); does nothing otherwise.
+void SaveRender(const QImage& image, const QString& name);
 
 }  // namespace brevak::test

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "PanelSupport.h"
+#include "PointerPanelSupport.h"
 #include "panels/CDlgAngleSnap.h"
 #include "panels/CDlgDoubleClick.h"
 #include "panels/CDlgMouseSpeed.h"
@@ -25,11 +25,20 @@ class PointerPanelsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PanelFixture> f;
+    PartialPointer partial;
+    PointerSettingsBackend* pointer = &partial;
+
+    SettingsPanelContext Ctx() { return ContextWith(*f, *pointer); }
 
     void Click(QWidget& panel, QPoint p) { QTest::mouseClick(&panel, Qt::LeftButton, {}, p); }
 
 private slots:
-    void init() { f = std::make_unique<PanelFixture>(); }
+    void init()
+    {
+        f = std::make_unique<PanelFixture>();
+        partial = PartialPointer();
+        pointer = &partial;
+    }
 
     void DialClicks_data()
     {
@@ -50,9 +59,9 @@ private slots:
     {
         QFETCH(QPoint, at);
         QFETCH(int, code);
-        CDlgMouseSpeed speed(f->Context(), nullptr);
-        CDlgDoubleClick doubleClick(f->Context(), nullptr);
-        SettingsRecord& r = f->Record();
+        CDlgMouseSpeed speed(Ctx(), nullptr);
+        CDlgDoubleClick doubleClick(Ctx(), nullptr);
+        SettingsRecord& r = f->Working();
         r.pointerSpeed = 200;  // out of range: shown clamped, kept until edited
         r.doubleClickSpeed = 0;
         Click(speed, at);
@@ -64,17 +73,17 @@ private slots:
 
     void DialShowsTheStoredCode()
     {
-        CDlgMouseSpeed speed(f->Context(), nullptr);
+        CDlgMouseSpeed speed(Ctx(), nullptr);
         QCOMPARE(speed.ImageSize(), QSize(242, 110));
         const QImage dial3 = f->skins.LoadImage(u"/MouseAttribute/Speed/3.png");
         const QImage dial11 = f->skins.LoadImage(u"/MouseAttribute/Speed/11.png");
         QVERIFY(dial3 != dial11);
         const QRect box(50, 20, dial3.width(), dial3.height());
-        f->Record().pointerSpeed = 3;
+        f->Working().pointerSpeed = 3;
         const QImage at3 = Render(speed).copy(box);
-        f->Record().pointerSpeed = 250;  // shown as 11
+        f->Working().pointerSpeed = 250;  // shown as 11
         const QImage at250 = Render(speed).copy(box);
-        f->Record().pointerSpeed = 11;
+        f->Working().pointerSpeed = 11;
         QCOMPARE(Render(speed).copy(box), at250);
         QVERIFY(at3 != at250);
     }
@@ -101,32 +110,32 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(int, stored);
-        CDlgMouseWheelSpeed wheel(f->Context(), nullptr);
+        CDlgMouseWheelSpeed wheel(Ctx(), nullptr);
         QLineEdit* edit = wheel.LinesEdit();
         edit->selectAll();
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), shown);
-        QCOMPARE(int(f->Record().wheelLines), stored);
+        QCOMPARE(int(f->Working().wheelLines), stored);
     }
 
     void EmptiedFieldKeepsTheCount()
     {
-        f->Record().wheelLines = 7;
-        CDlgMouseWheelSpeed wheel(f->Context(), nullptr);
+        f->Working().wheelLines = 7;
+        CDlgMouseWheelSpeed wheel(Ctx(), nullptr);
         QLineEdit* edit = wheel.LinesEdit();
         QCOMPARE(edit->text(), QStringLiteral("7"));
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(int(f->Record().wheelLines), 7);
+        QCOMPARE(int(f->Working().wheelLines), 7);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(edit->text(), QStringLiteral("7"));
     }
 
     void ArrowsStepWithinRange()
     {
-        SettingsRecord& r = f->Record();
+        SettingsRecord& r = f->Working();
         r.wheelLines = 99;
-        CDlgMouseWheelSpeed wheel(f->Context(), nullptr);
+        CDlgMouseWheelSpeed wheel(Ctx(), nullptr);
         const QPoint up = CDlgMouseWheelSpeed::UpArrowRect().center();
         const QPoint down = CDlgMouseWheelSpeed::DownArrowRect().center();
         Click(wheel, up);
@@ -145,10 +154,10 @@ private slots:
     // count is still there when the user switches back.
     void OneScreenKeepsTheCount()
     {
-        SettingsRecord& r = f->Record();
+        SettingsRecord& r = f->Working();
         r.wheelLines = 12;
         r.scrollOneScreen = 0;
-        CDlgMouseWheelSpeed wheel(f->Context(), nullptr);
+        CDlgMouseWheelSpeed wheel(Ctx(), nullptr);
         Click(wheel, CDlgMouseWheelSpeed::OneScreenOptionRect().center());
         QCOMPARE(int(r.scrollOneScreen), 1);
         QVERIFY(!wheel.LinesEdit()->isEnabled());
@@ -169,9 +178,9 @@ private slots:
 
     void AngleSnapOptions()
     {
-        CDlgAngleSnap snap(f->Context(), nullptr);
+        CDlgAngleSnap snap(Ctx(), nullptr);
         QCOMPARE(snap.Section(), 8);
-        uint8_t& on = f->Record().angleSnapOn;
+        uint8_t& on = f->Working().angleSnapOn;
         Click(snap, CDlgAngleSnap::OnOptionRect().center());
         QCOMPARE(int(on), 1);
         Click(snap, QPoint(100, 60));
@@ -207,19 +216,19 @@ private slots:
         NoPointerBackend none;
         std::unique_ptr<GSettingsPointerBackend> gnome;
         if (backend == "none") {
-            f->pointer = &none;
+            pointer = &none;
         } else if (backend == "gnome") {
             gnome = GSettingsPointerBackend::Create();
             if (!gnome)
                 QSKIP("gsettings-desktop-schemas is not installed");
-            f->pointer = gnome.get();
+            pointer = gnome.get();
         } else if (backend == "kde") {
-            f->partialPointer.taken.erase(PointerSetting::OneScreen);
+            partial.taken.erase(PointerSetting::OneScreen);
         }
-        f->Record().scrollOneScreen = oneScreen ? 1 : 0;
-        CDlgMouseSpeed speed(f->Context(), nullptr);
-        CDlgDoubleClick doubleClick(f->Context(), nullptr);
-        CDlgMouseWheelSpeed wheel(f->Context(), nullptr);
+        f->Working().scrollOneScreen = oneScreen ? 1 : 0;
+        CDlgMouseSpeed speed(Ctx(), nullptr);
+        CDlgDoubleClick doubleClick(Ctx(), nullptr);
+        CDlgMouseWheelSpeed wheel(Ctx(), nullptr);
         QCOMPARE(UnavailablePixels(Render(speed), kDialMark) > 20, speedMarked);
         QCOMPARE(UnavailablePixels(Render(doubleClick), kDialMark) > 20, doubleClickMarked);
         QCOMPARE(UnavailablePixels(Render(wheel), kWheelMark) > 20, wheelMarked);
