@@ -63,6 +63,7 @@ void CmdShow(Cli& cli)
         context.profileName = list.names[line];
     context.captions = s.Captions().Captions();
     context.macros = ReadMacros(s.Ini(), profiles.MacroFilePath());
+    context.pointer = &s.Pointer();
     const QJsonObject view = ProfileViewJson(record, context);
 
     QJsonObject& out = cli.Object();

@@ -180,6 +180,13 @@ QJsonObject ProfileViewJson(const SettingsRecord& r, const ViewContext& c)
     } else {
         pointer.insert("wheelLines", p.wheelLines);
     }
+    if (c.pointer) {
+        pointer.insert("backend", Q(c.pointer->Name()));
+        QJsonArray unavailable;
+        for (const PointerSetting setting : UnavailablePointerSettings(*c.pointer))
+            unavailable.append(Q(std::string(PointerSettingName(setting))));
+        pointer.insert("unavailable", unavailable);
+    }
     view.insert("pointer", pointer);
     view.insert("macros", MacrosJson(c.macros));
     return view;
@@ -227,6 +234,15 @@ QString ProfileViewText(const QJsonObject& v)
                         .arg(wheel.isString() ? QStringLiteral("one screen")
                                               : QStringLiteral("%1 lines").arg(wheel.toInt()))
                         .arg(p.value("doubleClickMs").toInt()));
+    if (p.contains("backend")) {
+        QStringList unavailable;
+        for (const QJsonValue& name : p.value("unavailable").toArray())
+            unavailable << name.toString();
+        line("Desktop", unavailable.isEmpty()
+                            ? p.value("backend").toString()
+                            : QStringLiteral("%1 (cannot take: %2)")
+                                  .arg(p.value("backend").toString(), unavailable.join(", ")));
+    }
     const QJsonArray macros = v.value("macros").toArray();
     if (macros.isEmpty()) {
         line("Macros", QStringLiteral("none"));

@@ -13,8 +13,9 @@
 #include "profile/SettingsRecord.h"
 
 namespace brevak {
+class PointerSettingsBackend;
 class PrivateProfile;
-}
+}  // namespace brevak
 
 namespace brevak::cli {
 
@@ -40,6 +41,8 @@ struct ViewContext {
     std::string profileName;
     ButtonCaptions captions;
     std::vector<MacroEntry> macros;
+    // When set, the view says which backend takes the pointer settings and what it cannot take.
+    const PointerSettingsBackend* pointer = nullptr;
 };
 
 QJsonObject ProfileViewJson(const SettingsRecord& record, const ViewContext& context);

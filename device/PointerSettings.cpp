@@ -7,6 +7,33 @@
 
 namespace brevak {
 
+std::string_view PointerSettingName(PointerSetting setting)
+{
+    switch (setting) {
+        case PointerSetting::Speed:
+            return "speed";
+        case PointerSetting::Precision:
+            return "precision";
+        case PointerSetting::DoubleClick:
+            return "doubleClick";
+        case PointerSetting::WheelLines:
+            return "wheelLines";
+        case PointerSetting::OneScreen:
+            return "oneScreen";
+    }
+    return {};
+}
+
+std::vector<PointerSetting> UnavailablePointerSettings(const PointerSettingsBackend& backend)
+{
+    std::vector<PointerSetting> missing;
+    for (const PointerSetting setting : kPointerSettings) {
+        if (!backend.Supports(setting))
+            missing.push_back(setting);
+    }
+    return missing;
+}
+
 PointerSettingsValues MapPointerSettings(const SettingsRecord& record)
 {
     PointerSettingsValues values;

@@ -107,6 +107,8 @@ enum class TextId : std::size_t {
     TextProfileImportFailed,
     TextProfileSaveFailed,
     TextProfileFilesFailed,
+    // Lighting and pointer panels
+    TextNotOnThisDesktop,
     Count
 };
 

@@ -104,6 +104,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextProfileImportFailed, "无法读取 %1：\n%2\n未加载任何内容。"},
     {TextId::TextProfileSaveFailed, "无法保存配置：\n%1"},
     {TextId::TextProfileFilesFailed, "无法更改配置文件：\n%1"},
+    // Lighting and pointer panels
+    {TextId::TextNotOnThisDesktop, "此桌面不支持此设置"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -104,6 +104,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextProfileImportFailed, "無法讀取 %1：\n%2\n未載入任何內容。"},
     {TextId::TextProfileSaveFailed, "無法儲存設定檔：\n%1"},
     {TextId::TextProfileFilesFailed, "無法變更設定檔檔案：\n%1"},
+    // Lighting and pointer panels
+    {TextId::TextNotOnThisDesktop, "此桌面不支援此設定"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

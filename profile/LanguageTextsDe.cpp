@@ -110,6 +110,8 @@ constexpr LanguageTexts kTexts{{
      "%1 konnte nicht gelesen werden:\n%2\nEs wurde nichts geladen."},
     {TextId::TextProfileSaveFailed, "Das Profil konnte nicht gespeichert werden:\n%1"},
     {TextId::TextProfileFilesFailed, "Die Profildateien konnten nicht geändert werden:\n%1"},
+    // Lighting and pointer panels
+    {TextId::TextNotOnThisDesktop, "Auf diesem Desktop nicht verfügbar"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -108,6 +108,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextProfileImportFailed, "%1 could not be read:\n%2\nNothing was loaded."},
     {TextId::TextProfileSaveFailed, "The profile could not be saved:\n%1"},
     {TextId::TextProfileFilesFailed, "The profile files could not be changed:\n%1"},
+    // Lighting and pointer panels
+    {TextId::TextNotOnThisDesktop, "Not available on this desktop"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -71,6 +71,21 @@ double GSettingsPointerBackend::GnomeSpeed(int speed)
     return std::clamp((speed - 10) / 10.0, -1.0, 1.0);
 }
 
+bool GSettingsPointerBackend::Supports(PointerSetting setting) const
+{
+    switch (setting) {
+        case PointerSetting::Speed:
+        case PointerSetting::Precision:
+            return true;
+        case PointerSetting::DoubleClick:
+            return doubleClick_ != nullptr;
+        case PointerSetting::WheelLines:
+        case PointerSetting::OneScreen:
+            return false;
+    }
+    return false;
+}
+
 bool GSettingsPointerBackend::SetPointerPrecision(bool enhance)
 {
     return Written(g_settings_set_string(mouse_, "accel-profile", enhance ? "adaptive" : "flat"),

@@ -21,7 +21,9 @@ public:
     // GNOME has no lines-per-notch setting: traces and returns false.
     bool SetWheelScrollLines(int lines) override;
     bool SetDoubleClickTime(int ms) override;
-    std::string Name() const override { return "gsettings"; }
+    std::string Name() const override { return "gnome"; }
+    // Speed and precision; the double-click time where a schema has it; no wheel settings.
+    bool Supports(PointerSetting setting) const override;
 
     // The GNOME speed for a 1..20 speed; public for the tests.
     static double GnomeSpeed(int speed);

@@ -8,6 +8,7 @@
 
 #include "platform/Trace.h"
 #include "platform/pointer/GSettingsPointerBackend.h"
+#include "platform/pointer/KdePointerBackend.h"
 #include "platform/pointer/X11PointerBackend.h"
 
 namespace brevak {
@@ -48,6 +49,10 @@ PointerBackendKind ChoosePointerBackend(const PointerDesktop& desktop)
     const bool gnome =
         std::any_of(std::begin(kGnomeFamily), std::end(kGnomeFamily),
                     [&](const char* name) { return current.find(name) != std::string::npos; });
+    // XDG_CURRENT_DESKTOP is a colon-separated list; Plasma names itself "KDE".
+    std::string padded = ":" + current + ":";
+    if (padded.find(":kde:") != std::string::npos)
+        return PointerBackendKind::Kde;
     if (gnome && desktop.hasGnomeMouseSchema)
         return PointerBackendKind::GSettings;
     if (desktop.hasDisplay && !desktop.hasWayland)
@@ -60,6 +65,8 @@ std::unique_ptr<PointerSettingsBackend> CreatePointerSettingsBackend(PointerBack
     std::unique_ptr<PointerSettingsBackend> backend;
     if (kind == PointerBackendKind::GSettings)
         backend = GSettingsPointerBackend::Create();
+    else if (kind == PointerBackendKind::Kde)
+        backend = KdePointerBackend::Create({}, {}, X11PointerBackend::Create());
     else if (kind == PointerBackendKind::X11)
         backend = X11PointerBackend::Create();
     if (!backend)

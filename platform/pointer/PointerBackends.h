@@ -8,7 +8,7 @@
 
 namespace brevak {
 
-enum class PointerBackendKind { GSettings, X11, None };
+enum class PointerBackendKind { GSettings, Kde, X11, None };
 
 // What the choice looks at; Detect() reads it from this session.
 struct PointerDesktop {
@@ -20,8 +20,9 @@ struct PointerDesktop {
     static PointerDesktop Detect();
 };
 
-// GNOME and its relatives (the desktops that read org.gnome.desktop.peripherals) take
-// GSettings; a bare X session takes the X server's pointer control; anything else none.
+// KDE Plasma (on Wayland or X) takes kdeglobals and KWin; GNOME and its relatives (the desktops
+// that read org.gnome.desktop.peripherals) take GSettings; a bare X session takes the X server's
+// pointer control; anything else none.
 PointerBackendKind ChoosePointerBackend(const PointerDesktop& desktop);
 
 // Never null: falls back to the backend that only traces when the chosen one cannot start.

@@ -23,6 +23,10 @@ public:
     bool SetWheelScrollLines(int lines) override;
     bool SetDoubleClickTime(int ms) override;
     std::string Name() const override { return "x11"; }
+    bool Supports(PointerSetting setting) const override
+    {
+        return setting == PointerSetting::Speed || setting == PointerSetting::Precision;
+    }
 
 private:
     explicit X11PointerBackend(Display* display);
@@ -37,6 +41,7 @@ public:
     bool SetWheelScrollLines(int lines) override;
     bool SetDoubleClickTime(int ms) override;
     std::string Name() const override { return "none"; }
+    bool Supports(PointerSetting) const override { return false; }
 };
 
 }  // namespace brevak

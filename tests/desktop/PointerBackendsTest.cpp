@@ -91,8 +91,10 @@ TEST(PointerBackendChoiceTest, PicksTheBackendTheDesktopReads)
         {"Budgie on X", {"Budgie:GNOME", true, false, true}, PointerBackendKind::GSettings},
         {"GNOME without the schema", {"GNOME", true, false, false}, PointerBackendKind::X11},
         {"plain X session", {"", true, false, true}, PointerBackendKind::X11},
-        {"KDE on X", {"KDE", true, false, true}, PointerBackendKind::X11},
-        {"KDE on Wayland (XWayland)", {"KDE", true, true, true}, PointerBackendKind::None},
+        {"KDE on X", {"KDE", true, false, true}, PointerBackendKind::Kde},
+        {"KDE on Wayland (XWayland)", {"KDE", true, true, true}, PointerBackendKind::Kde},
+        {"KDE without a display", {"kde", false, false, false}, PointerBackendKind::Kde},
+        {"a desktop merely named like KDE", {"KDEish", true, false, true}, PointerBackendKind::X11},
         {"no desktop at all", {"", false, false, false}, PointerBackendKind::None},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,78 @@
+#include "panels/SpeedDialPanel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "profile/SettingsStore.h"
+#include "skin/SkinImages.h"
+
+namespace brevak {
+namespace {
+
+constexpr QPoint kDialAt{50, 20};
+constexpr QPoint kCentre{121, 91};
+constexpr double kInnerRadius = 43;
+constexpr double kOuterRadius = 71;
+constexpr double kDegreesPerRadian = 57.29578;
+constexpr int kMinCode = 1;
+constexpr int kMaxCode = 11;
+
+}  // namespace
+
+std::optional<int> SpeedDialCodeAt(QPoint p)
+{
+    const int dy = p.y() - kCentre.y();
+    const int dx = p.x() - kCentre.x();
+    if (dy > 0)
+        return std::nullopt;
+    const double r = std::sqrt(double(dx) * dx + double(dy) * dy);
+    if (r < kInnerRadius || r > kOuterRadius)
+        return std::nullopt;
+    double theta = 90;
+    if (dx > 0) {
+        theta = std::atan(std::abs(dy) / double(std::abs(dx))) * kDegreesPerRadian;
+    } else if (dx < 0) {
+        // dy may be 0 here: the quotient is then infinite and atan gives 90 degrees.
+        theta = 90 + std::atan(std::abs(dx) / double(std::abs(dy))) * kDegreesPerRadian;
+        if (theta >= 175)
+            theta = 185;
+    }
+    return std::clamp(static_cast<int>(12 - theta / 18), kMinCode, kMaxCode);
+}
+
+SpeedDialPanel::SpeedDialPanel(const SettingsPanelContext& context, uint8_t SettingsRecord::*field,
+                               PointerSetting setting, QWidget* parent)
+    : SkinnedPanel(context, QStringLiteral("Skins\\MouseAttribute\\BK_MouseAttribute.png"), parent),
+      field_(field),
+      setting_(setting)
+{
+}
+
+void SpeedDialPanel::PaintContent(QPainter& p)
+{
+    // A damaged profile may hold any byte; the dial shows it clamped and leaves it stored.
+    const int code = std::clamp<int>(context_.settings.Working().*field_, kMinCode, kMaxCode);
+    context_.skins.DrawSkinImage(p, QStringLiteral("/MouseAttribute/Speed/%1.png").arg(code),
+                                 kDialAt.x(), kDialAt.y());
+    DrawText(p, QRect(QPoint(5, 73), QPoint(49, 102)), Qt::AlignRight | Qt::AlignVCenter,
+             Text(TextId::TextSlow), 13);
+    DrawText(p, QRect(QPoint(192, 73), QPoint(236, 102)), Qt::AlignLeft | Qt::AlignVCenter,
+             Text(TextId::TextFast), 13);
+    if (!context_.pointer.Supports(setting_))
+        DrawUnavailableMark(p, QRect(0, 3, width(), 15));
+}
+
+void SpeedDialPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const std::optional<int> code = SpeedDialCodeAt(event->position().toPoint());
+    if (!code)
+        return;
+    context_.settings.Working().*field_ = static_cast<uint8_t>(*code);
+    update();
+}
+
+}  // namespace brevak

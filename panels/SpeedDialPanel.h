@@ -1,0 +1,34 @@
+// The half-ring speed dial that the pointer-speed and double-click panels share: codes 1..11
+// from the left end (slow) over the top (7) to the right end (fast).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "device/PointerSettings.h"
+#include "panels/SkinnedPanel.h"
+
+namespace brevak {
+
+// The code a click at p (panel coordinates) picks; nullopt below the dial's centre line or off
+// the ring.
+std::optional<int> SpeedDialCodeAt(QPoint p);
+
+class SpeedDialPanel : public SkinnedPanel {
+public:
+    void RefreshFromRecord() override { update(); }
+
+protected:
+    // field: the record byte the dial edits; setting: what the desktop must take for it to work.
+    SpeedDialPanel(const SettingsPanelContext& context, uint8_t SettingsRecord::*field,
+                   PointerSetting setting, QWidget* parent);
+
+    void PaintContent(QPainter& painter) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    uint8_t SettingsRecord::*field_;
+    PointerSetting setting_;
+};
+
+}  // namespace brevak
