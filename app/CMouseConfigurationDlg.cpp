@@ -521,6 +521,9 @@ void CMouseConfigurationDlg::OnConfig()
     if (panels_->IsProfileListOpen())
         return;
     panels_->OpenProfileList(services_.Settings().LastSwitchedProfile());
+    // A list that could not be opened leaves the column as it is.
+    if (!panels_->IsProfileListOpen())
+        return;
     SetSectionHeadersVisible(false);
     sliderX_->hide();
     sliderY_->hide();

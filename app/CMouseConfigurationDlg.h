@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -120,6 +121,19 @@ public:
     void SetCaptions(const LabelStrings& labels) override;
     ButtonCaptions Captions() const override;
 
+    // --- profile actions (CMouseConfigurationDlgProfiles.cpp) ---
+    // The profile list's request: 0 import into `line`, 1 export the profile in use (offered as
+    // `profileName`), 2 switch to `line`, 3 initialise `line`. False when nothing was done
+    // (cancelled or failed; the user has been told why).
+    bool OnProfileAction(int action, int line, const QString& profileName = {});
+    // Asks for the profile file to import (save false) or export to, starting at `start`; an
+    // empty result is Cancel. Unset: the desktop's file dialog.
+    using ProfileFileChooser =
+        std::function<QString(QWidget* owner, bool save, const QString& start)>;
+    void SetProfileFileChooser(ProfileFileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // A message box through the window's hooks.
+    void ShowMessage(const QString& text, const QString& caption);
+
 public slots:
     void reject() override;  // Escape and the dialog's cancel: never end the dialog
 
@@ -201,6 +215,7 @@ private:
     // Device changes and a quit that came during an upload, handled after it.
     std::deque<std::pair<uint32_t, QString>> deferredChanges_;
     bool quitAfterUpload_ = false;
+    ProfileFileChooser chooseFile_;
 };
 
 }  // namespace brevak

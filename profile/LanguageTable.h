@@ -87,6 +87,26 @@ enum class TextId : std::size_t {
     TextColorNote,
     TextOff,
     TextOn,
+    // Profile list
+    TextProfileListTitle,
+    TextNewProfileName,
+    TextProfileNew,
+    TextProfileDelete,
+    TextProfileEdit,
+    TextProfileCopy,
+    TextProfileLoad,
+    TextProfileSave,
+    TextProfileWarning,
+    TextProfileLimit,
+    TextProfileListUnreadable,
+    TextProfileListMissing,
+    TextProfileListBadCount,
+    TextProfileExportFailed,
+    TextProfileReplaceQuestion,
+    TextProfileImportNotProfile,
+    TextProfileImportFailed,
+    TextProfileSaveFailed,
+    TextProfileFilesFailed,
     Count
 };
 

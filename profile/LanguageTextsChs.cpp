@@ -83,6 +83,27 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextColorNote, "注意：驱动中的产品颜色仅供参考，请以实物为准，谢谢！"},
     {TextId::TextOff, "关闭"},
     {TextId::TextOn, "开启"},
+    // Profile list
+    {TextId::TextProfileListTitle, "配置"},
+    {TextId::TextNewProfileName, "Profile"},
+    {TextId::TextProfileNew, "新建"},
+    {TextId::TextProfileDelete, "删除"},
+    {TextId::TextProfileEdit, "编辑"},
+    {TextId::TextProfileCopy, "复制"},
+    {TextId::TextProfileLoad, "加载"},
+    {TextId::TextProfileSave, "保存"},
+    {TextId::TextProfileWarning, "警告"},
+    {TextId::TextProfileLimit, "最多可以存储6个配置。"},
+    {TextId::TextProfileListUnreadable, "无法读取配置列表 %1：%2\n该文件未作任何更改。"},
+    {TextId::TextProfileListMissing, "文件不存在"},
+    {TextId::TextProfileListBadCount, "ItemCount 为“%1”，应为 1 到 6 之间的数字"},
+    {TextId::TextProfileExportFailed, "无法将配置保存到 %1：\n%2"},
+    {TextId::TextProfileReplaceQuestion, "%1 已存在。要替换它吗？"},
+    {TextId::TextProfileImportNotProfile,
+     "%1 不是配置文件（配置文件的大小必须正好为 1885 字节）。未加载任何内容。"},
+    {TextId::TextProfileImportFailed, "无法读取 %1：\n%2\n未加载任何内容。"},
+    {TextId::TextProfileSaveFailed, "无法保存配置：\n%1"},
+    {TextId::TextProfileFilesFailed, "无法更改配置文件：\n%1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

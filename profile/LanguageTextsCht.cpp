@@ -83,6 +83,27 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextColorNote, "注意：軟體中的產品顏色僅供參考，請以實際產品為準，謝謝！"},
     {TextId::TextOff, "關閉"},
     {TextId::TextOn, "開啟"},
+    // Profile list
+    {TextId::TextProfileListTitle, "配置"},
+    {TextId::TextNewProfileName, "設定檔"},
+    {TextId::TextProfileNew, "新建"},
+    {TextId::TextProfileDelete, "刪除"},
+    {TextId::TextProfileEdit, "編輯"},
+    {TextId::TextProfileCopy, "複製"},
+    {TextId::TextProfileLoad, "載入"},
+    {TextId::TextProfileSave, "儲存"},
+    {TextId::TextProfileWarning, "注意!"},
+    {TextId::TextProfileLimit, "支援最多六組設定檔。"},
+    {TextId::TextProfileListUnreadable, "無法讀取設定檔清單 %1：%2\n該檔案未作任何變更。"},
+    {TextId::TextProfileListMissing, "檔案不存在"},
+    {TextId::TextProfileListBadCount, "ItemCount 為「%1」，應為 1 到 6 之間的數字"},
+    {TextId::TextProfileExportFailed, "無法將設定檔儲存至 %1：\n%2"},
+    {TextId::TextProfileReplaceQuestion, "%1 已存在。要取代它嗎？"},
+    {TextId::TextProfileImportNotProfile,
+     "%1 不是設定檔檔案（設定檔檔案的大小必須剛好為 1885 位元組）。未載入任何內容。"},
+    {TextId::TextProfileImportFailed, "無法讀取 %1：\n%2\n未載入任何內容。"},
+    {TextId::TextProfileSaveFailed, "無法儲存設定檔：\n%1"},
+    {TextId::TextProfileFilesFailed, "無法變更設定檔檔案：\n%1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -85,6 +85,31 @@ constexpr LanguageTexts kTexts{{
      "das echte Produkt. Vielen Dank!"},
     {TextId::TextOff, "AUS"},
     {TextId::TextOn, "EIN"},
+    // Profile list
+    {TextId::TextProfileListTitle, "Game Profil"},
+    {TextId::TextNewProfileName, "Profil"},
+    {TextId::TextProfileNew, "Neu"},
+    {TextId::TextProfileDelete, "Löschen"},
+    {TextId::TextProfileEdit, "Bearbeiten"},
+    {TextId::TextProfileCopy, "Kopieren"},
+    {TextId::TextProfileLoad, "Laden"},
+    {TextId::TextProfileSave, "Speichern"},
+    {TextId::TextProfileWarning, "ACHTUNG!"},
+    {TextId::TextProfileLimit, "Maximal 6 Profile möglich."},
+    {TextId::TextProfileListUnreadable,
+     "Die Profilliste %1 kann nicht gelesen werden: %2\nSie wurde unverändert gelassen."},
+    {TextId::TextProfileListMissing, "die Datei fehlt"},
+    {TextId::TextProfileListBadCount, "ItemCount ist „%1“, muss aber eine Zahl von 1 bis 6 sein"},
+    {TextId::TextProfileExportFailed, "Das Profil konnte nicht unter %1 gespeichert werden:\n%2"},
+    {TextId::TextProfileReplaceQuestion,
+     "%1 ist bereits vorhanden. Möchten Sie die Datei ersetzen?"},
+    {TextId::TextProfileImportNotProfile,
+     "%1 ist keine Profildatei (eine Profildatei ist genau 1885 Byte groß). Es wurde nichts "
+     "geladen."},
+    {TextId::TextProfileImportFailed,
+     "%1 konnte nicht gelesen werden:\n%2\nEs wurde nichts geladen."},
+    {TextId::TextProfileSaveFailed, "Das Profil konnte nicht gespeichert werden:\n%1"},
+    {TextId::TextProfileFilesFailed, "Die Profildateien konnten nicht geändert werden:\n%1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -86,6 +86,28 @@ constexpr LanguageTexts kTexts{{
      "criterion, thank you!"},
     {TextId::TextOff, "OFF"},
     {TextId::TextOn, "ON"},
+    // Profile list
+    {TextId::TextProfileListTitle, "Configuration"},
+    {TextId::TextNewProfileName, "Profile"},
+    {TextId::TextProfileNew, "New"},
+    {TextId::TextProfileDelete, "Delete"},
+    {TextId::TextProfileEdit, "Edit"},
+    {TextId::TextProfileCopy, "Copy"},
+    {TextId::TextProfileLoad, "Load"},
+    {TextId::TextProfileSave, "Save"},
+    {TextId::TextProfileWarning, "ATTENTION!"},
+    {TextId::TextProfileLimit, "Up to 6 Profiles Possible."},
+    {TextId::TextProfileListUnreadable,
+     "The profile list %1 cannot be read: %2\nIt was left as it is."},
+    {TextId::TextProfileListMissing, "the file is missing"},
+    {TextId::TextProfileListBadCount, "ItemCount is \"%1\", but must be a number from 1 to 6"},
+    {TextId::TextProfileExportFailed, "The profile could not be saved to %1:\n%2"},
+    {TextId::TextProfileReplaceQuestion, "%1 already exists. Do you want to replace it?"},
+    {TextId::TextProfileImportNotProfile,
+     "%1 is not a profile file (a profile file has exactly 1885 bytes). Nothing was loaded."},
+    {TextId::TextProfileImportFailed, "%1 could not be read:\n%2\nNothing was loaded."},
+    {TextId::TextProfileSaveFailed, "The profile could not be saved:\n%1"},
+    {TextId::TextProfileFilesFailed, "The profile files could not be changed:\n%1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -8,8 +8,13 @@ namespace {
 constexpr const char* kSection = "Profile";
 
 // The list box's prefix search: the first line that begins with `text`, without regard to case.
+// A line that is exactly `text` comes first: otherwise "Gaming 1" would select "Gaming 10" above
+// it, and closing the list would switch to that profile.
 int FindLine(const std::vector<std::string>& lines, const std::string& text)
 {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == text)
+            return static_cast<int>(i);
     const auto lower = [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     };

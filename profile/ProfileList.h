@@ -17,8 +17,8 @@ struct ProfileList {
     int selected = -1;               // -1: no line selected
 };
 
-// Read list: the names of section "Profile" when "ItemCount" is 1..6, and the first line that
-// begins with "CurProfileName" (without regard to case) selected; that line also becomes the
+// Read list: the names of section "Profile" when "ItemCount" is 1..6, and the line that is
+// exactly "CurProfileName", else the first that begins with it (without regard to case), selected; that line also becomes the
 // current profile. A missing file gives an empty list.
 ProfileList ReadProfileList(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
                             SettingsStore& settings);

@@ -283,7 +283,6 @@ std::string ProfileStore::LabelPathFor(const std::string& profilePath)
 
 ImportResult ProfileStore::Import(const std::string& path)
 {
-    settings_.SetIgnoreNextSwitch(true);
     if (FileNameOf(path).find(".bin") == std::string::npos)
         return {ImportStatus::NotAProfileName, {}};
     if (!fs_.Exists(path)) {
@@ -305,6 +304,10 @@ ImportResult ProfileStore::Import(const std::string& path)
     }
     if (result.status == ImportStatus::WrongSize)
         Trace("Profile file %s is not %zu bytes; not loaded.", path.c_str(), kRecordFileSize);
+    // A file that is not a profile brings nothing in, not even labels, and no switch is skipped.
+    if (result.status != ImportStatus::Imported)
+        return result;
+    settings_.SetIgnoreNextSwitch(true);
     ReadProfileTexts(LabelPathFor(path));
     RefreshWindow();
     return result;

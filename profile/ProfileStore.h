@@ -15,8 +15,8 @@ enum class ImportStatus {
     Imported,         // record and labels read
     NotAProfileName,  // the file name holds no ".bin": nothing read
     Missing,          // the file does not exist: nothing read
-    WrongSize,        // not 1885 bytes: record unchanged, labels read from the ".ini"
-    Unreadable,       // exists but cannot be read (`error` says why): labels read as for WrongSize
+    WrongSize,        // not 1885 bytes: nothing read
+    Unreadable,       // exists but cannot be read (`error` says why): nothing read
 };
 
 struct ImportResult {
@@ -90,7 +90,7 @@ public:
     // labels become profile n, saved with "IsDefault" = "Y". Returns the first failure.
     IoResult InitialiseProfile(int index);
     // Reads a ".bin" profile and its ".ini" labels into the working copy and the labels;
-    // nothing is saved. Sets the ignore-next-switch flag.
+    // nothing is saved. Sets the ignore-next-switch flag only when the profile was read.
     ImportResult Import(const std::string& path);
     // Writes the working copy and the captions to `path` (".bin" appended when the name holds
     // none) and its ".ini" label file, then reloads the current profile. On failure the working

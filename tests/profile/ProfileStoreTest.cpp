@@ -258,21 +258,26 @@ TEST_F(ProfileStoreTest, ExportThenImportRestoresEveryByte)
     EXPECT_TRUE(SameRecord(settings.Applied(), applied));  // nothing applied or saved
 }
 
-TEST_F(ProfileStoreTest, ImportRefusesWrongSizesButReadsTheLabels)
+TEST_F(ProfileStoreTest, ImportOfAFileThatIsNotAProfileReadsNothing)
 {
     Start();
     ASSERT_TRUE(ini.WriteString("/out/p.ini", "Setting-EN", "Item1", "L"));
+    const std::string label = store.Labels()[0];
     for (std::size_t size : {0u, 1u, 1884u, 1886u, 100000u}) {
         SCOPED_TRACE(size);
         ASSERT_TRUE(fs.WriteFileAtomic("/out/p.bin", std::string(size, '\x01')));
         settings.Working() = Filled(0x11);
+        host.calls.clear();
         EXPECT_EQ(store.Import("/out/p.bin").status, ImportStatus::WrongSize);
         EXPECT_TRUE(SameRecord(settings.Working(), Filled(0x11)));
-        EXPECT_EQ(store.Labels()[0], "L");
+        EXPECT_EQ(store.Labels()[0], label);
+        EXPECT_FALSE(settings.IgnoreNextSwitch());
+        EXPECT_TRUE(host.calls.empty());
     }
     EXPECT_EQ(store.Import("/out/p.dat").status, ImportStatus::NotAProfileName);
     EXPECT_EQ(store.Import("/out/none.bin").status, ImportStatus::Missing);
     EXPECT_TRUE(SameRecord(settings.Working(), Filled(0x11)));
+    EXPECT_FALSE(settings.IgnoreNextSwitch());
 }
 
 TEST(ProfileStorePaths, LabelFileOfAProfileFile)

@@ -1,0 +1,154 @@
+// The main window's side of the profile list's requests: switching, initialising, importing and
+// exporting profiles, with the file dialogs and every failure told to the user.
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+
+#include "app/AppServices.h"
+#include "app/CMouseConfigurationDlg.h"
+#include "platform/Trace.h"
+#include "profile/ProfileList.h"
+
+namespace brevak {
+
+namespace {
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QString DesktopProfileFile(QWidget* owner, bool save, const QString& start)
+{
+    const QString filter = QStringLiteral("Gaming Mouse Profile(*.bin)");
+    // The static functions use the desktop's own dialog, or the portal's when sandboxed; the
+    // save dialog asks before replacing a file, the open dialog takes only existing files.
+    return save ? QFileDialog::getSaveFileName(owner, QString(), start, filter)
+                : QFileDialog::getOpenFileName(owner, QString(), start, filter);
+}
+
+QString DocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+// A profile name as a file name: no folder separators or control characters.
+QString FileNameFor(const QString& profileName)
+{
+    QString name;
+    for (const QChar c : profileName)
+        name += c == u'/' || c.category() == QChar::Other_Control ? u'_' : c;
+    name = name.trimmed().left(200);
+    return name.isEmpty() || name == u"." || name == u".." ? QStringLiteral("Profile") : name;
+}
+
+bool NameHoldsBin(const QString& path)
+{
+    return QFileInfo(path).fileName().contains(QLatin1String(".bin"));
+}
+
+}  // namespace
+
+void CMouseConfigurationDlg::ShowMessage(const QString& text, const QString& caption)
+{
+    if (hooks_.showError)
+        hooks_.showError(this, text, caption);
+}
+
+bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString& profileName)
+{
+    ProfileStore& profiles = services_.Profiles();
+    SettingsStore& settings = services_.Settings();
+    const QString caption = Q(language_.Text(TextId::TextProfileWarning));
+    const auto text = [this](TextId id) { return Q(language_.Text(id)); };
+    const auto choose = [this](bool save, const QString& start) {
+        return chooseFile_ ? chooseFile_(this, save, start) : DesktopProfileFile(this, save, start);
+    };
+
+    switch (action) {
+        case 0: {
+            const QString path = choose(false, DocumentsFolder());
+            if (path.isEmpty())
+                return false;
+            const QFileInfo info(path);
+            // Only a regular file is read: a pipe or a device could block the window forever.
+            if (info.exists() && !info.isFile() && !info.isDir()) {
+                ShowMessage(text(TextId::TextProfileImportNotProfile).arg(path), caption);
+                return false;
+            }
+            const ImportResult r = profiles.Import(path.toStdString());
+            switch (r.status) {
+                case ImportStatus::Imported:
+                    // The record now in the working copy is the chosen line's until the next
+                    // switch: Apply saves it there.
+                    if (line >= 0 && line < kMaxProfiles) {
+                        settings.SetCurrentProfile(static_cast<uint8_t>(line));
+                        settings.SetLastSwitchedProfile(line);
+                    }
+                    return true;
+                case ImportStatus::NotAProfileName:
+                case ImportStatus::WrongSize:
+                    ShowMessage(text(TextId::TextProfileImportNotProfile).arg(path), caption);
+                    return false;
+                case ImportStatus::Missing:
+                    ShowMessage(text(TextId::TextProfileImportFailed)
+                                    .arg(path, Q(IoResult::FromErrno(ENOENT).error)),
+                                caption);
+                    return false;
+                case ImportStatus::Unreadable:
+                    ShowMessage(text(TextId::TextProfileImportFailed).arg(path, Q(r.error)),
+                                caption);
+                    return false;
+            }
+            return false;
+        }
+        case 1: {
+            // Not the live profile file: saving over it would replace the profile with edits
+            // that were never applied.
+            const QString start =
+                QDir(DocumentsFolder()).filePath(FileNameFor(profileName) + ".bin");
+            const QString path = choose(true, start);
+            if (path.isEmpty())
+                return false;
+            const QString target = NameHoldsBin(path) ? path : path + ".bin";
+            // The dialog asked about the name as typed, not the one with ".bin" added.
+            if (target != path && QFileInfo::exists(target) &&
+                !(hooks_.askOkCancel &&
+                  hooks_.askOkCancel(this, text(TextId::TextProfileReplaceQuestion).arg(target),
+                                     caption)))
+                return false;
+            if (IoResult r = profiles.Export(path.toStdString()); !r) {
+                Trace("Export to %s failed: %s", qPrintable(target), r.error.c_str());
+                ShowMessage(text(TextId::TextProfileExportFailed).arg(target, Q(r.error)), caption);
+                return false;
+            }
+            // The export reloaded the profile's saved record: the panels show it.
+            RefreshPanels();
+            return true;
+        }
+        case 2:
+        case 3: {
+            // A switch swallowed after an import leaves the imported record as that line's.
+            if (action == 2 && settings.IgnoreNextSwitch() && line >= 0 && line < kMaxProfiles)
+                settings.SetLastSwitchedProfile(line);
+            const IoResult r =
+                action == 2 ? profiles.SwitchToProfile(line) : profiles.InitialiseProfile(line);
+            buttonsExpanded_ = false;
+            axisExpanded_ = false;
+            ApplyLeftColumn();
+            update(layout::kLeftColumnAfterAxis);
+            if (!r) {
+                ShowMessage(text(TextId::TextProfileSaveFailed).arg(Q(r.error)), caption);
+                return false;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace brevak

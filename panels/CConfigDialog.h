@@ -1,0 +1,84 @@
+// The profile list panel: the list of up to six profiles in the main window's left column, with
+// New, Delete, Copy, renaming in place, and the requests to load, save, switch or initialise.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "profile/LanguageTable.h"
+#include "profile/ProfileListSession.h"
+
+class QListWidget;
+
+namespace brevak {
+
+class CBitmapBtn;
+class SkinImages;
+
+class CConfigDialog : public QWidget {
+    Q_OBJECT
+public:
+    // Context commands, in menu order.
+    enum Command { kDelete = 32781, kEdit = 32782, kCopy = 32783, kLoad = 32784, kSave = 32785 };
+    static constexpr int kListId = 130;
+    static constexpr QRect kCloseRect{240, 8, 16, 16};
+    static constexpr QRect kListRect{0, 31, 263, 544};
+    static constexpr QRect kNewRect{0, 575, 100, 23};
+    static constexpr QRect kDeleteRect{110, 575, 120, 23};
+
+    using MessageFn = std::function<void(const QString& text, const QString& caption)>;
+
+    // Shows `session` (opened already), sized to `background`; texts and font from `language`
+    // (borrowed). `showMessage` puts up a message box.
+    CConfigDialog(std::unique_ptr<ProfileListSession> session, const LanguageTable& language,
+                  SkinImages& skins, const QImage& background, MessageFn showMessage,
+                  QWidget* parent);
+    ~CConfigDialog() override;
+
+    ProfileListSession& Session() { return *session_; }
+    QListWidget* List() const { return list_; }
+
+    void OnNew();
+    void OnDelete();
+    void OnCopy();
+    void OnEdit();
+    void OnCommand(int command);
+    void OnCloseButton();
+    // A click on line `row`: selects it, or starts renaming it when it is selected already.
+    void OnLineClicked(int row);
+    // The context menu at a global position; returns when it closed.
+    void RunContextMenu(QPoint globalPos);
+
+signals:
+    // The requests of the profile action message: 0 import, 1 export (line: the selected one),
+    // 2 switch to line, 3 initialise line. After 2 and 3 the panel is finished.
+    void profileAction(int action, int line);
+    // Delete removed the profile in use; `line` is current now and must be loaded.
+    void activeProfileRemoved(int line);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowNames();
+    void Warn(const QString& text);
+    void ReportFailure();
+    void BeginRename(int row);
+    QString T(TextId id) const;
+
+    std::unique_ptr<ProfileListSession> session_;
+    const LanguageTable& language_;
+    SkinImages& skins_;
+    QImage background_;
+    MessageFn showMessage_;
+    QFont font_;
+    QListWidget* list_ = nullptr;
+    CBitmapBtn* close_ = nullptr;
+};
+
+}  // namespace brevak
