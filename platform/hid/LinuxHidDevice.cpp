@@ -90,6 +90,8 @@ HidReadResult LinuxHidDevice::ReadInputReport(uint8_t* data, std::size_t length,
             waitMs = left.count() < 0 ? 0 : static_cast<int>(left.count());
         }
         std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {cancelFd_, POLLIN, 0}}};
+        if (waitHook_)
+            waitHook_();
         const int ready = ::poll(fds.data(), cancelFd_ >= 0 ? 2 : 1, waitMs);
         if (ready < 0) {
             if (errno == EINTR)

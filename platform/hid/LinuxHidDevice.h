@@ -2,6 +2,8 @@
 // input reports by poll() on the node and an eventfd that CancelRead signals.
 #pragma once
 
+#include <functional>
+
 #include "platform/Hid.h"
 
 namespace brevak {
@@ -24,7 +26,12 @@ public:
     void DropPendingInput() override;
     void CancelRead() override;
 
+    // Called on the reading thread each time a read is about to block, so that a test knows
+    // the reader waits rather than guessing with a sleep.
+    void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+
 private:
+    std::function<void()> waitHook_;
     int fd_;
     int cancelFd_;
     bool numbered_;

@@ -62,6 +62,18 @@ std::optional<std::string> DeviceNameFromDevpath(std::string_view devpath)
     return name;
 }
 
+std::optional<UdevEvent> UdevEventFrom(const char* action, const char* devpath)
+{
+    const bool add = action && std::strcmp(action, "add") == 0;
+    const bool remove = action && std::strcmp(action, "remove") == 0;
+    if (!(add || remove) || !devpath)
+        return std::nullopt;
+    auto name = DeviceNameFromDevpath(devpath);
+    if (!name)
+        return std::nullopt;
+    return UdevEvent{add, std::move(*name)};
+}
+
 UdevMonitor::~UdevMonitor()
 {
     if (monitor_)
@@ -76,7 +88,7 @@ bool UdevMonitor::Start()
         return true;
     // Without the daemon nothing is ever sent on the "udev" source; libudev itself looks for
     // this file to tell whether udev runs.
-    if (::access("/run/udev/control", F_OK) != 0) {
+    if (::access(controlFile_.c_str(), F_OK) != 0) {
         reason_ = "no udev daemon is running; devices plugged in later are not seen";
         return false;
     }
@@ -111,17 +123,10 @@ std::optional<UdevEvent> UdevMonitor::Receive()
     udev_device* device = udev_monitor_receive_device(monitor_);
     if (!device)
         return std::nullopt;
-    std::optional<UdevEvent> event;
     const char* action = udev_device_get_action(device);
-    const char* devpath = udev_device_get_devpath(device);
-    const bool add = action && std::strcmp(action, "add") == 0;
-    const bool remove = action && std::strcmp(action, "remove") == 0;
-    if ((add || remove) && devpath) {
-        if (auto name = DeviceNameFromDevpath(devpath)) {
-            event = UdevEvent{add, std::move(*name)};
-            Trace("udev %s %s", action, event->name.c_str());
-        }
-    }
+    std::optional<UdevEvent> event = UdevEventFrom(action, udev_device_get_devpath(device));
+    if (event)
+        Trace("udev %s %s", action, event->name.c_str());
     udev_device_unref(device);
     return event;
 }

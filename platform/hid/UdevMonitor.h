@@ -21,10 +21,18 @@ struct UdevEvent {
 // such folder. The ids come from the event itself: at removal the parent device is gone.
 std::optional<std::string> DeviceNameFromDevpath(std::string_view devpath);
 
+// The event that udev's action and devpath stand for; nullopt for actions other than add and
+// remove and for devices that are not HID devices.
+std::optional<UdevEvent> UdevEventFrom(const char* action, const char* devpath);
+
 // Not thread-safe; used from the UI thread.
 class UdevMonitor {
 public:
-    UdevMonitor() = default;
+    // controlFile: the file whose presence says the udev daemon runs.
+    explicit UdevMonitor(std::string controlFile = "/run/udev/control")
+        : controlFile_(std::move(controlFile))
+    {
+    }
     ~UdevMonitor();
     UdevMonitor(const UdevMonitor&) = delete;
     UdevMonitor& operator=(const UdevMonitor&) = delete;
@@ -43,6 +51,7 @@ public:
 private:
     udev* udev_ = nullptr;
     udev_monitor* monitor_ = nullptr;
+    std::string controlFile_;
     std::string reason_;
 };
 

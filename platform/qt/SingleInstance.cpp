@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 
@@ -25,7 +26,7 @@ bool IsPrivateFolderOfUser(const QByteArray& path)
 
 }  // namespace
 
-QString UserRuntimeDirectory()
+QString UserRuntimeDirectory(const QString& fallbackParent)
 {
     const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty() && xdg.startsWith('/') && IsPrivateFolderOfUser(xdg))
@@ -33,7 +34,8 @@ QString UserRuntimeDirectory()
 
     // Without a runtime folder the fallback lives in /tmp, where anyone may have created the
     // name first: only a real folder of ours with no access for others is used.
-    const QByteArray own = "/tmp/brevak-" + QByteArray::number(::getuid());
+    const QByteArray own =
+        QFile::encodeName(fallbackParent) + "/brevak-" + QByteArray::number(::getuid());
     if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST) {
         Trace("Cannot create %s: %s", own.constData(), std::strerror(errno));
         return {};

@@ -8,7 +8,8 @@ namespace brevak {
 // The per-user folder for locks and sockets: $XDG_RUNTIME_DIR when it is set, absolute and owned
 // by this user; otherwise a private folder /tmp/brevak-<uid> (created 0700, refused when another
 // user owns it or it is not a real folder). Returns an empty string when neither is usable.
-QString UserRuntimeDirectory();
+// fallbackParent replaces /tmp in tests.
+QString UserRuntimeDirectory(const QString& fallbackParent = QStringLiteral("/tmp"));
 
 // Holds the lock named `name` in UserRuntimeDirectory() (or in `folder` when given) for as long
 // as the object lives. The kernel drops the lock when the process ends, so a crash never blocks

@@ -60,6 +60,20 @@ class MainWindowPaintTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // The captions' faces resolve through fontconfig to the fonts scripts/deps installs;
+        // without them the screenshot cases would fail one glyph at a time.
+        const struct {
+            const char* face;
+            QChar sample;
+            const char* package;
+        } faces[] = {{"Arial", QChar('A'), "fonts-liberation"},
+                     {"\xe9\xbb\x91\xe4\xbd\x93", QChar(0x7CFB), "fonts-wqy-microhei"}};
+        for (const auto& f : faces) {
+            const QFontMetrics metrics{QFont(QString::fromUtf8(f.face))};
+            if (!metrics.inFontUcs4(f.sample.unicode()))
+                QFAIL(qPrintable(QStringLiteral("no font for %1: install %2 (scripts/deps)")
+                                     .arg(QString::fromUtf8(f.face), f.package)));
+        }
         const QString d = skins_.path();
         WriteImage(d, "main.png", QSize(1000, 640), QColor(20, 20, 20));
         WriteImage(d, "ButtonAssignment/BK_ButtonAssignment.png", QSize(242, 180),

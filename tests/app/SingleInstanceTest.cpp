@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -100,36 +101,62 @@ private slots:
     void RuntimeFolderFallsBackToPrivateFolder_data()
     {
         QTest::addColumn<QString>("xdg");
-        QTest::addColumn<bool>("usesXdg");
-        QTest::newRow("own folder") << QStringLiteral("<tmp>") << true;
-        QTest::newRow("relative") << QStringLiteral("relative/run") << false;
-        QTest::newRow("missing") << QStringLiteral("/nonexistent/run") << false;
-        QTest::newRow("symlink") << QStringLiteral("<link>") << false;
-        QTest::newRow("unset") << QString() << false;
+        QTest::addColumn<QString>("planted");  // what already stands at the fallback's name
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own folder") << QStringLiteral("<tmp>") << QString() << "<tmp>";
+        QTest::newRow("relative") << QStringLiteral("relative/run") << QString() << "<fallback>";
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/run") << QString() << "<fallback>";
+        QTest::newRow("symlink") << QStringLiteral("<link>") << QString() << "<fallback>";
+        QTest::newRow("unset") << QString() << QString() << "<fallback>";
+        QTest::newRow("open fallback is closed")
+            << QString() << QStringLiteral("folder 0755") << "<fallback>";
+        QTest::newRow("planted link is refused")
+            << QString() << QStringLiteral("link") << QString();
+        QTest::newRow("planted file is refused")
+            << QString() << QStringLiteral("file") << QString();
     }
 
     void RuntimeFolderFallsBackToPrivateFolder()
     {
         QFETCH(QString, xdg);
-        QFETCH(bool, usesXdg);
+        QFETCH(QString, planted);
+        QFETCH(QString, expected);
         QTemporaryDir dir;
+        QTemporaryDir parent;  // stands in for /tmp, which the test leaves alone
         const QString link = dir.filePath("link");
         QVERIFY(QFile::link(dir.path(), link));
+        const QString fallback = parent.filePath(QStringLiteral("brevak-%1").arg(::getuid()));
+        if (planted == "folder 0755") {
+            QVERIFY(QDir().mkdir(fallback));
+            QVERIFY(QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::ExeOther | QFile::ReadGroup |
+                                                        QFile::ExeGroup));
+        } else if (planted == "link") {
+            QVERIFY(QFile::link(dir.path(), fallback));
+        } else if (planted == "file") {
+            QFile file(fallback);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         xdg.replace("<tmp>", dir.path()).replace("<link>", link);
+        expected.replace("<tmp>", dir.path()).replace("<fallback>", fallback);
         const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
         if (xdg.isNull()) {
             qunsetenv("XDG_RUNTIME_DIR");
         } else {
             qputenv("XDG_RUNTIME_DIR", xdg.toLocal8Bit());
         }
-        const QString got = brevak::UserRuntimeDirectory();
-        qputenv("XDG_RUNTIME_DIR", saved);
-        if (usesXdg) {
-            QCOMPARE(got, dir.path());
-        } else {
-            QCOMPARE(got, QStringLiteral("/tmp/brevak-%1").arg(::getuid()));
-            QCOMPARE(QFileInfo(got).permissions() & (QFile::ReadOther | QFile::WriteOther |
-                                                     QFile::ReadGroup | QFile::WriteGroup),
+        const QString got = brevak::UserRuntimeDirectory(parent.path());
+        if (wasSet)
+            qputenv("XDG_RUNTIME_DIR", saved);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        QCOMPARE(got, expected);
+        if (got == fallback) {
+            QCOMPARE(QFileInfo(got).permissions() &
+                         (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                          QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
                      QFile::Permissions());
         }
     }

@@ -2,7 +2,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <mutex>
+#include <thread>
 
 #include "SimFixture.h"
 #include "device/DeviceListener.h"
@@ -13,15 +17,40 @@ namespace {
 
 using Report = std::pair<MouseVariant, int>;
 
+constexpr std::chrono::seconds kBound{20};
+
 class ListenerTest : public SimFixture {
 protected:
-    // Waits for `count` reports in all; the limit only keeps a broken listener from hanging
-    // the test run.
+    // Every test ends with a bounded stop, so that a listener that cannot be joined fails the
+    // run at once instead of waiting for the test driver's time-out.
+    void TearDown() override { StopWithin(kBound); }
+
+    // Waits for `count` reports in all, failing the test when they do not come in time.
     std::vector<Report> WaitFor(std::size_t count)
     {
         std::unique_lock lock(mutex_);
-        arrived_.wait_for(lock, std::chrono::seconds(20), [&] { return reports_.size() >= count; });
+        if (!arrived_.wait_for(lock, kBound, [&] { return reports_.size() >= count; }))
+            ADD_FAILURE() << "only " << reports_.size() << " of " << count << " reports came";
         return reports_;
+    }
+    // A thread stuck in a join cannot be taken back: a stop that does not end in time ends
+    // the program with a failure.
+    void StopWithin(std::chrono::seconds limit)
+    {
+        std::promise<void> stopped;
+        std::future<void> done = stopped.get_future();
+        std::thread stopper([&] {
+            listeners.Stop();
+            stopped.set_value();
+        });
+        if (done.wait_for(limit) != std::future_status::ready) {
+            std::fprintf(stderr, "%s: Stop did not join the listeners within %llds\n",
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                         static_cast<long long>(limit.count()));
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        stopper.join();
     }
     void OnReport(MouseVariant v, int stage)
     {
@@ -106,10 +135,13 @@ TEST_F(ListenerTest, StopEndsBlockedAndWaitingListeners)
 {
     Plug(SimDevice::Mouse10800);
     link.FindAll();
-    listeners.Resume(k10800);  // blocked in a read; the 3360 one waits for its variant
-    listeners.Stop();
-    listeners.Stop();
-    SUCCEED();  // reaching here means both threads were joined
+    listeners.Resume(k10800);
+    // A report proves the 10800 listener reads; it goes back to its read, the 3360 one waits
+    // for its variant.
+    sim.PressDpiButton(2);
+    ASSERT_EQ(WaitFor(1).size(), 1u);
+    StopWithin(kBound);
+    StopWithin(kBound);  // a second stop is harmless
 }
 
 TEST(StageDpiTest, FromTheAppliedCopy)

@@ -3,6 +3,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <string>
 #include <thread>
 
 #include "hid/DescriptorVectors.h"
@@ -40,8 +44,54 @@ protected:
         return Bytes(buffer, buffer + r.length);
     }
 
+    // Starts a read on its own thread and returns once that thread sleeps in the read's wait:
+    // the hook names the thread, /proc tells when it sleeps. Bounded so a broken read fails.
+    void StartBlockedRead(int timeoutMs = -1)
+    {
+        std::atomic<pid_t> tid{0};
+        device_->SetWaitHook([&tid] { tid.store(::gettid()); });
+        auto done = std::make_shared<std::promise<HidReadResult>>();
+        result_ = done->get_future();
+        reader_ = std::thread([this, done, timeoutMs] {
+            uint8_t buffer[65];
+            done->set_value(device_->ReadInputReport(buffer, sizeof buffer, timeoutMs));
+        });
+        const auto deadline = std::chrono::steady_clock::now() + kBound;
+        while (!(tid.load() != 0 && IsSleeping(tid.load()))) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the reader never blocked";
+                break;
+            }
+            std::this_thread::yield();
+        }
+        device_->SetWaitHook({});
+    }
+    // The blocked read's outcome; nullopt when it did not end in time (then `unstick` frees the
+    // thread so that the test fails instead of hanging).
+    std::optional<HidReadResult> FinishRead(const std::function<void()>& unstick)
+    {
+        std::optional<HidReadResult> got;
+        if (result_.wait_for(kBound) == std::future_status::ready)
+            got = result_.get();
+        else
+            unstick();
+        reader_.join();
+        return got;
+    }
+    static bool IsSleeping(pid_t tid)
+    {
+        std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+    }
+
+    static constexpr std::chrono::seconds kBound{20};
     std::unique_ptr<LinuxHidDevice> device_;
     int peer_ = -1;
+    std::thread reader_;
+    std::future<HidReadResult> result_;
 };
 
 TEST_F(LinuxHidDeviceTest, UnnumberedReportsGetAZeroIdInFront)
@@ -77,15 +127,11 @@ TEST_F(LinuxHidDeviceTest, DropPendingInputDiscardsOnlyWhatArrivedBefore)
 TEST_F(LinuxHidDeviceTest, CancelReadWakesABlockedReader)
 {
     Open(false);
-    HidReadResult result;
-    std::thread reader([&] {
-        uint8_t buffer[65];
-        result = device_->ReadInputReport(buffer, sizeof buffer);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    StartBlockedRead();
     device_->CancelRead();
-    reader.join();
-    EXPECT_EQ(result.status, HidReadStatus::Cancelled);
+    const auto result = FinishRead([&] { Send({0x7F}); });
+    ASSERT_TRUE(result) << "a cancel did not wake the blocked reader";
+    EXPECT_EQ(result->status, HidReadStatus::Cancelled);
 
     // The cancel is used up: the next report is read normally.
     Send({0x01});
@@ -102,13 +148,12 @@ TEST_F(LinuxHidDeviceTest, CancelBeforeTheReadIsNotLost)
 TEST_F(LinuxHidDeviceTest, HangUpEndsTheReadAsGone)
 {
     Open(true);
-    std::thread unplug([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ::close(peer_);
-        peer_ = -1;
-    });
-    Read(HidReadStatus::Gone, -1);
-    unplug.join();
+    StartBlockedRead();
+    ::close(peer_);
+    peer_ = -1;
+    const auto result = FinishRead([&] { device_->CancelRead(); });
+    ASSERT_TRUE(result) << "the hang-up did not wake the blocked reader";
+    EXPECT_EQ(result->status, HidReadStatus::Gone);
 }
 
 TEST_F(LinuxHidDeviceTest, OutputReportsGoOutIdFirstAndFeatureFailuresAreReported)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/hid/UdevMonitor.h"
 
@@ -28,15 +29,54 @@ TEST(UdevMonitorTest, DeviceNameCarriesTheIdsOfTheEventsDevpath)
     }
 }
 
-TEST(UdevMonitorTest, WithoutAStartedMonitorNothingIsReceived)
+TEST(UdevMonitorTest, AddAndRemoveOfHidNodesBecomeEventsAndAllElseIsDropped)
 {
-    UdevMonitor monitor;
+    constexpr const char* kNode =
+        "/devices/pci0000:00/usb1/1-2/1-2:1.1/0003:04D9:A11D.0007/hidraw/hidraw3";
+    constexpr const char* kName = "HID\\VID_04D9&PID_A11D\\hidraw3";
+    struct Case {
+        const char* action;
+        const char* devpath;
+        std::optional<bool> arrived;  // nullopt: no event
+    };
+    const Case cases[] = {
+        {"add", kNode, true},
+        {"remove", kNode, false},
+        {"change", kNode, std::nullopt},
+        {"bind", kNode, std::nullopt},
+        {"Add", kNode, std::nullopt},
+        {nullptr, kNode, std::nullopt},
+        {"add", nullptr, std::nullopt},
+        {"remove", "/devices/pci0000:00/usb1/1-2/1-2:1.1/hidraw/hidraw3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action ? c.action : "(none)") + " " +
+                     (c.devpath ? c.devpath : "(none)"));
+        const std::optional<UdevEvent> event = UdevEventFrom(c.action, c.devpath);
+        ASSERT_EQ(event.has_value(), c.arrived.has_value());
+        if (event) {
+            EXPECT_EQ(event->arrived, *c.arrived);
+            EXPECT_EQ(event->name, kName);
+        }
+    }
+}
+
+TEST(UdevMonitorTest, WithoutTheDaemonStartSaysWhyAndNothingIsReceived)
+{
+    UdevMonitor monitor("/nonexistent/udev/control");
+    EXPECT_FALSE(monitor.Start());
+    EXPECT_FALSE(monitor.UnavailableReason().empty());
     EXPECT_EQ(monitor.Fd(), -1);
     EXPECT_FALSE(monitor.Receive());
-    if (!monitor.Start())
-        EXPECT_FALSE(monitor.UnavailableReason().empty());
-    else
-        EXPECT_GE(monitor.Fd(), 0);
+}
+
+TEST(UdevMonitorTest, StartListensExactlyWhenTheDaemonRuns)
+{
+    const bool daemon = ::access("/run/udev/control", F_OK) == 0;
+    UdevMonitor monitor;
+    ASSERT_EQ(monitor.Start(), daemon);
+    EXPECT_EQ(monitor.UnavailableReason().empty(), daemon);
+    EXPECT_EQ(monitor.Fd() >= 0, daemon);
 }
 
 }  // namespace

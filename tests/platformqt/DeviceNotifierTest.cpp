@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -11,7 +13,7 @@ class DeviceNotifierTest : public QObject {
     Q_OBJECT
 private slots:
     void injectedEventsArriveOnTheOwnThreadInOrder();
-    void startEitherWatchesOrSaysWhyNot();
+    void startWatchesExactlyWhenUdevRuns();
 };
 
 void DeviceNotifierTest::injectedEventsArriveOnTheOwnThreadInOrder()
@@ -43,12 +45,13 @@ void DeviceNotifierTest::injectedEventsArriveOnTheOwnThreadInOrder()
     for (QThread* thread : threads) QCOMPARE(thread, QThread::currentThread());
 }
 
-void DeviceNotifierTest::startEitherWatchesOrSaysWhyNot()
+void DeviceNotifierTest::startWatchesExactlyWhenUdevRuns()
 {
+    const bool daemon = ::access("/run/udev/control", F_OK) == 0;
     DeviceNotifier notifier;
-    const bool watching = notifier.Start();
-    QCOMPARE(notifier.IsWatching(), watching);
-    QCOMPARE(notifier.UnavailableReason().isEmpty(), watching);
+    QCOMPARE(notifier.Start(), daemon);
+    QCOMPARE(notifier.IsWatching(), daemon);
+    QCOMPARE(notifier.UnavailableReason().isEmpty(), daemon);
 
     // Without udev (containers, CI) injected events still flow.
     QSignalSpy removed(&notifier, &DeviceNotifier::deviceRemoved);

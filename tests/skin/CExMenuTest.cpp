@@ -26,7 +26,13 @@ QImage Shot(QMenu& menu)
 class CExMenuTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InstallMenuHook(); }
+    void initTestCase()
+    {
+        // The text pixels below need a real font behind the default face (scripts/deps).
+        if (!QFontMetrics(QApplication::font()).inFontUcs4('A'))
+            QFAIL("no font for the menu text: install fonts-liberation (scripts/deps)");
+        InstallMenuHook();
+    }
 
     void measuresItems_data()
     {
