@@ -87,6 +87,8 @@ enum class TextId : std::size_t {
     TextColorNote,
     TextOff,
     TextOn,
+    // Button functions
+    TextNoMacros,
     Count
 };
 

@@ -83,6 +83,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextColorNote, "注意：驱动中的产品颜色仅供参考，请以实物为准，谢谢！"},
     {TextId::TextOff, "关闭"},
     {TextId::TextOn, "开启"},
+    // Button functions
+    {TextId::TextNoMacros, "还没有宏。请先在“宏管理”中创建一个宏，再在这里指派。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -83,6 +83,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextColorNote, "注意：軟體中的產品顏色僅供參考，請以實際產品為準，謝謝！"},
     {TextId::TextOff, "關閉"},
     {TextId::TextOn, "開啟"},
+    // Button functions
+    {TextId::TextNoMacros, "尚未建立任何巨集。請先在「巨集管理」中建立一個巨集，再於此處指派。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

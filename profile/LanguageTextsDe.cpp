@@ -85,6 +85,10 @@ constexpr LanguageTexts kTexts{{
      "das echte Produkt. Vielen Dank!"},
     {TextId::TextOff, "AUS"},
     {TextId::TextOn, "EIN"},
+    // Button functions
+    {TextId::TextNoMacros,
+     "Noch keine Makros. Legen Sie eines in der Makroverwaltung an und weisen Sie es dann hier "
+     "zu."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

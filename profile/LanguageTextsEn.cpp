@@ -86,6 +86,8 @@ constexpr LanguageTexts kTexts{{
      "criterion, thank you!"},
     {TextId::TextOff, "OFF"},
     {TextId::TextOn, "ON"},
+    // Button functions
+    {TextId::TextNoMacros, "No macros yet. Make one in the Macro Manager, then assign it here."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));
