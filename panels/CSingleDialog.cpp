@@ -91,9 +91,10 @@ void CSingleDialog::SetKeyName(const QString& name)
 
 void CSingleDialog::PaintContent(QPainter& painter)
 {
-    painter.setFont(TextFont());
+    const int flags = Qt::AlignCenter | Qt::TextSingleLine;
+    painter.setFont(FitFont(TextFont(), kPromptRect, prompt_, flags));
     painter.setPen(Qt::white);
-    painter.drawText(kPromptRect, Qt::AlignCenter | Qt::TextSingleLine, prompt_);
+    painter.drawText(kPromptRect, flags, prompt_);
 }
 
 void CSingleDialog::OnAreaClicked(int index)

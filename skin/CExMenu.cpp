@@ -57,7 +57,7 @@ int CExMenu::WidestCaption() const
             widest = std::max(widest, metrics.horizontalAdvance(item.text));
         }
     }
-    return widest == 0 ? 0 : widest + 2 * kTextInset;
+    return widest == 0 ? 0 : widest + kTextInset + kTextEnd;
 }
 
 QSize CExMenu::MeasureItem(int id) const

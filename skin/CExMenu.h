@@ -50,7 +50,8 @@ public:
     QColor normalText{255, 255, 255};
     QColor highlightText{255, 255, 255};
 
-    static constexpr int kTextInset = 2;  // pixels between the item's edge and its text
+    static constexpr int kTextInset = 2;  // pixels between the item's left edge and its text
+    static constexpr int kTextEnd = 8;    // room kept after the widest text
 
 private:
     QFont ItemFont() const;

@@ -1,9 +1,11 @@
 #include "skin/CSkinDialog.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 
 #include "skin/SkinImages.h"
 
@@ -24,6 +26,19 @@ CSkinDialog::CSkinDialog(SkinImages& skins, const QString& background, QSize fal
     setFixedSize(background_.isNull() ? fallbackSize : background_.size());
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QFont CSkinDialog::FitFont(QFont font, const QRect& rect, const QString& text, int flags)
+{
+    constexpr int kSmallest = 9;
+    for (int px = font.pixelSize(); px > kSmallest; --px) {
+        font.setPixelSize(px);
+        const QRect needed = QFontMetrics(font).boundingRect(rect, flags, text);
+        if (needed.width() <= rect.width() && needed.height() <= rect.height())
+            return font;
+    }
+    font.setPixelSize(std::max(kSmallest, std::min(font.pixelSize(), kSmallest)));
+    return font;
 }
 
 int CSkinDialog::AddArea(Area area)
@@ -61,7 +76,9 @@ void CSkinDialog::paintEvent(QPaintEvent*)
             p.restore();
         }
         if (!a.text.isEmpty()) {
-            p.drawText(a.rect, Qt::AlignCenter | Qt::TextSingleLine, a.text);
+            const int flags = Qt::AlignCenter | Qt::TextSingleLine;
+            p.setFont(FitFont(textFont_, a.rect.adjusted(3, 0, -3, 0), a.text, flags));
+            p.drawText(a.rect, flags, a.text);
         }
     }
 }

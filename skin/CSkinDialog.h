@@ -35,6 +35,10 @@ public:
     bool BackgroundLoaded() const { return !background_.isNull(); }
     // The area under the pointer; -1 for none.
     int HoverArea() const { return hover_; }
+
+    // `font`, made smaller (down to 9 pixels) until `text` drawn with `flags` fits `rect`:
+    // translations are longer than the artwork's fields.
+    static QFont FitFont(QFont font, const QRect& rect, const QString& text, int flags);
     const Area& AreaAt(int index) const { return areas_.at(index); }
 
 protected:

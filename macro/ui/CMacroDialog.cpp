@@ -17,9 +17,10 @@ const QRect kListRect(42, 146, 109, 140);
 const QRect kPromptRect(12, 96, 169, 32);
 const QRect kHintRect(16, 150, 172, 88);  // inside the left group box, where the list would be
 
+// The whole row band beside the indicator: the German texts need three lines.
 QRect ModeTextRect(int mode)
 {
-    return {237, 70 + 50 * mode, 153, 32};
+    return {240, 66 + 50 * mode, 148, 40};
 }
 
 struct Texts {
@@ -216,20 +217,23 @@ void CMacroDialog::Pick(int row)
 
 void CMacroDialog::PaintContent(QPainter& painter)
 {
-    painter.setFont(TextFont());
     painter.setPen(Qt::white);
-    painter.drawText(kPromptRect, Qt::AlignCenter | Qt::TextWordWrap, prompt_);
+    const int wrapped = Qt::AlignCenter | Qt::TextWordWrap;
+    painter.setFont(FitFont(TextFont(), kPromptRect, prompt_, wrapped));
+    painter.drawText(kPromptRect, wrapped, prompt_);
     for (int k = 0; k < kRunModes; ++k) {
         const QRect box = ModeRect(k);
         Skins().DrawSkinImage(
             painter,
             k == runMode_ ? QStringView(u"/PaneMakingTick.png") : QStringView(u"/Pane.png"),
             box.x(), box.y());
-        painter.drawText(ModeTextRect(k), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
-                         modeTexts_[k]);
+        const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap;
+        painter.setFont(FitFont(TextFont(), ModeTextRect(k), modeTexts_[k], flags));
+        painter.drawText(ModeTextRect(k), flags, modeTexts_[k]);
     }
     if (names_.empty()) {
-        painter.drawText(kHintRect, Qt::AlignCenter | Qt::TextWordWrap, noMacros_);
+        painter.setFont(FitFont(TextFont(), kHintRect, noMacros_, wrapped));
+        painter.drawText(kHintRect, wrapped, noMacros_);
     }
 }
 

@@ -130,7 +130,7 @@ private slots:
             for (const QAction* a : menus[m]->actions())
                 widest = std::max(widest, metrics.horizontalAdvance(a->text()));
             const int width = menus[m]->MeasureItem(2001).width();
-            QCOMPARE(width, std::max(base[m], widest + 2 * CExMenu::kTextInset));
+            QCOMPARE(width, std::max(base[m], widest + CExMenu::kTextInset + CExMenu::kTextEnd));
             QVERIFY(menus[m]->sizeHint().width() >= width);
         }
     }
