@@ -6,6 +6,7 @@
 
 #include "macro/KeyTables.h"
 #include "platform/Trace.h"
+#include "platform/qt/KeyboardGrab.h"
 #include "platform/qt/NativeKeyMap.h"
 #include "profile/LanguageTable.h"
 
@@ -81,7 +82,16 @@ CSingleDialog::CSingleDialog(SkinImages& skins, const std::string& languageCode,
     setFocusPolicy(Qt::StrongFocus);
 }
 
-CSingleDialog::~CSingleDialog() = default;
+CSingleDialog::~CSingleDialog()
+{
+    if (grab_)
+        grab_->Release();
+}
+
+bool CSingleDialog::KeyboardGrabbed() const
+{
+    return grab_ && grab_->IsGrabbed();
+}
 
 void CSingleDialog::SetKeyName(const QString& name)
 {
@@ -116,6 +126,13 @@ bool CSingleDialog::event(QEvent* event)
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return CaptureKey(event);
+        case QEvent::WindowActivate:
+            // Desktop shortcuts are keys to assign too; the grab ends with the activation.
+            if (!grab_ && windowHandle())
+                grab_ = new KeyboardGrab(windowHandle());
+            if (grab_)
+                grab_->Grab();
+            return CSkinDialog::event(event);
         default:
             return CSkinDialog::event(event);
     }

@@ -2,6 +2,7 @@
 // released while it is the active window, and returns it on OK.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <string>
 
@@ -10,6 +11,8 @@
 class QLabel;
 
 namespace brevak {
+
+class KeyboardGrab;
 
 class CSingleDialog : public CSkinDialog {
     Q_OBJECT
@@ -29,6 +32,9 @@ public:
 
     QString PromptText() const { return prompt_; }
 
+    // True while the dialog holds the whole keyboard (X11, on screen and active).
+    bool KeyboardGrabbed() const;
+
 protected:
     bool event(QEvent* event) override;
     void OnAreaClicked(int index) override;
@@ -40,6 +46,7 @@ private:
     QString keyName_;
     QString prompt_;
     QLabel* field_ = nullptr;
+    QPointer<KeyboardGrab> grab_;  // belongs to the dialog's native window
     int ok_ = -1;
     int cancel_ = -1;
     int close_ = -1;
