@@ -18,6 +18,7 @@
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
 #include "platform/Trace.h"
+#include "profile/ButtonFunctions.h"
 #include "skin/CBitmapBtn.h"
 #include "skin/CDMarker.h"
 #include "skin/CExMenu.h"
@@ -324,10 +325,24 @@ void CMouseConfigurationDlg::OnDropdown(int button)
     for (int k = 0; k < kButtons; ++k) dropdowns_[k]->SetToggledOn(k == button);
     selected_ = button;
     update(kMouseArea);
-    std::string caption = dropdowns_[button]->Caption().toStdString();
-    const QPoint at = dropdowns_[button]->mapToGlobal(QPoint(0, dropdowns_[button]->height()));
-    panels_->RunButtonFunctionMenu(button, at, services_.Settings().Working(), caption);
-    dropdowns_[button]->SetCaption(Q(caption));
+    SettingsRecord& working = services_.Settings().Working();
+    if (ClickGuardBlocks(working, button)) {
+        // The last left-click button keeps its function: no menu.
+        if (hooks_.showError)
+            hooks_.showError(this, Q(language_.Text(TextId::TextClickGuard)),
+                             Q(language_.Text(TextId::TextAttention)));
+        ClearButtonSelection();
+        return;
+    }
+    CBitmapBtn* control = dropdowns_[button];
+    const std::string before = control->Caption().toStdString();
+    std::string caption = before;
+    panels_->RunButtonFunctionMenu(button, control->mapToGlobal(QPoint(control->width() + 5, 0)),
+                                   working, caption);
+    ClearButtonSelection();
+    // The caption is the button's label string: Apply writes it to the profile's text file.
+    if (caption != before)
+        control->SetCaption(Q(caption));
 }
 
 void CMouseConfigurationDlg::OnMarkerChanged(int value, int controlId)

@@ -109,6 +109,8 @@ enum class TextId : std::size_t {
     TextProfileFilesFailed,
     // Lighting and pointer panels
     TextNotOnThisDesktop,
+    // Button functions
+    TextNoMacros,
     Count
 };
 

@@ -106,6 +106,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextProfileFilesFailed, "无法更改配置文件：\n%1"},
     // Lighting and pointer panels
     {TextId::TextNotOnThisDesktop, "此桌面不支持此设置"},
+    // Button functions
+    {TextId::TextNoMacros, "还没有宏。请先在“宏管理”中创建一个宏，再在这里指派。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

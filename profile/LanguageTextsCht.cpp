@@ -106,6 +106,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextProfileFilesFailed, "無法變更設定檔檔案：\n%1"},
     // Lighting and pointer panels
     {TextId::TextNotOnThisDesktop, "此桌面不支援此設定"},
+    // Button functions
+    {TextId::TextNoMacros, "尚未建立任何巨集。請先在「巨集管理」中建立一個巨集，再於此處指派。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

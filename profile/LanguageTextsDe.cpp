@@ -112,6 +112,10 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextProfileFilesFailed, "Die Profildateien konnten nicht geändert werden:\n%1"},
     // Lighting and pointer panels
     {TextId::TextNotOnThisDesktop, "Auf diesem Desktop nicht verfügbar"},
+    // Button functions
+    {TextId::TextNoMacros,
+     "Noch keine Makros. Legen Sie eines in der Makroverwaltung an und weisen Sie es dann hier "
+     "zu."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

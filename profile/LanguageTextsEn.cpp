@@ -110,6 +110,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextProfileFilesFailed, "The profile files could not be changed:\n%1"},
     // Lighting and pointer panels
     {TextId::TextNotOnThisDesktop, "Not available on this desktop"},
+    // Button functions
+    {TextId::TextNoMacros, "No macros yet. Make one in the Macro Manager, then assign it here."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
@@ -42,15 +43,34 @@ int CExMenu::IdOf(const QAction* action)
     return action->isSeparator() ? 0 : action->data().toInt();
 }
 
+QFont CExMenu::ItemFont() const
+{
+    return itemFont_ ? *itemFont_ : font();
+}
+
+int CExMenu::WidestCaption() const
+{
+    const QFontMetrics metrics(ItemFont());
+    int widest = 0;
+    for (const CMenuItemList::Item& item : items_.Items()) {
+        if (item.id != kSeparatorId && item.id != kHiddenId) {
+            widest = std::max(widest, metrics.horizontalAdvance(item.text));
+        }
+    }
+    return widest == 0 ? 0 : widest + kTextInset + kTextEnd;
+}
+
 QSize CExMenu::MeasureItem(int id) const
 {
+    // Fixed widths are set for English; a translation that does not fit would be cut off.
+    const int width = std::max(itemWidth_, WidestCaption());
     if (id == 0) {
-        return {itemWidth_, 5};
+        return {width, 5};
     }
     if (id == kHiddenId) {
-        return {itemWidth_, 0};
+        return {width, 0};
     }
-    return {itemWidth_, itemHeight_ + 2};
+    return {width, itemHeight_ + 2};
 }
 
 void CExMenu::DrawItem(QPainter& painter, const QRect& rect, int id, bool selected) const
@@ -66,8 +86,8 @@ void CExMenu::DrawItem(QPainter& painter, const QRect& rect, int id, bool select
     }
     painter.fillRect(rect, selected ? highlightBackground : normalBackground);
     painter.setPen(selected ? highlightText : normalText);
-    painter.setFont(itemFont_ ? *itemFont_ : font());
-    painter.drawText(rect.adjusted(2, 0, 0, 0),
+    painter.setFont(ItemFont());
+    painter.drawText(rect.adjusted(kTextInset, 0, 0, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, items_.TextOf(id));
     painter.restore();
 }

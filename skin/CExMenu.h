@@ -25,8 +25,11 @@ public:
     // to 8 pixels per character of the text.
     QAction* AppendItem(int id, const QString& text, QMenu* submenu = nullptr);
 
-    // Height and width of the item with this id (0 for a separator).
+    // Height and width of the item with this id (0 for a separator). The width is the item width,
+    // grown to the widest caption where a text would not fit it in the item font.
     QSize MeasureItem(int id) const;
+    // Pixels the widest caption needs, with the text inset on both sides.
+    int WidestCaption() const;
     // Paints one item into rect; the item's text comes from the item list.
     void DrawItem(QPainter& painter, const QRect& rect, int id, bool selected) const;
 
@@ -36,7 +39,8 @@ public:
     const CMenuItemList& ItemList() const { return items_; }
     int ItemCount() const { return items_.Count(); }
     int ItemWidth() const { return itemWidth_; }
-    // Callers may set the width after appending (the help menu uses 100).
+    // Callers may set the width after appending (the help menu uses 100); a caption wider than
+    // that still grows the menu.
     void SetItemWidth(int width) { itemWidth_ = width; }
     int ItemHeight() const { return itemHeight_; }
 
@@ -46,7 +50,12 @@ public:
     QColor normalText{255, 255, 255};
     QColor highlightText{255, 255, 255};
 
+    static constexpr int kTextInset = 2;  // pixels between the item's left edge and its text
+    static constexpr int kTextEnd = 8;    // room kept after the widest text
+
 private:
+    QFont ItemFont() const;
+
     const QFont* itemFont_;
     int itemHeight_ = 18;
     int itemWidth_ = 0;

@@ -106,6 +106,7 @@ private slots:
         WindowFixture f;
         f.Create(true, false, false, skins_.path());
         f.window->ToggleButtonSection();
+        f.Working().buttonType[1] = 0;  // a second left click: button 0's menu opens too
 
         for (layout::View view : {layout::View::Top, layout::View::Side}) {
             f.window->SelectView(view);
@@ -115,8 +116,11 @@ private slots:
             for (int n = 1; n <= 7; ++n)
                 QCOMPARE(QColor(none.pixel(places[n - 1] + QPoint(7, 7))), NormalColor(n));
 
+            // The picture is highlighted while the button's menu is open.
+            QImage picture;
+            brevak::test::WhenMenuOpens([&](QMenu*) { picture = Render(*f.window); });
             f.window->OnDropdown(button);
-            const QImage picture = Render(*f.window);
+            QVERIFY(!picture.isNull());
             for (int n = 1; n <= 7; ++n) {
                 // The bottom-right pixel: later pictures may overlap an image's top-left.
                 const QColor want = n == image ? OverColor(n) : NormalColor(n);
@@ -168,8 +172,9 @@ private slots:
         f.window->RestoreFromTray();
         f.window->ToggleButtonSection();
         f.window->ToggleAxisSection();
+        QImage shot;
+        brevak::test::WhenMenuOpens([&](QMenu*) { shot = f.window->grab().toImage(); });
         f.window->OnDropdown(3);
-        const QImage shot = f.window->grab().toImage();
         QCOMPARE(shot.size(), f.window->size());
         // Every caption of the language has glyphs in the font the window draws with.
         const QFontMetrics metrics(f.window->CaptionFont());

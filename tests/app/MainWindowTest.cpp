@@ -326,8 +326,11 @@ private slots:
         f.window->RestoreFromTray();
         ClickAt(f.window.get(), layout::kButtonHeader.center());
         QVERIFY(f.window->ButtonSectionExpanded());
+        std::optional<int> whileOpen;
+        brevak::test::WhenMenuOpens([&](QMenu*) { whileOpen = f.window->SelectedButton(); });
         ClickAt(f.window.get(), layout::Dropdown(3).center());
-        QCOMPARE(f.window->SelectedButton(), std::optional<int>(3));
+        QCOMPARE(whileOpen, std::optional<int>(3));
+        QCOMPARE(f.window->SelectedButton(), std::optional<int>());  // cleared with the menu
         ClickAt(f.window.get(), layout::kSideViewButton.center());
         QCOMPARE(f.window->CurrentView(), layout::View::Side);
         QCOMPARE(f.window->SelectedButton(), std::optional<int>());

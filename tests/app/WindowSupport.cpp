@@ -1,8 +1,10 @@
 #include "WindowSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/SimControlBridge.h"
@@ -70,6 +72,23 @@ bool WindowFixture::ApplyAndWait(const std::function<void()>& click)
     QSignalSpy done(window.get(), &CMouseConfigurationDlg::applyFinished);
     click();
     return done.wait(20000);
+}
+
+void WhenMenuOpens(std::function<void(QMenu* menu)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    timer->start();
 }
 
 }  // namespace brevak::test

@@ -1,6 +1,7 @@
 // One sane main window over virtual devices, a temporary data folder and recording hooks.
 #pragma once
 
+#include <QMenu>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -62,5 +63,9 @@ struct WindowFixture {
     // Clicks Apply and waits until the upload and the saves are done.
     bool ApplyAndWait(const std::function<void()>& click);
 };
+
+// Runs `act` on the next popup menu as soon as it is open, then closes the menu when `act`
+// has not ended it. For code that opens a menu and waits for it (a drop-down's click).
+void WhenMenuOpens(std::function<void(QMenu* menu)> act);
 
 }  // namespace brevak::test

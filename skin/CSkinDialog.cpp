@@ -1,0 +1,153 @@
+#include "skin/CSkinDialog.h"
+
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+#include <algorithm>
+
+#include "skin/SkinImages.h"
+
+namespace brevak {
+
+SkinMessageFn DesktopMessageBox()
+{
+    return [](QWidget* owner, const QString& text, const QString& caption) {
+        QMessageBox::warning(owner, caption, text, QMessageBox::Ok);
+    };
+}
+
+CSkinDialog::CSkinDialog(SkinImages& skins, const QString& background, QSize fallbackSize,
+                         QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), skins_(skins)
+{
+    background_ = skins_.LoadImage(background);
+    setFixedSize(background_.isNull() ? fallbackSize : background_.size());
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QFont CSkinDialog::FitFont(QFont font, const QRect& rect, const QString& text, int flags)
+{
+    constexpr int kSmallest = 9;
+    for (int px = font.pixelSize(); px > kSmallest; --px) {
+        font.setPixelSize(px);
+        const QRect needed = QFontMetrics(font).boundingRect(rect, flags, text);
+        if (needed.width() <= rect.width() && needed.height() <= rect.height())
+            return font;
+    }
+    font.setPixelSize(std::max(kSmallest, std::min(font.pixelSize(), kSmallest)));
+    return font;
+}
+
+int CSkinDialog::AddArea(Area area)
+{
+    areas_.push_back(std::move(area));
+    return static_cast<int>(areas_.size()) - 1;
+}
+
+void CSkinDialog::SetAreaText(int index, const QString& text)
+{
+    areas_.at(index).text = text;
+    update(areas_.at(index).rect);
+}
+
+void CSkinDialog::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (background_.isNull()) {
+        p.fillRect(rect(), QColor(24, 20, 22));
+    } else {
+        DrawLoadedImage(p, background_, 0, 0);
+    }
+    PaintContent(p);
+    p.setFont(textFont_);
+    p.setPen(Qt::white);
+    for (int k = 0; k < static_cast<int>(areas_.size()); ++k) {
+        const Area& a = areas_[k];
+        const QImage image = skins_.LoadImage(k == hover_ ? a.overImage : a.normalImage);
+        if (!image.isNull()) {
+            // The buttons' images may be larger than their hit areas; they are drawn from the
+            // area's corner, as the background's artwork expects.
+            p.save();
+            p.setClipRect(a.rect);
+            DrawLoadedImage(p, image, a.rect.x(), a.rect.y());
+            p.restore();
+        }
+        if (!a.text.isEmpty()) {
+            const int flags = Qt::AlignCenter | Qt::TextSingleLine;
+            p.setFont(FitFont(textFont_, a.rect.adjusted(3, 0, -3, 0), a.text, flags));
+            p.drawText(a.rect, flags, a.text);
+        }
+    }
+}
+
+int CSkinDialog::AreaUnder(QPoint pos) const
+{
+    for (int k = 0; k < static_cast<int>(areas_.size()); ++k) {
+        if (areas_[k].rect.contains(pos)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+void CSkinDialog::SetHover(int index)
+{
+    if (index == hover_) {
+        return;
+    }
+    if (hover_ >= 0) {
+        update(areas_[hover_].rect);
+    }
+    hover_ = index;
+    if (hover_ >= 0) {
+        update(areas_[hover_].rect);
+    }
+}
+
+void CSkinDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    pressed_ = AreaUnder(pos);
+    if (pressed_ >= 0 || OnBackgroundPress(pos)) {
+        return;
+    }
+    // The compositor moves the window where it can (Wayland); elsewhere we move it ourselves.
+    if (windowHandle() && windowHandle()->startSystemMove()) {
+        return;
+    }
+    dragging_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void CSkinDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+        return;
+    }
+    SetHover(AreaUnder(event->position().toPoint()));
+}
+
+void CSkinDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragging_ = false;
+    const int pressed = pressed_;
+    pressed_ = -1;
+    if (event->button() == Qt::LeftButton && pressed >= 0 &&
+        AreaUnder(event->position().toPoint()) == pressed) {
+        OnAreaClicked(pressed);
+    }
+}
+
+void CSkinDialog::leaveEvent(QEvent*)
+{
+    SetHover(-1);
+}
+
+}  // namespace brevak

@@ -1,0 +1,78 @@
+// A frameless modal dialog drawn from one skin image: painted buttons that change their image
+// under the pointer, and a drag by the background.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace brevak {
+
+class SkinImages;
+
+// How a dialog tells the user something (tests record it instead of showing a box).
+using SkinMessageFn =
+    std::function<void(QWidget* owner, const QString& text, const QString& caption)>;
+// The desktop's message box with an OK button.
+SkinMessageFn DesktopMessageBox();
+
+class CSkinDialog : public QDialog {
+    Q_OBJECT
+public:
+    // A painted button: its images are skin names; the text is drawn centred in white.
+    struct Area {
+        QRect rect;
+        QString normalImage;
+        QString overImage;
+        QString text;
+    };
+
+    // Loads `background`; the window takes its size, or fallbackSize when it cannot be loaded.
+    CSkinDialog(SkinImages& skins, const QString& background, QSize fallbackSize, QWidget* parent);
+
+    bool BackgroundLoaded() const { return !background_.isNull(); }
+    // The area under the pointer; -1 for none.
+    int HoverArea() const { return hover_; }
+
+    // `font`, made smaller (down to 9 pixels) until `text` drawn with `flags` fits `rect`:
+    // translations are longer than the artwork's fields.
+    static QFont FitFont(QFont font, const QRect& rect, const QString& text, int flags);
+    const Area& AreaAt(int index) const { return areas_.at(index); }
+
+protected:
+    int AddArea(Area area);
+    void SetAreaText(int index, const QString& text);
+    void SetTextFont(const QFont& font) { textFont_ = font; }
+    const QFont& TextFont() const { return textFont_; }
+    SkinImages& Skins() { return skins_; }
+
+    // A click (press and release) on area `index`.
+    virtual void OnAreaClicked(int index) = 0;
+    // A press outside every area; true when the dialog used it, else it starts a drag.
+    virtual bool OnBackgroundPress(QPoint) { return false; }
+    // Draws what lies between the background and the areas.
+    virtual void PaintContent(QPainter&) {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    int AreaUnder(QPoint pos) const;
+    void SetHover(int index);
+
+    SkinImages& skins_;
+    QImage background_;
+    QFont textFont_;
+    std::vector<Area> areas_;
+    int hover_ = -1;
+    int pressed_ = -1;
+    bool dragging_ = false;
+    QPoint dragOffset_;
+};
+
+}  // namespace brevak
