@@ -87,6 +87,28 @@ enum class TextId : std::size_t {
     TextColorNote,
     TextOff,
     TextOn,
+    // Macro windows
+    TextMacroOk,
+    TextMacroCancel,
+    TextMacroTitle,
+    TextMacroSelect,
+    TextMacroSequence,
+    TextMacroOptions,
+    TextMacroRecordDelay,
+    TextMacroLoops,
+    TextMacroNew,
+    TextMacroDelete,
+    TextMacroWord,
+    TextMacroStartRecording,
+    TextMacroStopRecording,
+    TextMacroInsertLeft,
+    TextMacroInsertMiddle,
+    TextMacroInsertRight,
+    TextMacroInsertDelay,
+    TextMacroLimitCaption,
+    TextMacroLimit,
+    TextMacroInUse,
+    TextMacroWriteFailed,
     Count
 };
 
