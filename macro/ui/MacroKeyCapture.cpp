@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <QWindow>
 
 #include "macro/ui/CLBEditorWnd.h"
+#include "platform/qt/KeyboardGrab.h"
 #include "platform/qt/NativeKeyMap.h"
 
 namespace brevak {
@@ -48,7 +50,24 @@ MacroKeyCapture::~MacroKeyCapture()
 
 void MacroKeyCapture::SetRecording(bool on)
 {
+    if (on == recording_)
+        return;
     recording_ = on;
+    if (!on) {
+        if (grab_)
+            grab_->Release();
+        return;
+    }
+    QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+    if (!grab_ && handle)
+        grab_ = new KeyboardGrab(handle);
+    if (grab_)
+        grab_->Grab();
+}
+
+bool MacroKeyCapture::Grabbed() const
+{
+    return grab_ && grab_->IsGrabbed();
 }
 
 bool MacroKeyCapture::Ours(QObject* watched) const

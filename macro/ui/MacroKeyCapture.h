@@ -15,6 +15,8 @@ class QWidget;
 
 namespace brevak {
 
+class KeyboardGrab;
+
 class MacroKeyCapture : public QObject {
     Q_OBJECT
 public:
@@ -26,8 +28,11 @@ public:
     ~MacroKeyCapture() override;
 
     // On: keys go to `sink` (set before). Only keys delivered to the window while it is active
-    // are seen; nothing is read from input devices.
+    // are seen; nothing is read from input devices. On X11 the keyboard is also grabbed for the
+    // window, so the desktop's shortcuts arrive as keys too; without the grab (refused, or
+    // another platform) recording still takes what the window receives.
     void SetRecording(bool on);
+    bool Grabbed() const;
     bool Recording() const { return recording_; }
     void SetSink(Sink sink) { sink_ = std::move(sink); }
     // Milliseconds of a monotonic clock, stamped on each recorded key (tests set their own).
@@ -40,6 +45,7 @@ private:
     bool Ours(QObject* watched) const;
 
     QPointer<QWidget> window_;
+    QPointer<KeyboardGrab> grab_;
     bool recording_ = false;
     Sink sink_;
     Clock clock_;
