@@ -155,10 +155,18 @@ DeleteMacroResult MacroManager::Delete()
     const std::string name = names_[static_cast<std::size_t>(selected_)];
     // A button of any profile may name it; deleting would move later macros under their
     // buttons, and this one's buttons would run nothing.
+    // The captions still carry the names it had before renames of this opening.
+    std::vector<std::string> names{name};
+    for (auto rename = renames_.rbegin(); rename != renames_.rend(); ++rename) {
+        if (Contains(names, rename->second))
+            names.push_back(rename->first);
+    }
     const std::vector<std::string> window(captions_.begin(), captions_.end());
-    if (CaptionsNameMacro(window, name) || CaptionsNameMacro(storedCaptions_, name)) {
-        Trace("Macro %s is in use by a button; not deleted", name.c_str());
-        return {DeleteMacroResult::InUse, -1};
+    for (const std::string& n : names) {
+        if (CaptionsNameMacro(window, n) || CaptionsNameMacro(storedCaptions_, n)) {
+            Trace("Macro %s is in use by a button; not deleted", name.c_str());
+            return {DeleteMacroResult::InUse, -1};
+        }
     }
     const int removed = selected_;
     names_.erase(names_.begin() + removed);

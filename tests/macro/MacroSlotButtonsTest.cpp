@@ -54,6 +54,24 @@ TEST_F(MacroSlotButtonsTest, AButtonKeepsItsMacroAfterAnEarlierOneIsDeleted)
     EXPECT_EQ(record.macroSlot[2][0], 0);
 }
 
+TEST_F(MacroSlotButtonsTest, AMacroRenamedWhileTheManagerIsOpenIsStillInUse)
+{
+    MacroFile(ini, kPath).WriteNames({"Fast", "Slow"});
+    SetMacro("Fast", "A");
+    SetMacro("Slow", "B");
+    MacroManager manager(ini, kPath);
+    manager.SetStoredCaptions({"Makro:Fast"});
+    manager.Open();
+    for (const char* name : {"Quick", "Rapid"}) {
+        ASSERT_TRUE(manager.BeginRename(0));
+        manager.EndRename(name, true);
+    }
+    EXPECT_EQ(manager.Names(), (Names{"Rapid", "Slow"}));
+    EXPECT_EQ(manager.Delete().status, DeleteMacroResult::InUse);
+    manager.SelectName(1);
+    EXPECT_EQ(manager.Delete().status, DeleteMacroResult::Deleted);
+}
+
 TEST_F(MacroSlotButtonsTest, ReadsTheMacroNameAfterTheLastColon)
 {
     const struct {
