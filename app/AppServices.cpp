@@ -1,6 +1,6 @@
 #include "app/AppServices.h"
 
-#include "macro/MacroEncoder.h"
+#include "macro/MacroSlotButtons.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/hid/LinuxHidBackend.h"
 #include "platform/pointer/PointerBackends.h"
@@ -50,9 +50,15 @@ IoResult AppServices::Provision()
     return ProvisionDataFolder(*fs_, config_.dataFolder, config_.locale);
 }
 
+void AppServices::BuildMacroSlots(SettingsRecord& record, const ButtonCaptions& captions)
+{
+    RebuildMacros(*ini_, profiles_->MacroFilePath(), captions, record);
+}
+
 void AppServices::BuildMacroSlots(SettingsRecord& record)
 {
-    brevak::BuildMacroSlots(*ini_, profiles_->MacroFilePath(), record);
+    BuildMacroSlots(record,
+                    ReadStoredCaptions(*ini_, profiles_->TextPath(), profiles_->LabelSection()));
 }
 
 }  // namespace brevak

@@ -54,7 +54,10 @@ public:
     // The virtual devices, or null on real hardware.
     VirtualHidBackend* Sim() { return sim_; }
     const AppServicesConfig& Config() const { return config_; }
-    // Re-encodes the twelve macro slots of `record` from the macro file.
+    // Re-encodes the twelve macro slots of `record` from the macro file and points its macro
+    // buttons at the macros their captions name (Apply passes the window's captions).
+    void BuildMacroSlots(SettingsRecord& record, const ButtonCaptions& captions);
+    // The same after a profile load, with the captions stored in the profile's label file.
     void BuildMacroSlots(SettingsRecord& record);
 
 private:

@@ -361,7 +361,7 @@ void CMouseConfigurationDlg::OnApply()
     if (worker_->IsRunning())
         return;
     ClearButtonSelection();
-    services_.BuildMacroSlots(services_.Settings().Working());
+    services_.BuildMacroSlots(services_.Settings().Working(), Captions());
     StartUpload(UploadKind::Apply);
 }
 

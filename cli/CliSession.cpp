@@ -1,7 +1,7 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliOptions.h"
-#include "macro/MacroEncoder.h"
+#include "macro/MacroSlotButtons.h"
 #include "platform/desktop/Locale.h"
 #include "platform/fs/DataFolder.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -114,7 +114,9 @@ PointerSettingsBackend& CliSession::Pointer()
 
 void CliSession::BuildMacroSlots(SettingsRecord& record)
 {
-    brevak::BuildMacroSlots(*ini_, profiles_->MacroFilePath(), record);
+    RebuildMacros(*ini_, profiles_->MacroFilePath(),
+                  ReadStoredCaptions(*ini_, profiles_->TextPath(), profiles_->LabelSection()),
+                  record);
 }
 
 }  // namespace brevak::cli

@@ -1,6 +1,7 @@
 #include "macro/MacroManager.h"
 
 #include "macro/MacroItem.h"
+#include "macro/MacroSlotButtons.h"
 #include "platform/Trace.h"
 
 namespace brevak {
@@ -57,6 +58,7 @@ void MacroManager::Open()
     lastDelayClick_ = -1;
     editIndex_ = -1;
     loopText_.clear();
+    renames_.clear();
     names_ = file_.Exists() ? file_.ReadNames() : std::vector<std::string>{};
     if (!names_.empty())
         SelectName(0);
@@ -151,12 +153,17 @@ DeleteMacroResult MacroManager::Delete()
     if (selected_ < 0)
         return {};
     const std::string name = names_[static_cast<std::size_t>(selected_)];
-    for (const std::string& caption : captions_) {
-        const auto colon = caption.rfind(':');
-        const std::string_view tail = colon == std::string::npos
-                                          ? std::string_view(caption)
-                                          : std::string_view(caption).substr(colon + 1);
-        if (tail == name) {
+    // A button of any profile may name it; deleting would move later macros under their
+    // buttons, and this one's buttons would run nothing.
+    // The captions still carry the names it had before renames of this opening.
+    std::vector<std::string> names{name};
+    for (auto rename = renames_.rbegin(); rename != renames_.rend(); ++rename) {
+        if (Contains(names, rename->second))
+            names.push_back(rename->first);
+    }
+    const std::vector<std::string> window(captions_.begin(), captions_.end());
+    for (const std::string& n : names) {
+        if (CaptionsNameMacro(window, n) || CaptionsNameMacro(storedCaptions_, n)) {
             Trace("Macro %s is in use by a button; not deleted", name.c_str());
             return {DeleteMacroResult::InUse, -1};
         }
@@ -191,10 +198,19 @@ bool MacroManager::BeginRename(int index)
 
 ListEditResult MacroManager::EndRename(std::string_view text, bool commit)
 {
+    const std::string before =
+        editIndex_ >= 0 && static_cast<std::size_t>(editIndex_) < names_.size()
+            ? names_[static_cast<std::size_t>(editIndex_)]
+            : std::string();
     const ListEditResult result =
         EndListEdit(ListEditKind::MacroName, names_, editIndex_, text, commit);
-    if (result.outcome == ListEditOutcome::Replaced && editIndex_ == selected_)
-        currentName_ = names_[static_cast<std::size_t>(selected_)];
+    if (result.outcome == ListEditOutcome::Replaced) {
+        const std::string& after = names_[static_cast<std::size_t>(editIndex_)];
+        if (after != before)
+            renames_.emplace_back(before, after);
+        if (editIndex_ == selected_)
+            currentName_ = after;
+    }
     editIndex_ = -1;
     WriteBack();
     return result;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "macro/ListEditRules.h"
@@ -43,8 +44,16 @@ public:
     MacroManager(PrivateProfile& ini, std::string macroFilePath, std::string macroWord = "Macro");
 
     void SetMacroWord(std::string word) { macroWord_ = std::move(word); }
+    const std::string& Path() const { return file_.Path(); }
     // The main window's seven button captions, for the in-use test of Delete.
     void SetButtonCaptions(const std::array<std::string, kButtonCaptionCount>& captions);
+    // The captions stored for every profile: Delete refuses a macro that any of them names too.
+    void SetStoredCaptions(std::vector<std::string> captions)
+    {
+        storedCaptions_ = std::move(captions);
+    }
+    // Every accepted rename since Open, as (old name, new name) in order.
+    const std::vector<std::pair<std::string, std::string>>& Renames() const { return renames_; }
 
     // Opening: options off, recorder reset, names read from the file, the first one selected.
     void Open();
@@ -121,6 +130,8 @@ private:
     MacroFile file_;
     std::string macroWord_;
     std::array<std::string, kButtonCaptionCount> captions_;
+    std::vector<std::string> storedCaptions_;
+    std::vector<std::pair<std::string, std::string>> renames_;
     std::vector<std::string> names_;
     int selected_ = -1;
     std::string currentName_;

@@ -111,6 +111,28 @@ enum class TextId : std::size_t {
     TextNotOnThisDesktop,
     // Button functions
     TextNoMacros,
+    // Macro windows
+    TextMacroOk,
+    TextMacroCancel,
+    TextMacroTitle,
+    TextMacroSelect,
+    TextMacroSequence,
+    TextMacroOptions,
+    TextMacroRecordDelay,
+    TextMacroLoops,
+    TextMacroNew,
+    TextMacroDelete,
+    TextMacroWord,
+    TextMacroStartRecording,
+    TextMacroStopRecording,
+    TextMacroInsertLeft,
+    TextMacroInsertMiddle,
+    TextMacroInsertRight,
+    TextMacroInsertDelay,
+    TextMacroLimitCaption,
+    TextMacroLimit,
+    TextMacroInUse,
+    TextMacroWriteFailed,
     Count
 };
 

@@ -108,6 +108,28 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextNotOnThisDesktop, "此桌面不支持此设置"},
     // Button functions
     {TextId::TextNoMacros, "还没有宏。请先在“宏管理”中创建一个宏，再在这里指派。"},
+    // Macro windows
+    {TextId::TextMacroOk, "确定"},
+    {TextId::TextMacroCancel, "取消"},
+    {TextId::TextMacroTitle, "宏管理器"},
+    {TextId::TextMacroSelect, "选择宏"},
+    {TextId::TextMacroSequence, "按鍵序列"},
+    {TextId::TextMacroOptions, "录制选项"},
+    {TextId::TextMacroRecordDelay, "记录按键动作间的延迟"},
+    {TextId::TextMacroLoops, "循环次数"},
+    {TextId::TextMacroNew, "新建"},
+    {TextId::TextMacroDelete, "刪除"},
+    {TextId::TextMacroWord, "宏"},
+    {TextId::TextMacroStartRecording, "开始录制"},
+    {TextId::TextMacroStopRecording, "停止录制"},
+    {TextId::TextMacroInsertLeft, "插入鼠标左键"},
+    {TextId::TextMacroInsertMiddle, "插入鼠标中键"},
+    {TextId::TextMacroInsertRight, "插入鼠标右键"},
+    {TextId::TextMacroInsertDelay, "插入延时"},
+    {TextId::TextMacroLimitCaption, "警告"},
+    {TextId::TextMacroLimit, "最多可以新建12个宏。"},
+    {TextId::TextMacroInUse, "此宏已分配给鼠标按键，无法删除。请先为该按键指定其他功能。"},
+    {TextId::TextMacroWriteFailed, "无法写入宏文件：\n%1\n%2"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

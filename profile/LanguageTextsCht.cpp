@@ -108,6 +108,28 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextNotOnThisDesktop, "此桌面不支援此設定"},
     // Button functions
     {TextId::TextNoMacros, "尚未建立任何巨集。請先在「巨集管理」中建立一個巨集，再於此處指派。"},
+    // Macro windows
+    {TextId::TextMacroOk, "確定"},
+    {TextId::TextMacroCancel, "取消"},
+    {TextId::TextMacroTitle, "巨集編輯器"},
+    {TextId::TextMacroSelect, "選擇巨集"},
+    {TextId::TextMacroSequence, "按鍵輸入順序"},
+    {TextId::TextMacroOptions, "選項"},
+    {TextId::TextMacroRecordDelay, "按鍵指令間插入記錄延遲"},
+    {TextId::TextMacroLoops, "迴圈數"},
+    {TextId::TextMacroNew, "新建"},
+    {TextId::TextMacroDelete, "刪除"},
+    {TextId::TextMacroWord, "巨集"},
+    {TextId::TextMacroStartRecording, "開始記錄"},
+    {TextId::TextMacroStopRecording, "停止紀錄"},
+    {TextId::TextMacroInsertLeft, "插入左鍵"},
+    {TextId::TextMacroInsertMiddle, "插入中鍵"},
+    {TextId::TextMacroInsertRight, "插入右鍵"},
+    {TextId::TextMacroInsertDelay, "插入延遲"},
+    {TextId::TextMacroLimitCaption, "注意！"},
+    {TextId::TextMacroLimit, "支援最多12 組巨集"},
+    {TextId::TextMacroInUse, "此巨集已指定給滑鼠按鍵，無法刪除。請先為該按鍵指定其他功能。"},
+    {TextId::TextMacroWriteFailed, "無法寫入巨集檔案：\n%1\n%2"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -116,6 +116,30 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextNoMacros,
      "Noch keine Makros. Legen Sie eines in der Makroverwaltung an und weisen Sie es dann hier "
      "zu."},
+    // Macro windows
+    {TextId::TextMacroOk, "OK"},
+    {TextId::TextMacroCancel, "Abbrechen"},
+    {TextId::TextMacroTitle, "Makro-Manager"},
+    {TextId::TextMacroSelect, "Auswahl Makro"},
+    {TextId::TextMacroSequence, "Tastensequenz"},
+    {TextId::TextMacroOptions, "Optionen"},
+    {TextId::TextMacroRecordDelay, "Verzögerungen zwischen Tastenbefehlen aufzeichnen"},
+    {TextId::TextMacroLoops, "Wiederholungen"},
+    {TextId::TextMacroNew, "Neu"},
+    {TextId::TextMacroDelete, "Löschen"},
+    {TextId::TextMacroWord, "Makro"},
+    {TextId::TextMacroStartRecording, "Aufzeichnung starten"},
+    {TextId::TextMacroStopRecording, "Aufzeichnung beenden"},
+    {TextId::TextMacroInsertLeft, "Linke Maustaste einfügen"},
+    {TextId::TextMacroInsertMiddle, "Mittlere Maustaste einfügen"},
+    {TextId::TextMacroInsertRight, "Rechte Maustaste einfügen"},
+    {TextId::TextMacroInsertDelay, "Verzögerung einfügen"},
+    {TextId::TextMacroLimitCaption, "ACHTUNG!"},
+    {TextId::TextMacroLimit, "Maximal 12 Makros möglich."},
+    {TextId::TextMacroInUse,
+     "Dieses Makro ist einer Maustaste zugewiesen und kann nicht gelöscht werden. Weisen Sie der "
+     "Taste zuerst eine andere Funktion zu."},
+    {TextId::TextMacroWriteFailed, "Die Makrodatei konnte nicht geschrieben werden:\n%1\n%2"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

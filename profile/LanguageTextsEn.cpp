@@ -112,6 +112,30 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextNotOnThisDesktop, "Not available on this desktop"},
     // Button functions
     {TextId::TextNoMacros, "No macros yet. Make one in the Macro Manager, then assign it here."},
+    // Macro windows
+    {TextId::TextMacroOk, "OK"},
+    {TextId::TextMacroCancel, "Cancel"},
+    {TextId::TextMacroTitle, "Macro Manager"},
+    {TextId::TextMacroSelect, "Select Macro"},
+    {TextId::TextMacroSequence, "Keystroke Sequence"},
+    {TextId::TextMacroOptions, "Options"},
+    {TextId::TextMacroRecordDelay, "Record delay between keystrokes"},
+    {TextId::TextMacroLoops, "Number of Loops"},
+    {TextId::TextMacroNew, "New"},
+    {TextId::TextMacroDelete, "Delete"},
+    {TextId::TextMacroWord, "Macro"},
+    {TextId::TextMacroStartRecording, "Start Recording"},
+    {TextId::TextMacroStopRecording, "Stop Recording"},
+    {TextId::TextMacroInsertLeft, "Insert Left Button"},
+    {TextId::TextMacroInsertMiddle, "Insert Middle Button"},
+    {TextId::TextMacroInsertRight, "Insert Right Button"},
+    {TextId::TextMacroInsertDelay, "Insert Delay"},
+    {TextId::TextMacroLimitCaption, "ATTENTION!"},
+    {TextId::TextMacroLimit, "Up to 12 Macros Possible."},
+    {TextId::TextMacroInUse,
+     "This macro runs on a mouse button and cannot be deleted. Give that button another function "
+     "first."},
+    {TextId::TextMacroWriteFailed, "The macro file could not be written:\n%1\n%2"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "macro/MacroManager.h"
-#include "macro/MacroSlotButtons.h"
 #include "tests/macro/MacroFixture.h"
 
 namespace brevak {
@@ -139,20 +138,6 @@ TEST_F(MacroManagerTest, DeleteIsRefusedForAMacroInUse)
     EXPECT_EQ(manager.SelectedName(), -1);
     EXPECT_EQ(manager.Delete().status, DeleteMacroResult::NoSelection);
     EXPECT_TRUE(FileNames().empty());
-}
-
-TEST_F(MacroManagerTest, ButtonsFollowTheirMacrosWhenAnEarlierOneIsDeleted)
-{
-    SettingsRecord record{};
-    record.buttonType[0] = 11, record.buttonMacroIndex[0] = 3;
-    record.buttonType[1] = 11, record.buttonMacroIndex[1] = 1;
-    record.buttonType[2] = 10, record.buttonMacroIndex[2] = 5;  // not a macro button
-    record.buttonType[7] = 11, record.buttonMacroIndex[7] = 4;  // no button 7
-    ShiftMacroButtonsAfterDelete(record, 2);
-    EXPECT_EQ(record.buttonMacroIndex[0], 2);
-    EXPECT_EQ(record.buttonMacroIndex[1], 1);
-    EXPECT_EQ(record.buttonMacroIndex[2], 5);
-    EXPECT_EQ(record.buttonMacroIndex[7], 4);
 }
 
 TEST_F(MacroManagerTest, RenameWritesTheSectionBackUnderTheResultingName)

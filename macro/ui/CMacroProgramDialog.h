@@ -1,0 +1,144 @@
+// The macro manager: the modal window in which the user creates, names, records, edits and
+// deletes the macros of "record.ini". It draws itself on its skin image and shows what its
+// MacroManager model answers; every edit reaches the macro file at once.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "macro/MacroManager.h"
+#include "macro/ui/CLBEditorWnd.h"
+#include "profile/LanguageTable.h"
+#include "profile/PanelHost.h"
+#include "skin/OffscreenSurface.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace brevak {
+
+class CBitmapBtn;
+class MacroKeyCapture;
+class SkinImages;
+
+class CMacroProgramDialog : public QDialog {
+    Q_OBJECT
+public:
+    using MessageFn =
+        std::function<void(QWidget* owner, const QString& text, const QString& caption)>;
+
+    // Borrows skins and ini; the object lives as long as its owner and can be opened again.
+    CMacroProgramDialog(SkinImages& skins, PrivateProfile& ini, std::string macroFilePath,
+                        QWidget* parent = nullptr);
+    ~CMacroProgramDialog() override;
+
+    // The user's language: texts, fonts, and the word that begins new macro names.
+    void SetLanguage(const LanguageTable& language);
+    // The main window's seven captions and the captions stored for every profile, for the
+    // in-use test of Delete.
+    void SetButtonCaptions(const ButtonCaptions& captions);
+    void SetStoredCaptions(std::vector<std::string> captions);
+    // How messages reach the user (a warning box unless replaced; tests record them).
+    void SetMessageFn(MessageFn fn) { message_ = std::move(fn); }
+
+    // Initialises a new opening from the macro file. False when the background image is missing
+    // (the user has been told; the window must not open).
+    bool Open();
+    // Open, then runs modally: Accepted (OK) or Rejected.
+    int Run();
+    // Ends a running manager as Cancel does (shut-down, device removal); a recording and an
+    // open in-place edit end with it. Nothing when it is not open.
+    void EndAsCancel();
+
+    MacroManager& Model() { return model_; }
+    const MacroBuffers& Buffers() const { return model_.Buffers(); }
+    MacroKeyCapture& KeyCapture() { return *capture_; }
+
+    // The controls, for tests and the end-to-end harness.
+    QListWidget* NameList() const { return names_; }
+    QListWidget* EventList() const { return events_; }
+    QLineEdit* LoopField() const { return loop_; }
+    CBitmapBtn* RecordButton() const { return record_; }
+    QString RecordCaption() const;
+    CLBEditorWnd* OpenEditor() const { return editor_; }
+    bool IsHovering(const QRect& drawnButton) const;
+
+    // What the drawn buttons and checks do (public like the main window's actions).
+    void OnNew();
+    void OnDelete();
+    void OnOk();
+    void OnCancel();
+    void OnRecord();
+    void OnRecordDelayCheck();
+    void OnLoopCheck();
+    void OnMenuCommand(int id);
+    // Opens the event list's context menu at a screen position; returns the chosen command, or
+    // 0. Tests replace the menu with a chooser.
+    std::function<int(const QPoint& globalPos)> runMenu;
+
+    // The picture as the next paint draws it.
+    QImage Compose();
+
+public slots:
+    // Cancel, the close button, the window manager's close: stops a recording and closes;
+    // what was written to the macro file stays.
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void Draw(QPainter& painter);
+    void Refresh();
+    void ReportWriteError();
+    void FinishEdit();
+    void OnNameRow(int row);
+    void OnNameDoubleClick(QListWidgetItem* item);
+    void OnItemClick(int row);
+    void OnLoopEdited(const QString& text);
+    void OnKey(const KeyEvent& event);
+    void OpenEditor(QListWidget* list, int row, ListEditKind kind);
+    void OnEditEnded(ListEditKind kind, const QString& text, bool commit);
+    void StopRecording();
+    int ShowMenu(const QPoint& globalPos);
+    QString T(TextId id) const;
+
+    SkinImages& skins_;
+    MacroManager model_;
+    LanguageTable language_;
+    QFont font_;
+    QFont loopFont_;
+    QImage background_;
+    OffscreenSurface surface_;
+    MessageFn message_;
+    MacroKeyCapture* capture_ = nullptr;
+    QListWidget* names_ = nullptr;
+    QListWidget* events_ = nullptr;
+    QLineEdit* loop_ = nullptr;
+    CBitmapBtn* record_ = nullptr;
+    QLabel* recordCaption_ = nullptr;
+    QPointer<CLBEditorWnd> editor_;
+    QRect hover_;
+    QPoint dragOffset_;
+    bool dragging_ = false;
+    bool refreshing_ = false;
+    bool pressChangedRow_ = false;
+};
+
+}  // namespace brevak
