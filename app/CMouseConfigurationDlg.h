@@ -75,7 +75,8 @@ public:
     // The panels' request 2036.
     void ClearButtonSelection();
     // Tray double click, the launcher's request, --show: only while a mouse is connected.
-    void RestoreFromTray();
+    // Otherwise says why in a notification and returns that text (empty when shown).
+    QString RestoreFromTray();
     void HideToTray();
     // Ends the program (after a running upload): the tray's Exit, the CLI's quit.
     void RequestQuit();
@@ -150,11 +151,14 @@ private:
     void ShowLabels();
     void SetSectionHeadersVisible(bool visible);
     void StartUpload(UploadKind kind);
-    void OnUploadFinished();
+    void OnUploadFinished(int transfers, int failedTransfers);
     void FinishReset();
     void StartFirmwareUpdaters(bool quitWhenNoneStarted);
     void OnStageReport(MouseVariant variant, int stage);
     bool AnyMouseConnected() const;
+    // The notification of a missing mouse, or of one this user may not open; its text.
+    QString AnnounceNoMouse();
+    QString UploadOutcome(int transfers, int failedTransfers) const;
 
     AppServices& services_;
     SkinImages& skins_;

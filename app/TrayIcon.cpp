@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QSystemTrayIcon>
 
 #include "platform/qt/DesktopNotifications.h"
@@ -35,6 +37,36 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& tip, const QString& exitTex
         }
     });
     notifications_ = new DesktopNotifications(tip, this);
+}
+
+QIcon TrayIcon::ProgramIcon(const QString& skinIconPath)
+{
+    QIcon icon(skinIconPath);
+    if (!skinIconPath.isEmpty() && !icon.pixmap(22, 22).isNull())
+        return icon;
+    icon = QIcon::fromTheme(QStringLiteral("brevak-10800dpi"));
+    if (!icon.isNull())
+        return icon;
+    QPixmap drawn(32, 32);
+    drawn.fill(Qt::transparent);
+    QPainter p(&drawn);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(111, 41, 41));
+    p.setBrush(QColor(143, 32, 32));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(drawn.rect(), Qt::AlignCenter, QStringLiteral("B"));
+    p.end();
+    return QIcon(drawn);
+}
+
+QIcon TrayIcon::Icon() const
+{
+    return tray_->icon();
 }
 
 TrayIcon::~TrayIcon()

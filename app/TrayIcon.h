@@ -44,6 +44,12 @@ public:
 
     // The menu shown on a right click (for tests and the window's font).
     CExMenu* Menu() const { return menu_; }
+    // The icon the tray shows.
+    QIcon Icon() const;
+
+    // The program's icon: the skin's picture at `skinIconPath`, else the installed theme icon,
+    // else a drawn one. Never null: a tray with a blank square hides the program.
+    static QIcon ProgramIcon(const QString& skinIconPath);
 
     // Balloon timeout used for the tray when the requested one is shorter than the desktop shows.
     static constexpr int kDefaultTrayTimeoutMs = 5000;

@@ -87,6 +87,21 @@ enum class TextId : std::size_t {
     TextColorNote,
     TextOff,
     TextOn,
+    // Shell: results of Apply and reset, failures, refused restores
+    TextApplyDone,
+    TextResetDone,
+    TextTransfersFailed,
+    TextStepFailed,
+    TextShortAnswers,
+    TextDevice10800,
+    TextDevice3360,
+    TextDevicePad,
+    TextSaveFailed,
+    TextUpdaterFailed,
+    TextPermissionDenied,
+    TextOk,
+    TextYes,
+    TextNo,
     Count
 };
 
