@@ -221,8 +221,7 @@ void CMouseConfigurationDlg::ApplyLanguage()
     caption(axisHeader_, TextId::TextAxisSensitivity);
     for (CBitmapBtn* b : {reset_, cancel_, apply_, topView_, sideView_})
         b->SetCaptionAlignment(CBitmapBtn::kAlignCentre);
-    // The view buttons are 62 pixels wide: a size smaller keeps "Side View" whole.
-    for (CBitmapBtn* b : {topView_, sideView_}) b->SetCaptionFont(face, 12);
+    FitCaptions();
     for (CBitmapBtn* b : dropdowns_) b->SetCaptionFont(face, 13);
     tray_->SetTexts(Q(language_.Text(TextId::TextTitle)), Q(language_.Text(TextId::TextExit)));
     if (DialogSkin* skin = DialogSkin::Installed())

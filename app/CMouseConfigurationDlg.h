@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <array>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -94,6 +95,9 @@ public:
     const LanguageTable& Language() const { return language_; }
     TrayIcon& Tray() { return *tray_; }
     QFont CaptionFont() const { return captionFont_; }
+    // Where the colour note is painted, and its font: left of the bottom buttons, wrapped.
+    QRect NoteRect() const { return noteRect_; }
+    QFont NoteFont() const { return noteFont_; }
     // The picture the last paint composed.
     const QImage& Picture() const { return surface_.Picture(); }
     // Composes the whole picture as a paint would (the same drawing, into `image`).
@@ -143,6 +147,8 @@ private:
 
     void BuildControls();
     void ApplyLanguage();
+    void FitCaptions();
+    void SetButtonWidth(CBitmapBtn* button, const QRect& rect);
     CBitmapBtn* MakeButton(const QRect& rect, int id, const QString& name,
                            std::initializer_list<const char*> images);
     void ApplyLeftColumn();
@@ -170,6 +176,10 @@ private:
     LanguageTable language_;
     OffscreenSurface surface_;
     QFont captionFont_;
+    QFont noteFont_;
+    QRect noteRect_;
+    // The buttons' pictures at their table width, for the widths captions need.
+    std::map<CBitmapBtn*, std::array<QImage, 4>> basePictures_;
     QSize windowSize_;
     int buttonsSectionHeight_ = 0;
 

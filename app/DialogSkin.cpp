@@ -68,6 +68,8 @@ void DialogSkin::Apply(QWidget* dialog) const
     dialog->setProperty(kSkinnedProperty, true);
     dialog->setStyleSheet(StyleSheet());
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        // A message may carry a command or a path the user has to copy.
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse);
         Rename(box, QMessageBox::Ok, texts_.ok);
         Rename(box, QMessageBox::Cancel, texts_.cancel);
         Rename(box, QMessageBox::Yes, texts_.yes);
