@@ -55,6 +55,16 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
                     .arg(instance_->path(), instance_->error());
         return Init::Failed;
     }
+    // From here a signal is the tray's Exit; one during start-up ends the program once start-up
+    // is done, as it has nothing half-written then.
+    signals_ = std::make_unique<TerminationSignals>();
+    QObject::connect(signals_.get(), &TerminationSignals::terminationRequested, [this](int signal) {
+        Trace("Signal %d: shutting down", signal);
+        if (running_ && window_)
+            window_->RequestQuit();
+        else
+            quitBeforeRun_ = true;
+    });
     // Listening before the splash: a launcher's request during start-up waits in the channel.
     channel_ = std::make_unique<AppChannelServer>();
     if (!channel_->Listen(AppChannelPath()))
@@ -109,17 +119,6 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     });
     QObject::connect(channel_.get(), &AppChannelServer::quitRequested, window,
                      &CMouseConfigurationDlg::RequestQuit);
-
-    // From here a signal is the tray's Exit; one during start-up ends it once it is done.
-    signals_ = std::make_unique<TerminationSignals>();
-    QObject::connect(signals_.get(), &TerminationSignals::terminationRequested, window,
-                     [this, window](int signal) {
-                         Trace("Signal %d: shutting down", signal);
-                         if (running_)
-                             window->RequestQuit();
-                         else
-                             quitBeforeRun_ = true;
-                     });
 
     window_->RunStartup();
     channel_->SetReady(true);

@@ -33,10 +33,8 @@ DialogSkin::DialogSkin(QObject* parent) : QObject(parent)
     qApp->installEventFilter(this);
 }
 
-DialogSkin::~DialogSkin()
-{
-    qApp->removeEventFilter(this);
-}
+// Qt drops a destroyed filter by itself; qApp may already be going when this goes.
+DialogSkin::~DialogSkin() = default;
 
 DialogSkin* DialogSkin::Installed()
 {
