@@ -36,7 +36,8 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& tip, const QString& exitTex
                 break;
         }
     });
-    notifications_ = new DesktopNotifications(tip, this);
+    // The program's name, not the tip: the tip is empty until the language table is built.
+    notifications_ = new DesktopNotifications(QStringLiteral("Brevak-10800dpi"), this);
 }
 
 QIcon TrayIcon::ProgramIcon(const QString& skinIconPath)
