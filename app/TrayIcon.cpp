@@ -1,6 +1,7 @@
 #include "app/TrayIcon.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -15,9 +16,7 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& tip, const QString& exitTex
                    bool trayAvailable, QObject* parent)
     : QObject(parent), trayAvailable_(trayAvailable)
 {
-    menu_ = new CExMenu();
-    QAction* exit = menu_->AppendItem(2, exitText);  // the dialog's cancel command
-    connect(exit, &QAction::triggered, this, &TrayIcon::exitRequested);
+    menu_ = MakeMenu(exitText);
 
     tray_ = new QSystemTrayIcon(icon, this);
     tray_->setToolTip(tip);
@@ -65,6 +64,17 @@ QIcon TrayIcon::ProgramIcon(const QString& skinIconPath)
     return QIcon(drawn);
 }
 
+CExMenu* TrayIcon::MakeMenu(const QString& exitText)
+{
+    auto* menu = new CExMenu();
+    QAction* exit = menu->AppendItem(2, exitText);  // the dialog's cancel command
+    connect(exit, &QAction::triggered, this, &TrayIcon::exitRequested);
+    // Eight pixels a character cut a Chinese caption in half: the menu holds its caption.
+    const int needed = QFontMetrics(menu->font()).horizontalAdvance(exitText) + kMenuTextPadding;
+    menu->SetItemWidth(std::max(menu->ItemWidth(), needed));
+    return menu;
+}
+
 QIcon TrayIcon::Icon() const
 {
     return tray_->icon();
@@ -93,9 +103,7 @@ void TrayIcon::SetTexts(const QString& tip, const QString& exitText)
 {
     tray_->setToolTip(tip);
     // The item list holds the text the menu paints: a new language needs a new menu.
-    auto* menu = new CExMenu();
-    QAction* exit = menu->AppendItem(2, exitText);
-    connect(exit, &QAction::triggered, this, &TrayIcon::exitRequested);
+    CExMenu* menu = MakeMenu(exitText);
     tray_->setContextMenu(menu);
     delete menu_;
     menu_ = menu;

@@ -53,6 +53,8 @@ public:
 
     // Balloon timeout used for the tray when the requested one is shorter than the desktop shows.
     static constexpr int kDefaultTrayTimeoutMs = 5000;
+    // Room around a menu caption: 2 pixels before it (where it is painted) and some after.
+    static constexpr int kMenuTextPadding = 14;
 
 signals:
     void restoreRequested();  // double click (or the single activation of SNI trays)
@@ -61,6 +63,8 @@ signals:
     void balloonShown(const QString& title, const QString& text, int timeoutMs);
 
 private:
+    CExMenu* MakeMenu(const QString& exitText);
+
     QSystemTrayIcon* tray_ = nullptr;
     CExMenu* menu_ = nullptr;
     DesktopNotifications* notifications_ = nullptr;

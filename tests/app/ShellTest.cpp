@@ -13,6 +13,7 @@
 #include "app/TrayIcon.h"
 #include "device/DeviceIds.h"
 #include "skin/CBitmapBtn.h"
+#include "skin/CExMenu.h"
 
 using namespace brevak;
 using namespace brevak::test;
@@ -70,6 +71,28 @@ private slots:
         const QImage drawn =
             TrayIcon::ProgramIcon(QStringLiteral("/nonexistent/icon.png")).pixmap(22, 22).toImage();
         QVERIFY(Colours(drawn) > 4);
+    }
+
+    void TrayMenuHoldsItsCaption_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const char* code : kCodes) QTest::newRow(code) << code;
+    }
+
+    void TrayMenuHoldsItsCaption()
+    {
+        QFETCH(QString, code);
+        WindowFixture f;
+        f.Create(true, false, false, {}, [&](WindowFixture& fx) { SetLanguage(fx, code); });
+        CExMenu* menu = f.window->Tray().Menu();
+        const QString exit = Text(f, TextId::TextExit);
+        QCOMPARE(menu->ItemList().TextOf(2), exit);
+        const int text = QFontMetrics(menu->font()).horizontalAdvance(exit);
+        QVERIFY2(menu->ItemWidth() >= text + 2,
+                 qPrintable(QStringLiteral("%1 px for %2 px").arg(menu->ItemWidth()).arg(text)));
+        menu->adjustSize();
+        QVERIFY(menu->width() >= text + 2);
+        Shoot(menu, "shell-tray-menu-" + code);
     }
 
     void CaptionsFitTheirControls_data()

@@ -67,7 +67,9 @@ private slots:
         const unsigned long trayWindow = found.split('\n').first().trimmed().toULong();
         QCOMPARE(RedPixels(session.GrabWindow(trayWindow)), 0);
 
+        qputenv("BREVAK_TRACE", "1");  // its trace says why, should it not end cleanly
         QVERIFY2(session.StartProgram(), qPrintable(session.Error()));
+        qunsetenv("BREVAK_TRACE");
         QTRY_VERIFY_WITH_TIMEOUT(RedPixels(session.GrabWindow(trayWindow)) > 20, 10000);
         QVERIFY(!session.ProgramStderr().contains("No Icon set"));
         session.GrabWindow(trayWindow)
