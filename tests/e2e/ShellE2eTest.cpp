@@ -76,6 +76,11 @@ private slots:
             .save(qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty()
                       ? QString()
                       : qEnvironmentVariable("BREVAK_E2E_SHOTS") + "/tray-icon.png");
+        // On a loaded machine the program may take longer to take the request than brevakctl
+        // waits; the request itself is patient here.
+        QVERIFY(brevak::SendAppRequest(
+            brevak::AppChannelPath(session.Environment().value("XDG_RUNTIME_DIR")),
+            {brevak::AppRequest::Kind::Quit, {}}, 10000));
         const int code = session.QuitProgram();
         QVERIFY2(code == 0, session.ProgramStderr().right(1000).constData());
         Stop(tray);
