@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QWindow>
@@ -410,6 +411,7 @@ void CMouseConfigurationDlg::OnCancel()
     ClearButtonSelection();
     services_.Settings().DiscardEdits();
     RefreshSliders();
+    panels_->RefreshPanels();
     HideToTray();
 }
 
@@ -645,7 +647,9 @@ bool CMouseConfigurationDlg::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type t = event->type();
     if (t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this) {
+        // A text field in the window ends its edit with Enter and leaves it with Escape; what
+        // it does not take goes on to its owner, which keeps it from the dialog.
+        if (w && w->window() == this && !qobject_cast<QLineEdit*>(w)) {
             switch (static_cast<QKeyEvent*>(event)->key()) {
                 case Qt::Key_Return:
                 case Qt::Key_Enter:

@@ -82,6 +82,10 @@ bool CMouseConfigurationDlg::RunStartup()
         Trace("Start-up could not save the profile: %s", started.error.c_str());
 
     ApplyLanguage();
+    // The column starts with the pad header; it shows only with a pad.
+    panels_->SetPadPresent(link.PadConnected());
+    panels_->PlaceHeaders();
+    panels_->RefreshPanels();
     buttonsExpanded_ = false;
     axisExpanded_ = false;
     ApplyLeftColumn();

@@ -5,29 +5,16 @@
 #include <numeric>
 #include <vector>
 
+#include "GoldenCases.h"
 #include "SimFixture.h"
 #include "device/ButtonBlock.h"
 
 namespace brevak::test {
 namespace {
 
-// From the source folder the build names; __FILE__ may be relative to the build folder.
-std::filesystem::path GoldenDir()
-{
-    return std::filesystem::path(BREVAK_SOURCE_DIR) / "tests/device/golden";
-}
-
 class UploadTest : public SimFixture {
 protected:
-    void SetUp() override
-    {
-        MouseMemory m;
-        m.pollingGroup = {8, 0x00, 0x31, 0x42};
-        m.currentStage = 2;
-        std::iota(m.lightingBlock.begin(), m.lightingBlock.end(), uint8_t{0x40});
-        sim.SetMemory(SimDevice::Mouse10800, m);
-        sim.SetMemory(SimDevice::Mouse3360, m);
-    }
+    void SetUp() override { PrepareMemory(sim); }
 
     UploadResult Apply(const SettingsRecord& r, const UploadProgressFn& progress = {})
     {
@@ -42,25 +29,33 @@ protected:
     }
 };
 
-// The whole factory-default upload, byte for byte and with every wait, as reviewed against the
-// command tables (tests/device/golden/README).
-TEST_F(UploadTest, FactoryDefaultsTo10800MatchGoldenWireLog)
+// Whole uploads, byte for byte and with every wait, against the reviewed logs in
+// tests/device/golden (checked independently by WireCheckTest). scripts/golden writes fresh logs
+// through BREVAK_GOLDEN_OUT and shows the difference.
+TEST_F(UploadTest, UploadsMatchTheirGoldenWireLogs)
 {
-    TempDir dir;
-    const auto log = dir.Path() / "wire.log";
-    sim.SetWireLog(log.string());
-    Plug(SimDevice::Mouse10800);
-    ConnectAll();
-    const UploadResult result = Apply(FactoryRecord());
-    EXPECT_TRUE(result.Ok());
+    for (const GoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.file);
+        VirtualClock caseClock;
+        VirtualHidBackend caseSim{caseClock};
+        PrepareMemory(caseSim);
+        TempDir dir;
+        const auto log = dir.Path() / "wire.log";
+        caseSim.SetWireLog(log.string());
+        for (SimDevice d : c.devices) caseSim.Plug(d);
+        DeviceLink caseLink{caseSim};
+        caseLink.FindAll();
+        DeviceImage caseImage{};
+        Uploader caseUploader{caseClock, caseImage};
+        EXPECT_TRUE(caseUploader.ApplySettings(caseLink.Targets(), c.record, {}).Ok());
 
-    const std::string golden = ReadText(GoldenDir() / "factory_upload_10800.log");
-    if (std::getenv("BREVAK_WRITE_GOLDEN")) {
-        std::ofstream(GoldenDir() / "factory_upload_10800.log", std::ios::binary) << ReadText(log);
-        GTEST_SKIP() << "golden log written";
+        const std::string fresh = ReadText(log);
+        if (const char* out = std::getenv("BREVAK_GOLDEN_OUT"))
+            std::ofstream(std::filesystem::path(out) / c.file, std::ios::binary) << fresh;
+        const std::string golden = ReadText(GoldenDir() / c.file);
+        EXPECT_FALSE(golden.empty()) << "no reviewed log: run scripts/golden";
+        EXPECT_EQ(fresh, golden);
     }
-    ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(ReadText(log), golden);
 }
 
 TEST_F(UploadTest, OneUploadWaitsTheProtocolsFixedTimes)
