@@ -18,10 +18,13 @@ bool ApplyWorker::Start(Uploader& uploader, const UploadTargets& targets,
     if (thread_)
         return false;
     auto result = std::make_shared<UploadResult>();
+    auto watch = std::make_shared<UploadWatch>();
     // Queued calls to a destroyed receiver are dropped, and the destructor waits for the
     // thread, so `this` outlives every use here.
-    thread_ = QThread::create([this, &uploader, targets, snapshot, result] {
-        *result = uploader.ApplySettings(targets, snapshot, [this](const UploadProgress& p) {
+    thread_ = QThread::create([this, &uploader, targets, snapshot, result, watch] {
+        const UploadTargets watched = WatchTargets(targets, *watch);
+        *result = uploader.ApplySettings(watched, snapshot, [this, watch](const UploadProgress& p) {
+            watch->step = p;
             const QString name = QString::fromStdString(p.name);
             const int step = p.step;
             const int total = p.total;
@@ -30,9 +33,10 @@ bool ApplyWorker::Start(Uploader& uploader, const UploadTargets& targets,
                 Qt::QueuedConnection);
         });
     });
-    connect(thread_, &QThread::finished, this, [this, result] {
+    connect(thread_, &QThread::finished, this, [this, result, watch] {
         thread_->deleteLater();
         thread_ = nullptr;
+        lastFailure_ = watch->firstFailure;
         emit finished(result->transfers, result->failedTransfers);
     });
     thread_->start();

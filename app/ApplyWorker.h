@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "device/DeviceLink.h"
 #include "device/Uploader.h"
+#include "device/WatchedDevice.h"
 #include "profile/SettingsRecord.h"
 
 class QThread;
@@ -26,6 +28,8 @@ public:
     bool IsRunning() const { return thread_ != nullptr; }
     // Blocks until the running upload ends (shut-down); finished is still delivered later.
     void Wait();
+    // The first transfer that failed in the last finished upload: its device and step.
+    const std::optional<UploadFailure>& LastFailure() const { return lastFailure_; }
 
 signals:
     void progress(int step, int total, const QString& name);
@@ -33,6 +37,7 @@ signals:
 
 private:
     QThread* thread_ = nullptr;
+    std::optional<UploadFailure> lastFailure_;
 };
 
 }  // namespace brevak

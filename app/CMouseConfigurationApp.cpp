@@ -7,7 +7,9 @@
 
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
+#include "app/DialogSkin.h"
 #include "app/SimControlBridge.h"
+#include "app/TerminationSignals.h"
 #include "platform/Trace.h"
 #include "platform/desktop/Locale.h"
 #include "platform/fs/DataFolder.h"
@@ -35,6 +37,7 @@ CMouseConfigurationApp::~CMouseConfigurationApp()
     if (window_)
         window_->Shutdown();
     window_.reset();
+    signals_.reset();
     simControl_.reset();
     if (services_ && services_->Sim())
         services_->Sim()->SetPlugCallback({});
@@ -54,12 +57,23 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
                     .arg(instance_->path(), instance_->error());
         return Init::Failed;
     }
+    // From here a signal is the tray's Exit; one during start-up ends the program once start-up
+    // is done, as it has nothing half-written then.
+    signals_ = std::make_unique<TerminationSignals>();
+    QObject::connect(signals_.get(), &TerminationSignals::terminationRequested, [this](int signal) {
+        Trace("Signal %d: shutting down", signal);
+        if (running_ && window_)
+            window_->RequestQuit();
+        else
+            quitBeforeRun_ = true;
+    });
     // Listening before the splash: a launcher's request during start-up waits in the channel.
     channel_ = std::make_unique<AppChannelServer>();
     if (!channel_->Listen(AppChannelPath()))
         Trace("The request channel is unavailable: %s", qPrintable(channel_->errorString()));
 
     InstallMenuHook();
+    new DialogSkin(qApp);
 
     const std::string folder = ResolveDataFolder(options_.dataDir.toStdString());
     if (folder.empty()) {
@@ -99,21 +113,17 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
 
     window_ =
         std::make_unique<CMouseConfigurationDlg>(*services_, *skins_, hooks_, notifier_.get());
-    const QIcon icon(skins_->ResolvePath(u"Skins/icon.png"));
-    if (!icon.isNull()) {
-        QApplication::setWindowIcon(icon);
-        window_->setWindowIcon(icon);
-    }
+    // The window made the icon for its tray; the other windows share it.
+    QApplication::setWindowIcon(window_->windowIcon());
     CMouseConfigurationDlg* window = window_.get();
     QObject::connect(window, &CMouseConfigurationDlg::quitRequested, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    QObject::connect(channel_.get(), &AppChannelServer::showRequested, window,
-                     [window](const QByteArray& token) {
-                         // The desktop lets a window come to the front with the launcher's token.
-                         if (!token.isEmpty())
-                             qputenv("XDG_ACTIVATION_TOKEN", token);
-                         window->RestoreFromTray();
-                     });
+    channel_->SetShowHandler([window](const QByteArray& token) {
+        // The desktop lets a window come to the front with the launcher's token.
+        if (!token.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", token);
+        return window->RestoreFromTray();
+    });
     QObject::connect(channel_.get(), &AppChannelServer::quitRequested, window,
                      &CMouseConfigurationDlg::RequestQuit);
 
@@ -126,7 +136,10 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
 
 int CMouseConfigurationApp::Run()
 {
-    const int code = QApplication::exec();
+    // Signals that came during start-up were waiting in the event queue.
+    QCoreApplication::processEvents();
+    running_ = true;
+    const int code = quitBeforeRun_ ? 0 : QApplication::exec();
     if (window_)
         window_->Shutdown();
     return code;

@@ -16,6 +16,7 @@ class DeviceNotifier;
 class SingleInstance;
 class SimControlBridge;
 class SkinImages;
+class TerminationSignals;
 
 class CMouseConfigurationApp {
 public:
@@ -50,6 +51,9 @@ private:
     std::unique_ptr<DeviceNotifier> notifier_;
     std::unique_ptr<SimControlBridge> simControl_;
     std::unique_ptr<CMouseConfigurationDlg> window_;
+    std::unique_ptr<TerminationSignals> signals_;
+    bool running_ = false;
+    bool quitBeforeRun_ = false;
 };
 
 }  // namespace brevak

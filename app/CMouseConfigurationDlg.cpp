@@ -12,6 +12,7 @@
 
 #include "app/AppServices.h"
 #include "app/ApplyProgressOverlay.h"
+#include "app/DialogSkin.h"
 #include "app/TrayIcon.h"
 #include "app/WindowPanels.h"
 #include "device/DeviceListener.h"
@@ -84,8 +85,11 @@ CMouseConfigurationDlg::CMouseConfigurationDlg(AppServices& services, SkinImages
     worker_ = new ApplyWorker(this);
     connect(worker_, &ApplyWorker::progress, this,
             [this](int step, int total, const QString&) { overlay_->SetProgress(step, total); });
-    connect(worker_, &ApplyWorker::finished, this, [this] { OnUploadFinished(); });
+    connect(worker_, &ApplyWorker::finished, this,
+            [this](int transfers, int failed) { OnUploadFinished(transfers, failed); });
 
+    // The tray takes its icon when it is made: the icon must exist before the controls.
+    setWindowIcon(TrayIcon::ProgramIcon(skins_.ResolvePath(u"Skins/icon.png")));
     services_.Profiles().SetPanelHost(this);
     BuildControls();
     panels_ = MakeWindowPanels({*this, services_, skins_});
@@ -219,10 +223,13 @@ void CMouseConfigurationDlg::ApplyLanguage()
     caption(axisHeader_, TextId::TextAxisSensitivity);
     for (CBitmapBtn* b : {reset_, cancel_, apply_, topView_, sideView_})
         b->SetCaptionAlignment(CBitmapBtn::kAlignCentre);
-    // The view buttons are 62 pixels wide: a size smaller keeps "Side View" whole.
-    for (CBitmapBtn* b : {topView_, sideView_}) b->SetCaptionFont(face, 12);
+    FitCaptions();
     for (CBitmapBtn* b : dropdowns_) b->SetCaptionFont(face, 13);
     tray_->SetTexts(Q(language_.Text(TextId::TextTitle)), Q(language_.Text(TextId::TextExit)));
+    if (DialogSkin* skin = DialogSkin::Installed())
+        skin->SetButtonTexts(
+            {Q(language_.Text(TextId::TextOk)), Q(language_.Text(TextId::TextCancel)),
+             Q(language_.Text(TextId::TextYes)), Q(language_.Text(TextId::TextNo))});
 }
 
 // --- left column ---
@@ -370,11 +377,12 @@ void CMouseConfigurationDlg::StartUpload(UploadKind kind)
     uploadKind_ = kind;
     apply_->setEnabled(false);
     snapshot_ = services_.Settings().Working();
-    overlay_->Begin(Q(language_.Text(TextId::TextApply)), captionFont_);
+    const TextId caption = kind == UploadKind::Reset ? TextId::TextReset : TextId::TextApply;
+    overlay_->Begin(Q(language_.Text(caption)), captionFont_);
     worker_->Start(services_.GetUploader(), services_.Link().Targets(), snapshot_);
 }
 
-void CMouseConfigurationDlg::OnUploadFinished()
+void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers)
 {
     // The device part is done; the rest is the same whatever the devices answered.
     ProfileStore& profiles = services_.Profiles();
@@ -390,15 +398,14 @@ void CMouseConfigurationDlg::OnUploadFinished()
     if (uploadKind_ == UploadKind::Reset)
         FinishReset();
 
-    overlay_->End();
     apply_->setEnabled(true);
+    const QString outcome = UploadOutcome(transfers, failedTransfers);
+    overlay_->Finish(outcome, failedTransfers > 0);
     if (!saveError.isEmpty()) {
         Trace("Saving the profile failed: %s", qPrintable(saveError));
+        overlay_->End();
         if (hooks_.showError)
-            hooks_.showError(this,
-                             QStringLiteral("The settings reached the mouse, but the profile could "
-                                            "not be saved:\n%1")
-                                 .arg(saveError),
+            hooks_.showError(this, Q(language_.Text(TextId::TextSaveFailed)).arg(saveError),
                              QString::fromLatin1(kTitle));
     }
     emit applyFinished(saveError);
@@ -522,9 +529,8 @@ void CMouseConfigurationDlg::StartFirmwareUpdaters(bool quitWhenNoneStarted)
                                                link.IsConnected(MouseVariant::Mouse3360));
     for (const QString& path : started.failed) {
         if (hooks_.showError)
-            hooks_.showError(
-                this, QStringLiteral("The firmware updater could not be started:\n%1").arg(path),
-                QString::fromLatin1(kTitle));
+            hooks_.showError(this, Q(language_.Text(TextId::TextUpdaterFailed)).arg(path),
+                             QString::fromLatin1(kTitle));
     }
     if (!started.started.isEmpty() || quitWhenNoneStarted)
         RequestQuit();
@@ -567,10 +573,10 @@ void CMouseConfigurationDlg::HideToTray()
     hide();
 }
 
-void CMouseConfigurationDlg::RestoreFromTray()
+QString CMouseConfigurationDlg::RestoreFromTray()
 {
     if (!AnyMouseConnected())
-        return;
+        return AnnounceNoMouse();
     if (!worker_->IsRunning()) {
         services_.Profiles().Reload();
         setFixedSize(windowSize_);
@@ -591,6 +597,7 @@ void CMouseConfigurationDlg::RestoreFromTray()
     show();
     raise();
     activateWindow();
+    return {};
 }
 
 bool CMouseConfigurationDlg::AnyMouseConnected() const

@@ -9,6 +9,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -76,7 +77,8 @@ public:
     // The panels' request 2036.
     void ClearButtonSelection();
     // Tray double click, the launcher's request, --show: only while a mouse is connected.
-    void RestoreFromTray();
+    // Otherwise says why in a notification and returns that text (empty when shown).
+    QString RestoreFromTray();
     void HideToTray();
     // Ends the program (after a running upload): the tray's Exit, the CLI's quit.
     void RequestQuit();
@@ -94,6 +96,9 @@ public:
     const LanguageTable& Language() const { return language_; }
     TrayIcon& Tray() { return *tray_; }
     QFont CaptionFont() const { return captionFont_; }
+    // Where the colour note is painted, and its font: left of the bottom buttons, wrapped.
+    QRect NoteRect() const { return noteRect_; }
+    QFont NoteFont() const { return noteFont_; }
     // The picture the last paint composed.
     const QImage& Picture() const { return surface_.Picture(); }
     // Composes the whole picture as a paint would (the same drawing, into `image`).
@@ -156,6 +161,8 @@ private:
 
     void BuildControls();
     void ApplyLanguage();
+    void FitCaptions();
+    void SetButtonWidth(CBitmapBtn* button, const QRect& rect);
     CBitmapBtn* MakeButton(const QRect& rect, int id, const QString& name,
                            std::initializer_list<const char*> images);
     void ApplyLeftColumn();
@@ -164,11 +171,14 @@ private:
     void ShowLabels();
     void SetSectionHeadersVisible(bool visible);
     void StartUpload(UploadKind kind);
-    void OnUploadFinished();
+    void OnUploadFinished(int transfers, int failedTransfers);
     void FinishReset();
     void StartFirmwareUpdaters(bool quitWhenNoneStarted);
     void OnStageReport(MouseVariant variant, int stage);
     bool AnyMouseConnected() const;
+    // The notification of a missing mouse, or of one this user may not open; its text.
+    QString AnnounceNoMouse();
+    QString UploadOutcome(int transfers, int failedTransfers) const;
 
     AppServices& services_;
     SkinImages& skins_;
@@ -180,6 +190,10 @@ private:
     LanguageTable language_;
     OffscreenSurface surface_;
     QFont captionFont_;
+    QFont noteFont_;
+    QRect noteRect_;
+    // The buttons' pictures at their table width, for the widths captions need.
+    std::map<CBitmapBtn*, std::array<QImage, 4>> basePictures_;
     QSize windowSize_;
     int buttonsSectionHeight_ = 0;
 

@@ -28,6 +28,8 @@ QString Q(const std::string& s)
 
 constexpr int kStageBalloonMs = 5000;
 constexpr int kDeviceBalloonMs = 100;
+// The permission message carries a command to type: it stays until it is read.
+constexpr int kPermissionBalloonMs = 20000;
 
 }  // namespace
 
@@ -99,6 +101,9 @@ bool CMouseConfigurationDlg::RunStartup()
             panels_->SetFineScale(false);
     } else {
         tray_->Remove();
+        // A mouse this user may not open is no "not detected": say so once at start.
+        if (link.MouseAccessDenied())
+            AnnounceNoMouse();
     }
 
     RunFirmwareGate();
@@ -132,6 +137,42 @@ void CMouseConfigurationDlg::HandleDeviceChange(uint32_t event, const QString& d
     if (shutDown_)
         return;
     OnDeviceChange(services_.Link(), *this, event, kDeviceTypeInterface, deviceName.toStdString());
+    if (event == kDeviceArrival && !AnyMouseConnected() && services_.Link().MouseAccessDenied())
+        AnnounceNoMouse();
+}
+
+QString CMouseConfigurationDlg::AnnounceNoMouse()
+{
+    const QString warning = QStringLiteral("Warning");
+    if (services_.Link().MouseAccessDenied()) {
+        const QString text = Q(language_.Text(TextId::TextPermissionDenied))
+                                 .arg(QString::fromLatin1(kUdevRuleCommand));
+        tray_->ShowBalloon(warning, text, kPermissionBalloonMs);
+        return text;
+    }
+    const QString text = Q(language_.Text(TextId::TextDeviceMissing));
+    tray_->ShowBalloon(warning, text, kDeviceBalloonMs);
+    return text;
+}
+
+QString CMouseConfigurationDlg::UploadOutcome(int transfers, int failedTransfers) const
+{
+    const auto text = [this](TextId id) { return Q(language_.Text(id)); };
+    if (failedTransfers == 0)
+        return text(uploadKind_ == UploadKind::Reset ? TextId::TextResetDone
+                                                     : TextId::TextApplyDone);
+    QString where = text(TextId::TextShortAnswers);
+    if (const std::optional<UploadFailure>& f = worker_->LastFailure()) {
+        const TextId device = f->device == "pad"    ? TextId::TextDevicePad
+                              : f->device == "3360" ? TextId::TextDevice3360
+                                                    : TextId::TextDevice10800;
+        where = text(TextId::TextStepFailed)
+                    .arg(text(device))
+                    .arg(f->step.step)
+                    .arg(f->step.total)
+                    .arg(Q(f->step.name));
+    }
+    return text(TextId::TextTransfersFailed).arg(failedTransfers).arg(transfers).arg(where);
 }
 
 void CMouseConfigurationDlg::OnStageReport(MouseVariant variant, int stage)

@@ -77,7 +77,9 @@ void CMouseConfigurationDlg::Compose(QPainter& p)
         }
     }
 
-    p.drawText(QPoint(194, 612 + p.fontMetrics().ascent()), tr(TextId::TextColorNote));
+    p.setFont(noteFont_);
+    p.drawText(noteRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+               tr(TextId::TextColorNote));
 }
 
 }  // namespace brevak

@@ -1,7 +1,10 @@
 #include "app/TrayIcon.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QSystemTrayIcon>
 
 #include "platform/qt/DesktopNotifications.h"
@@ -13,9 +16,7 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& tip, const QString& exitTex
                    bool trayAvailable, QObject* parent)
     : QObject(parent), trayAvailable_(trayAvailable)
 {
-    menu_ = new CExMenu();
-    QAction* exit = menu_->AppendItem(2, exitText);  // the dialog's cancel command
-    connect(exit, &QAction::triggered, this, &TrayIcon::exitRequested);
+    menu_ = MakeMenu(exitText);
 
     tray_ = new QSystemTrayIcon(icon, this);
     tray_->setToolTip(tip);
@@ -34,7 +35,49 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& tip, const QString& exitTex
                 break;
         }
     });
-    notifications_ = new DesktopNotifications(tip, this);
+    // The program's name, not the tip: the tip is empty until the language table is built.
+    notifications_ = new DesktopNotifications(QStringLiteral("Brevak-10800dpi"), this);
+}
+
+QIcon TrayIcon::ProgramIcon(const QString& skinIconPath)
+{
+    QIcon icon(skinIconPath);
+    if (!skinIconPath.isEmpty() && !icon.pixmap(22, 22).isNull())
+        return icon;
+    icon = QIcon::fromTheme(QStringLiteral("brevak-10800dpi"));
+    if (!icon.isNull())
+        return icon;
+    QPixmap drawn(32, 32);
+    drawn.fill(Qt::transparent);
+    QPainter p(&drawn);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(111, 41, 41));
+    p.setBrush(QColor(143, 32, 32));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(drawn.rect(), Qt::AlignCenter, QStringLiteral("B"));
+    p.end();
+    return QIcon(drawn);
+}
+
+CExMenu* TrayIcon::MakeMenu(const QString& exitText)
+{
+    auto* menu = new CExMenu();
+    QAction* exit = menu->AppendItem(2, exitText);  // the dialog's cancel command
+    connect(exit, &QAction::triggered, this, &TrayIcon::exitRequested);
+    // Eight pixels a character cut a Chinese caption in half: the menu holds its caption.
+    const int needed = QFontMetrics(menu->font()).horizontalAdvance(exitText) + kMenuTextPadding;
+    menu->SetItemWidth(std::max(menu->ItemWidth(), needed));
+    return menu;
+}
+
+QIcon TrayIcon::Icon() const
+{
+    return tray_->icon();
 }
 
 TrayIcon::~TrayIcon()
@@ -60,9 +103,7 @@ void TrayIcon::SetTexts(const QString& tip, const QString& exitText)
 {
     tray_->setToolTip(tip);
     // The item list holds the text the menu paints: a new language needs a new menu.
-    auto* menu = new CExMenu();
-    QAction* exit = menu->AppendItem(2, exitText);
-    connect(exit, &QAction::triggered, this, &TrayIcon::exitRequested);
+    CExMenu* menu = MakeMenu(exitText);
     tray_->setContextMenu(menu);
     delete menu_;
     menu_ = menu;

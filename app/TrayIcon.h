@@ -44,9 +44,17 @@ public:
 
     // The menu shown on a right click (for tests and the window's font).
     CExMenu* Menu() const { return menu_; }
+    // The icon the tray shows.
+    QIcon Icon() const;
+
+    // The program's icon: the skin's picture at `skinIconPath`, else the installed theme icon,
+    // else a drawn one. Never null: a tray with a blank square hides the program.
+    static QIcon ProgramIcon(const QString& skinIconPath);
 
     // Balloon timeout used for the tray when the requested one is shorter than the desktop shows.
     static constexpr int kDefaultTrayTimeoutMs = 5000;
+    // Room around a menu caption: 2 pixels before it (where it is painted) and some after.
+    static constexpr int kMenuTextPadding = 14;
 
 signals:
     void restoreRequested();  // double click (or the single activation of SNI trays)
@@ -55,6 +63,8 @@ signals:
     void balloonShown(const QString& title, const QString& text, int timeoutMs);
 
 private:
+    CExMenu* MakeMenu(const QString& exitText);
+
     QSystemTrayIcon* tray_ = nullptr;
     CExMenu* menu_ = nullptr;
     DesktopNotifications* notifications_ = nullptr;

@@ -94,10 +94,9 @@ void CmdDevices(Cli& cli)
     }
     if (!denied.isEmpty()) {
         text += QStringLiteral(
-            "This user may not open the interfaces above. Install the udev rule, then replug:\n"
-            "  sudo install -m 644 packaging/udev/70-brevak.rules /etc/udev/rules.d/\n"
-            "  sudo udevadm control --reload-rules\n"
-            "  sudo udevadm trigger --subsystem-match=hidraw\n");
+                    "This user may not open the interfaces above. Install the udev rule:\n"
+                    "  %1\n")
+                    .arg(QLatin1String(kUdevRuleCommand));
     }
     cli.Object().insert("devices", devices);
     cli.Object().insert("denied", denied);

@@ -5,9 +5,9 @@
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
 #include "cli/SessionStart.h"
-#include "cli/WatchedDevice.h"
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
+#include "device/WatchedDevice.h"
 
 namespace brevak::cli {
 namespace {

@@ -279,6 +279,15 @@ std::vector<std::string> DeviceLink::PermissionDeniedPaths() const
     return deniedPaths_;
 }
 
+bool DeviceLink::MouseAccessDenied() const
+{
+    for (const HidInterfaceInfo& info : backend_.Enumerate())
+        if (info.permissionDenied && info.vendorId == kVendorId &&
+            (info.productId == kProduct10800 || info.productId == kProduct3360))
+            return true;
+    return false;
+}
+
 UploadTargets DeviceLink::Targets() const
 {
     UploadTargets t;

@@ -85,6 +85,9 @@ public:
     std::string LastPath() const;
     // Paths of interfaces with our ids that this user may not open (missing udev rule).
     std::vector<std::string> PermissionDeniedPaths() const;
+    // Asks the system now: an interface of either mouse variant is present that this user may
+    // not open. The remembered paths above may be stale after a replug.
+    bool MouseAccessDenied() const;
 
     UploadTargets Targets() const;
 

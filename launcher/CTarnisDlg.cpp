@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <cstdio>
 
 #include "platform/Trace.h"
 #include "platform/qt/AppChannel.h"
@@ -43,8 +44,15 @@ QString CTarnisDlg::MainProgramPath(const QString& ownPath)
 
 bool CTarnisDlg::SendShow()
 {
-    return SendAppRequest(channelPath_, AppRequest{AppRequest::Kind::Show, ActivationToken()},
-                          1000);
+    QString refusal;
+    if (!SendShowRequest(channelPath_, AppRequest{AppRequest::Kind::Show, ActivationToken()}, 1000,
+                         kOutcomeWaitMs, refusal))
+        return false;
+    // The program tells the user too, but without a tray and a notification service this line
+    // is all there is.
+    if (!refusal.isEmpty())
+        std::fprintf(stderr, "Tarnis: %s\n", qPrintable(refusal));
+    return true;
 }
 
 void CTarnisDlg::Run()

@@ -10,6 +10,9 @@ class CTarnisDlg {
 public:
     static constexpr int kWaitAfterStartMs = 500;
     static constexpr int kFurtherAttempts = 6;
+    // How long a taken show request may take to be handled: a program just started shows its
+    // splash first.
+    static constexpr int kOutcomeWaitMs = 8000;
 
     // `ownPath` is the launcher's own file; `channelPath` the main program's request channel.
     CTarnisDlg(QString ownPath, QString channelPath);
@@ -19,7 +22,8 @@ public:
     static QString MainProgramPath(const QString& ownPath);
 
     // Sends "show" when the main program runs; otherwise starts it and asks again every 500 ms,
-    // starting it again after each miss, six more times. Never reports anything.
+    // starting it again after each miss, six more times. When the program refuses to show its
+    // window (no mouse, no access to it), prints its reason on standard error.
     void Run();
 
 private:

@@ -133,6 +133,21 @@ enum class TextId : std::size_t {
     TextMacroLimit,
     TextMacroInUse,
     TextMacroWriteFailed,
+    // Shell: results of Apply and reset, failures, refused restores
+    TextApplyDone,
+    TextResetDone,
+    TextTransfersFailed,
+    TextStepFailed,
+    TextShortAnswers,
+    TextDevice10800,
+    TextDevice3360,
+    TextDevicePad,
+    TextSaveFailed,
+    TextUpdaterFailed,
+    TextPermissionDenied,
+    TextOk,
+    TextYes,
+    TextNo,
     Count
 };
 

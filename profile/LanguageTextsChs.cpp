@@ -130,6 +130,22 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextMacroLimit, "最多可以新建12个宏。"},
     {TextId::TextMacroInUse, "此宏已分配给鼠标按键，无法删除。请先为该按键指定其他功能。"},
     {TextId::TextMacroWriteFailed, "无法写入宏文件：\n%1\n%2"},
+    // Shell: results of Apply and reset, failures, refused restores
+    {TextId::TextApplyDone, "设置已应用"},
+    {TextId::TextResetDone, "已恢复出厂设置"},
+    {TextId::TextTransfersFailed, "共 %2 次传输，其中 %1 次失败：%3。请检查数据线后重试。"},
+    {TextId::TextStepFailed, "%1在第 %2 步（共 %3 步，%4）失败"},
+    {TextId::TextShortAnswers, "有设备应答不完整"},
+    {TextId::TextDevice10800, "10800 鼠标"},
+    {TextId::TextDevice3360, "3360 鼠标"},
+    {TextId::TextDevicePad, "鼠标垫"},
+    {TextId::TextSaveFailed, "设置已写入鼠标，但配置文件未能保存：\n%1"},
+    {TextId::TextUpdaterFailed, "无法启动固件更新程序：\n%1"},
+    {TextId::TextPermissionDenied,
+     "已找到 Brevak-10800dpi 鼠标，但当前用户无权访问。请用以下命令安装 udev 规则：\n%1"},
+    {TextId::TextOk, "确定"},
+    {TextId::TextYes, "是"},
+    {TextId::TextNo, "否"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

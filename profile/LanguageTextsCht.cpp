@@ -130,6 +130,22 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextMacroLimit, "支援最多12 組巨集"},
     {TextId::TextMacroInUse, "此巨集已指定給滑鼠按鍵，無法刪除。請先為該按鍵指定其他功能。"},
     {TextId::TextMacroWriteFailed, "無法寫入巨集檔案：\n%1\n%2"},
+    // Shell: results of Apply and reset, failures, refused restores
+    {TextId::TextApplyDone, "設定已套用"},
+    {TextId::TextResetDone, "已恢復出廠設定"},
+    {TextId::TextTransfersFailed, "共 %2 次傳輸，其中 %1 次失敗：%3。請檢查連接線後再試一次。"},
+    {TextId::TextStepFailed, "%1在第 %2 步（共 %3 步，%4）失敗"},
+    {TextId::TextShortAnswers, "有裝置回應不完整"},
+    {TextId::TextDevice10800, "10800 滑鼠"},
+    {TextId::TextDevice3360, "3360 滑鼠"},
+    {TextId::TextDevicePad, "滑鼠墊"},
+    {TextId::TextSaveFailed, "設定已寫入滑鼠，但設定檔無法儲存：\n%1"},
+    {TextId::TextUpdaterFailed, "無法啟動韌體更新程式：\n%1"},
+    {TextId::TextPermissionDenied,
+     "已找到 Brevak-10800dpi 滑鼠，但目前的使用者無權存取。請以下列指令安裝 udev 規則：\n%1"},
+    {TextId::TextOk, "確定"},
+    {TextId::TextYes, "是"},
+    {TextId::TextNo, "否"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -140,6 +140,26 @@ constexpr LanguageTexts kTexts{{
      "Dieses Makro ist einer Maustaste zugewiesen und kann nicht gelöscht werden. Weisen Sie der "
      "Taste zuerst eine andere Funktion zu."},
     {TextId::TextMacroWriteFailed, "Die Makrodatei konnte nicht geschrieben werden:\n%1\n%2"},
+    // Shell: results of Apply and reset, failures, refused restores
+    {TextId::TextApplyDone, "Einstellungen übernommen"},
+    {TextId::TextResetDone, "Werkseinstellungen wiederhergestellt"},
+    {TextId::TextTransfersFailed,
+     "%1 von %2 Übertragungen sind fehlgeschlagen: %3. Bitte das Kabel prüfen und es erneut "
+     "versuchen."},
+    {TextId::TextStepFailed, "%1 ist bei Schritt %2 von %3 (%4) gescheitert"},
+    {TextId::TextShortAnswers, "ein Gerät hat unvollständig geantwortet"},
+    {TextId::TextDevice10800, "die 10800-Maus"},
+    {TextId::TextDevice3360, "die 3360-Maus"},
+    {TextId::TextDevicePad, "das Mauspad"},
+    {TextId::TextSaveFailed,
+     "Die Einstellungen sind auf der Maus, aber das Profil konnte nicht gespeichert werden:\n%1"},
+    {TextId::TextUpdaterFailed, "Das Firmware-Update-Programm ließ sich nicht starten:\n%1"},
+    {TextId::TextPermissionDenied,
+     "Brevak-10800dpi hat die Maus gefunden, aber dieser Benutzer darf nicht auf sie zugreifen. "
+     "Installieren Sie die udev-Regel mit diesem Befehl:\n%1"},
+    {TextId::TextOk, "OK"},
+    {TextId::TextYes, "Ja"},
+    {TextId::TextNo, "Nein"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -136,6 +136,24 @@ constexpr LanguageTexts kTexts{{
      "This macro runs on a mouse button and cannot be deleted. Give that button another function "
      "first."},
     {TextId::TextMacroWriteFailed, "The macro file could not be written:\n%1\n%2"},
+    // Shell: results of Apply and reset, failures, refused restores
+    {TextId::TextApplyDone, "Settings applied"},
+    {TextId::TextResetDone, "Factory settings restored"},
+    {TextId::TextTransfersFailed, "%1 of %2 transfers failed: %3. Check the cable and try again."},
+    {TextId::TextStepFailed, "%1 failed at step %2 of %3 (%4)"},
+    {TextId::TextShortAnswers, "a device gave short answers"},
+    {TextId::TextDevice10800, "the 10800 mouse"},
+    {TextId::TextDevice3360, "the 3360 mouse"},
+    {TextId::TextDevicePad, "the pad"},
+    {TextId::TextSaveFailed,
+     "The settings reached the mouse, but the profile could not be saved:\n%1"},
+    {TextId::TextUpdaterFailed, "The firmware updater could not be started:\n%1"},
+    {TextId::TextPermissionDenied,
+     "Brevak-10800dpi found the mouse, but this user may not open it. Install the udev rule "
+     "with this command:\n%1"},
+    {TextId::TextOk, "OK"},
+    {TextId::TextYes, "Yes"},
+    {TextId::TextNo, "No"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -102,6 +102,15 @@ QColor CBitmapBtn::CaptionColor() const
     return normalColor_;
 }
 
+QFont CBitmapBtn::CaptionFont() const
+{
+    QFont font(face_);
+    font.setPixelSize(fontHeight_);
+    font.setWeight(static_cast<QFont::Weight>(550));
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
+    return font;
+}
+
 void CBitmapBtn::paintEvent(QPaintEvent*)
 {
     QImage surface(size(), QImage::Format_ARGB32_Premultiplied);
@@ -115,13 +124,10 @@ void CBitmapBtn::paintEvent(QPaintEvent*)
         }
         if (!caption_.isEmpty()) {
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            QFont font(face_);
-            font.setPixelSize(fontHeight_);
-            font.setWeight(static_cast<QFont::Weight>(550));
-            font.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
+            const QFont font = CaptionFont();
             p.setFont(font);
             p.setPen(CaptionColor());
-            const QRect box = rect().adjusted(5, 0, 0, 0);
+            const QRect box = CaptionBox();
             Qt::Alignment align = Qt::AlignLeft;
             if (alignment_ == kAlignCentre) {
                 align = Qt::AlignHCenter;

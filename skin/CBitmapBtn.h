@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -32,6 +33,10 @@ public:
     // Empty face: the default face. Height in pixels (default 14).
     void SetCaptionFont(const QString& face, int height);
     void SetCaptionAlignment(int alignment);
+    // The font and the rectangle the caption is painted with; a longer caption is elided.
+    QFont CaptionFont() const;
+    QRect CaptionBox() const { return rect().adjusted(5, 0, 0, 0); }
+    int CaptionFontHeight() const { return fontHeight_; }
     void SetCaptionColors(const QColor& normal, const QColor& hover, const QColor& disabled,
                           const QColor& pressed);
 

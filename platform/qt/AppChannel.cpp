@@ -12,6 +12,8 @@ namespace brevak {
 namespace {
 
 constexpr qsizetype kMaxLine = 300;
+// A refusal carries a whole message.
+constexpr qsizetype kMaxOutcomeLine = 16384;
 constexpr qsizetype kMaxToken = 255;
 
 bool IsTokenByte(char c)
@@ -120,9 +122,9 @@ void AppChannelServer::OnReadable(QLocalSocket* socket)
         socket->write("ok\n");
         socket->flush();
         if (ready_) {
-            Deliver(request);
+            Deliver({request, socket});
         } else {
-            pending_.append(request);
+            pending_.append({request, socket});
         }
     }
     if (socket->bytesAvailable() > kMaxLine) {
@@ -131,12 +133,24 @@ void AppChannelServer::OnReadable(QLocalSocket* socket)
     }
 }
 
-void AppChannelServer::Deliver(const AppRequest& request)
+void AppChannelServer::Deliver(const Pending& pending)
 {
+    const AppRequest& request = pending.request;
     if (request.kind == AppRequest::Kind::Quit) {
         emit quitRequested();
+        return;
+    }
+    QString refusal;
+    if (showHandler_) {
+        refusal = showHandler_(request.activationToken);
     } else {
         emit showRequested(request.activationToken);
+    }
+    // The sender may have given up waiting; then nobody is told.
+    if (QLocalSocket* socket = pending.from) {
+        socket->write(refusal.isEmpty() ? QByteArray("shown\n")
+                                        : "refused " + refusal.toUtf8().toBase64() + '\n');
+        socket->flush();
     }
 }
 
@@ -156,6 +170,36 @@ bool SendAppRequest(const QString& path, const AppRequest& request, int timeoutM
             return false;
     }
     return socket.readLine(kMaxLine).trimmed() == "ok";
+}
+
+bool SendShowRequest(const QString& path, const AppRequest& request, int timeoutMs,
+                     int outcomeTimeoutMs, QString& refusal)
+{
+    refusal.clear();
+    if (path.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(request.ToLine() + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    const auto readLine = [&](int waitMs, QByteArray& line) {
+        while (!socket.canReadLine()) {
+            if (socket.bytesAvailable() > kMaxOutcomeLine || !socket.waitForReadyRead(waitMs))
+                return false;
+        }
+        line = socket.readLine(kMaxOutcomeLine).trimmed();
+        return true;
+    };
+    QByteArray line;
+    if (!readLine(timeoutMs, line) || line != "ok")
+        return false;
+    // Taken: what follows only adds the reason of a refusal.
+    if (readLine(outcomeTimeoutMs, line) && line.startsWith("refused "))
+        refusal = QString::fromUtf8(QByteArray::fromBase64(line.mid(8)));
+    return true;
 }
 
 }  // namespace brevak

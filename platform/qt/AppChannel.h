@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <functional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -31,12 +33,20 @@ struct AppRequest {
 
 // Receives requests. Requests that arrive before SetReady(true) are kept and delivered, in order,
 // when it is called (start-up runs event loops, for instance under the splash, before the window
-// can act on them). Each request is answered "ok" once it is taken, so a sender knows it arrived.
+// can act on them). Each request is answered "ok" once it is taken, so a sender knows it arrived;
+// a "show" is answered a second time when it was handled: "shown", or "refused " and the reason
+// (UTF-8, base64) for the sender to pass on to the user.
 class AppChannelServer : public QObject {
     Q_OBJECT
 public:
+    // Handles a show request; returns why the window could not be shown, empty when it was.
+    using ShowHandler = std::function<QString(const QByteArray& activationToken)>;
+
     explicit AppChannelServer(QObject* parent = nullptr);
     ~AppChannelServer() override;
+
+    // Without a handler, show requests go out as showRequested and count as shown.
+    void SetShowHandler(ShowHandler handler) { showHandler_ = std::move(handler); }
 
     // Listens at `path`, replacing a socket left by an earlier run. Call only while holding the
     // single-instance lock, or a running instance's socket would be taken over.
@@ -52,15 +62,25 @@ signals:
 private:
     void OnNewConnection();
     void OnReadable(QLocalSocket* socket);
-    void Deliver(const AppRequest& request);
+    struct Pending {
+        AppRequest request;
+        QPointer<QLocalSocket> from;
+    };
+    void Deliver(const Pending& pending);
 
     QLocalServer* server_ = nullptr;
     bool ready_ = false;
-    QList<AppRequest> pending_;
+    QList<Pending> pending_;
+    ShowHandler showHandler_;
 };
 
 // Sends one request and waits up to timeoutMs for its answer. True only when the running main
 // program answered "ok"; false when none is listening (no socket, refused, no answer).
 bool SendAppRequest(const QString& path, const AppRequest& request, int timeoutMs = 2000);
+
+// Sends a show request and, once it is taken, waits up to outcomeTimeoutMs for how it was
+// handled. True when it was taken; `refusal` then holds the reason it was not shown, if any.
+bool SendShowRequest(const QString& path, const AppRequest& request, int timeoutMs,
+                     int outcomeTimeoutMs, QString& refusal);
 
 }  // namespace brevak

@@ -1,6 +1,6 @@
-#include "cli/WatchedDevice.h"
+#include "device/WatchedDevice.h"
 
-namespace brevak::cli {
+namespace brevak {
 
 WatchedDevice::WatchedDevice(std::shared_ptr<HidDevice> inner, std::string name, UploadWatch& watch)
     : inner_(std::move(inner)), name_(std::move(name)), watch_(watch)
@@ -50,4 +50,4 @@ UploadTargets WatchTargets(const UploadTargets& targets, UploadWatch& watch)
     return out;
 }
 
-}  // namespace brevak::cli
+}  // namespace brevak

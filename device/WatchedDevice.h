@@ -9,7 +9,7 @@
 #include "device/Uploader.h"
 #include "platform/Hid.h"
 
-namespace brevak::cli {
+namespace brevak {
 
 struct UploadFailure {
     std::string device;  // "10800", "3360" or "pad"
@@ -45,4 +45,4 @@ private:
 // The targets with every handle watched; null handles stay null.
 UploadTargets WatchTargets(const UploadTargets& targets, UploadWatch& watch);
 
-}  // namespace brevak::cli
+}  // namespace brevak

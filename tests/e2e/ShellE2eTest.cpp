@@ -1,0 +1,168 @@
+// The shell under a real X server: the tray icon in a tray host shows the program's picture;
+// without a tray, announcements go out as desktop notifications on a private session bus, and a
+// refused restore says why both there and on the launcher's standard error.
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "E2eSupport.h"
+#include "platform/qt/AppChannel.h"
+
+using brevak::e2e::E2eSession;
+
+namespace {
+
+QString Bin(const char* name)
+{
+    return QDir(qEnvironmentVariable("BREVAK_BIN_DIR")).filePath(name);
+}
+
+// Pixels of the skin's red among `image`'s: a blank square has none.
+int RedPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 90 && c.red() > c.green() + 50 && c.red() > c.blue() + 50;
+        }
+    return n;
+}
+
+void Stop(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+}  // namespace
+
+class ShellE2eTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void TrayHostShowsTheProgramsIcon()
+    {
+        if (QStandardPaths::findExecutable("trayer").isEmpty())
+            QSKIP("trayer is not installed (scripts/deps)");
+        E2eSession session;
+        if (!session.Error().isEmpty())
+            QSKIP(qPrintable(session.Error()));
+        QProcess tray;
+        tray.setProcessEnvironment(session.Environment());
+        tray.start("trayer", {"--edge", "top", "--align", "right", "--width", "10", "--height",
+                              "32", "--tint", "0xffffff", "--transparent", "false"});
+        QVERIFY(tray.waitForStarted());
+        QString found;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
+                !found.trimmed().isEmpty(),
+            10000);
+        const unsigned long trayWindow = found.split('\n').first().trimmed().toULong();
+        QCOMPARE(RedPixels(session.GrabWindow(trayWindow)), 0);
+
+        qputenv("BREVAK_TRACE", "1");  // its trace says why, should it not end cleanly
+        QVERIFY2(session.StartProgram(), qPrintable(session.Error()));
+        qunsetenv("BREVAK_TRACE");
+        QTRY_VERIFY_WITH_TIMEOUT(RedPixels(session.GrabWindow(trayWindow)) > 20, 10000);
+        QVERIFY(!session.ProgramStderr().contains("No Icon set"));
+        session.GrabWindow(trayWindow)
+            .save(qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty()
+                      ? QString()
+                      : qEnvironmentVariable("BREVAK_E2E_SHOTS") + "/tray-icon.png");
+        // On a loaded machine the program may take longer to take the request than brevakctl
+        // waits; the request itself is patient here.
+        QVERIFY(brevak::SendAppRequest(
+            brevak::AppChannelPath(session.Environment().value("XDG_RUNTIME_DIR")),
+            {brevak::AppRequest::Kind::Quit, {}}, 10000));
+        const int code = session.QuitProgram();
+        QVERIFY2(code == 0, session.ProgramStderr().right(1000).constData());
+        Stop(tray);
+    }
+
+    void WithoutTrayNotificationsAndRefusedRestore()
+    {
+        if (QStandardPaths::findExecutable("dunst").isEmpty())
+            QSKIP("dunst is not installed (scripts/deps)");
+        E2eSession session;
+        if (!session.Error().isEmpty())
+            QSKIP(qPrintable(session.Error()));
+
+        // A private session bus with a notification daemon and a listener on it.
+        QProcess bus;
+        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(bus.waitForStarted());
+        QVERIFY(bus.waitForReadyRead(5000));
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        QVERIFY(!address.isEmpty());
+        QProcessEnvironment env = session.Environment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+
+        QProcess daemon;
+        daemon.setProcessEnvironment(env);
+        daemon.start("dunst", {});
+        QVERIFY(daemon.waitForStarted());
+        QProcess monitor;
+        monitor.setProcessEnvironment(env);
+        monitor.start("dbus-monitor", {"--session",
+                                       "interface='org.freedesktop.Notifications',"
+                                       "member='Notify'"});
+        QVERIFY(monitor.waitForStarted());
+        QString seen;
+        const auto notifies = [&] {
+            seen += QString::fromUtf8(monitor.readAllStandardOutput());
+            return seen.count("member=Notify");
+        };
+        QTest::qWait(500);  // the daemon takes its name
+
+        QProcess program;
+        env.insert("BREVAK_TRACE", "1");
+        program.setProcessEnvironment(env);
+        program.start(Bin("Brevak-10800dpi"),
+                      {"--simulate", "--no-waits", "--data-dir", session.DataDir()});
+        QVERIFY(program.waitForStarted());
+        // A show request is answered once start-up is done and the listeners run.
+        const QString channel = brevak::AppChannelPath(env.value("XDG_RUNTIME_DIR"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(channel), 10000);
+        QString refusal;
+        QVERIFY(brevak::SendShowRequest(channel, {brevak::AppRequest::Kind::Show, {}}, 5000, 20000,
+                                        refusal));
+        QVERIFY(refusal.isEmpty());
+        QCOMPARE(session.Ctl({"sim", "dpi", "3"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(notifies(), 1, 5000);
+        QVERIFY2(seen.contains("third stage (2400)"), qPrintable(seen));
+        QVERIFY(seen.contains("string \"Brevak-10800dpi\""));
+        QTest::qWait(500);
+        QCOMPARE(notifies(), 1);
+
+        QCOMPARE(session.Ctl({"sim", "unplug", "10800"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(notifies(), 2, 5000);
+        QVERIFY(seen.contains("did not detect"));
+
+        // The launcher's restore is refused: a notification and a line on its standard error.
+        QProcess launcher;
+        launcher.setProcessEnvironment(env);
+        launcher.start(Bin("Tarnis"), {});
+        QVERIFY(launcher.waitForFinished(20000));
+        QCOMPARE(launcher.exitCode(), 0);
+        QVERIFY(launcher.readAllStandardError().contains(
+            "Tarnis: The system did not detect Brevak-10800dpi!"));
+        QTRY_COMPARE_WITH_TIMEOUT(notifies(), 3, 5000);
+
+        QCOMPARE(session.Ctl({"quit"}), 0);
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitCode(), 0);
+        Stop(monitor);
+        Stop(daemon);
+        Stop(bus);
+    }
+};
+
+QTEST_GUILESS_MAIN(ShellE2eTest)
+#include "ShellE2eTest.moc"
