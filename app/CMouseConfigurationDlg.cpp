@@ -345,6 +345,11 @@ void CMouseConfigurationDlg::OnApply()
     if (worker_->IsRunning())
         return;
     ClearButtonSelection();
+    // A damaged profile is kept until a reset or an import replaces it.
+    if (services_.Profiles().CurrentRecordDamaged()) {
+        TellProfileFileState();
+        return;
+    }
     services_.BuildMacroSlots(services_.Settings().Working());
     StartUpload(UploadKind::Apply);
 }

@@ -56,12 +56,10 @@ SetOutcome SaveRecord(CliSession& session, bool labels, const QString& done)
 {
     ProfileStore& profiles = session.Profiles();
     if (IoResult r = profiles.SaveCurrentProfile(); !r)
-        return {kExitFile,
-                QStringLiteral("Cannot write %1: %2").arg(Q(profiles.RecordPath()), Q(r.error))};
+        return {kExitFile, FileFailure(r, profiles.RecordPath())};
     if (labels) {
         if (IoResult r = profiles.WriteButtonLabels(); !r)
-            return {kExitFile,
-                    QStringLiteral("Cannot write %1: %2").arg(Q(profiles.TextPath()), Q(r.error))};
+            return {kExitFile, FileFailure(r, profiles.TextPath())};
     }
     return {kExitOk, done};
 }

@@ -87,6 +87,11 @@ enum class TextId : std::size_t {
     TextColorNote,
     TextOff,
     TextOn,
+    // Damaged profile files (%1, %2: Qt-style placeholders)
+    TextProfileFileUnreadable,
+    TextProfileRecordMissing,
+    TextProfileRecordDamaged,
+    TextImportLabelsMissing,
     Count
 };
 

@@ -14,12 +14,27 @@ struct IoResult {
     bool ok = true;
     std::string error;
     int code = 0;
+    std::string path;   // the file that failed, when known
+    bool read = false;  // the failure was in reading it (else in writing)
 
     static IoResult Ok() { return {}; }
-    static IoResult Fail(std::string why, int code = 0) { return {false, std::move(why), code}; }
+    static IoResult Fail(std::string why, int code = 0)
+    {
+        return {false, std::move(why), code, {}, false};
+    }
     // The failure for an errno value, worded by the system.
     static IoResult FromErrno(int code);
     explicit operator bool() const { return ok; }
+    // This failure, as one about reading or writing `file`.
+    IoResult About(std::string file, bool reading) const
+    {
+        IoResult r = *this;
+        if (!r.ok && r.path.empty()) {
+            r.path = std::move(file);
+            r.read = reading;
+        }
+        return r;
+    }
 };
 
 class FileSystem {

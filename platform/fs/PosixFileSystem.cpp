@@ -38,6 +38,17 @@ PosixFileSystem::PosixFileSystem(FileOps& ops) : ops_(ops) {}
 IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& bytes,
                                    std::size_t maxBytes)
 {
+    return ReadWhole(path, bytes, maxBytes).About(path, true);
+}
+
+IoResult PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
+    return ReplaceFile(path, bytes).About(path, false);
+}
+
+IoResult PosixFileSystem::ReadWhole(const std::string& path, std::string& bytes,
+                                    std::size_t maxBytes)
+{
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -81,7 +92,7 @@ IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& bytes,
     return IoResult::Ok();
 }
 
-IoResult PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes)
+IoResult PosixFileSystem::ReplaceFile(const std::string& path, std::string_view bytes)
 {
     unsigned mode = 0;
     const int statErr = ops_.Mode(path, mode);
@@ -157,7 +168,8 @@ IoResult PosixFileSystem::CreateDirectories(const std::string& path)
 
 IoResult PosixFileSystem::RemoveFile(const std::string& path)
 {
-    return ::unlink(path.c_str()) == 0 ? IoResult::Ok() : IoResult::FromErrno(errno);
+    return ::unlink(path.c_str()) == 0 ? IoResult::Ok()
+                                       : IoResult::FromErrno(errno).About(path, false);
 }
 
 }  // namespace brevak
