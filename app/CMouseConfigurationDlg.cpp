@@ -16,6 +16,7 @@
 #include "device/DeviceListener.h"
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
+#include "macro/StoredCaptions.h"
 #include "platform/Trace.h"
 #include "skin/CBitmapBtn.h"
 #include "skin/CDMarker.h"
@@ -85,6 +86,10 @@ CMouseConfigurationDlg::CMouseConfigurationDlg(AppServices& services, SkinImages
     connect(worker_, &ApplyWorker::finished, this, [this] { OnUploadFinished(); });
 
     services_.Profiles().SetPanelHost(this);
+    services_.Profiles().SetCaptionHook([this](const SettingsRecord& r) {
+        return StoredButtonCaptions(r, language_, services_.Ini(),
+                                    services_.Profiles().MacroFilePath());
+    });
     BuildControls();
     panels_ = MakeWindowPanels({*this, services_, skins_});
     qApp->installEventFilter(this);
@@ -95,6 +100,7 @@ CMouseConfigurationDlg::~CMouseConfigurationDlg()
     Shutdown();
     qApp->removeEventFilter(this);
     services_.Profiles().SetPanelHost(nullptr);
+    services_.Profiles().SetCaptionHook({});
 }
 
 void CMouseConfigurationDlg::SetPanelsHost(std::unique_ptr<PanelsHost> host)

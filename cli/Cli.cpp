@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cerrno>
@@ -134,6 +135,16 @@ int Cli::Finish()
 int RunCommand(Cli& cli)
 {
     const QString& c = cli.Options().command;
+    // A wire log that cannot be written would be lost without a word after the run.
+    if (const QString& log = cli.Options().wireLog; !log.isEmpty()) {
+        QFile file(log);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            cli.Fail(
+                kExitUsage,
+                QStringLiteral("Cannot write the wire log %1: %2").arg(log, file.errorString()));
+            return cli.Finish();
+        }
+    }
     using Fn = void (*)(Cli&);
     const std::pair<const char*, Fn> commands[] = {
         {"devices", CmdDevices}, {"show", CmdShow},     {"set", CmdSet},

@@ -247,6 +247,10 @@ void CmdImport(Cli& cli)
         cli.Fail(kExitFile, FileFailure(r, profiles.TextPath()));
         return;
     }
+    if (result.labelsMissing)
+        cli.Warn(QStringLiteral("the button labels file %1 was not found; the labels were taken "
+                                "from the button functions")
+                     .arg(Q(result.labelsPath)));
     const int line = s.Settings().CurrentProfile() + 1;
     cli.Object().insert("profile", line);
     cli.Print(QStringLiteral("Imported %1 into profile %2.\n").arg(Q(path)).arg(line));

@@ -1,5 +1,6 @@
 #include "profile/ProfileStore.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/Trace.h"
@@ -363,7 +364,20 @@ ImportResult ProfileStore::Import(const std::string& path)
     }
     if (result.status == ImportStatus::WrongSize)
         Trace("Profile file %s is not %zu bytes; not loaded.", path.c_str(), kRecordFileSize);
-    ReadProfileTexts(LabelPathFor(path));
+    const std::string labels = LabelPathFor(path);
+    // Empty captions would be stored at the next Apply: the record's own functions name them.
+    if (result.status == ImportStatus::Imported && (!fs_.Exists(labels) || !ini_.Check(labels))) {
+        Trace("Label file %s missing or unreadable; captions from the functions.", labels.c_str());
+        result.labelsMissing = true;
+        result.labelsPath = labels;
+        labels_ = {};
+        if (captionHook_) {
+            const ButtonCaptions captions = captionHook_(settings_.Working());
+            std::copy(captions.begin(), captions.end(), labels_.begin());
+        }
+    } else {
+        ReadProfileTexts(labels);
+    }
     RefreshWindow();
     return result;
 }

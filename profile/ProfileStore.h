@@ -20,8 +20,17 @@ enum class ImportStatus {
 };
 
 struct ImportResult {
+    ImportResult(ImportStatus s = ImportStatus::Imported, std::string e = {})
+        : status(s), error(std::move(e))
+    {
+    }
+
     ImportStatus status = ImportStatus::Imported;
     std::string error;  // the system's text for Unreadable
+    // Imported, but the label file (`labelsPath`) was missing or unreadable: the labels were
+    // made from the record's button functions (see SetCaptionHook). The user should be told.
+    bool labelsMissing = false;
+    std::string labelsPath;
 };
 
 // Owns the data-folder paths and runs every profile-file operation on the settings store; the
@@ -38,6 +47,10 @@ public:
     void SetPanelHost(PanelHost* host) { host_ = host; }
     // Rebuilds the macro area of a record from the macro file (Load current profile, step 5).
     void SetMacroHook(MacroHook hook) { macroHook_ = std::move(hook); }
+    // The captions the record's stored button functions give their controls, in the interface
+    // language; labels of an import without its label file. Without it they stay empty.
+    using CaptionHook = std::function<ButtonCaptions(const SettingsRecord&)>;
+    void SetCaptionHook(CaptionHook hook) { captionHook_ = std::move(hook); }
     // The label section of the interface language ("Setting-EN", or "" for an unknown code).
     void SetLabelSection(std::string section) { labelSection_ = std::move(section); }
     const std::string& LabelSection() const { return labelSection_; }
@@ -149,6 +162,7 @@ private:
     SettingsStore& settings_;
     PanelHost* host_ = nullptr;
     MacroHook macroHook_;
+    CaptionHook captionHook_;
     std::string labelSection_;
     std::string recordPath_;
     std::string textPath_;

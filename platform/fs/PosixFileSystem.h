@@ -22,7 +22,7 @@ public:
 
 private:
     IoResult ReadWhole(const std::string& path, std::string& bytes, std::size_t maxBytes);
-    IoResult ReplaceFile(const std::string& path, std::string_view bytes);
+    IoResult ReplaceFile(const std::string& linkOrFile, std::string_view bytes);
 
     PosixFileOps ownOps_;
     FileOps& ops_;

@@ -6,10 +6,11 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
 class QLocalSocket;
 
 namespace brevak {
+
+class UserSocketServer;
 
 // File name of the channel's socket in UserRuntimeDirectory().
 inline constexpr const char* kAppChannelName = "Brevak-10800dpi.socket";
@@ -32,6 +33,7 @@ struct AppRequest {
 // Receives requests. Requests that arrive before SetReady(true) are kept and delivered, in order,
 // when it is called (start-up runs event loops, for instance under the splash, before the window
 // can act on them). Each request is answered "ok" once it is taken, so a sender knows it arrived.
+// Only this user's programs are heard: a connection from another user is closed unanswered.
 class AppChannelServer : public QObject {
     Q_OBJECT
 public:
@@ -50,11 +52,11 @@ signals:
     void quitRequested();
 
 private:
-    void OnNewConnection();
+    void OnAccepted(QLocalSocket* socket);
     void OnReadable(QLocalSocket* socket);
     void Deliver(const AppRequest& request);
 
-    QLocalServer* server_ = nullptr;
+    UserSocketServer* server_ = nullptr;
     bool ready_ = false;
     QList<AppRequest> pending_;
 };
