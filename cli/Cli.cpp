@@ -1,6 +1,5 @@
 #include "cli/Cli.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -11,6 +10,7 @@
 
 #include "platform/fs/DataFolder.h"
 #include "platform/fs/DataFolderLock.h"
+#include "platform/fs/PosixFileSystem.h"
 #include "platform/qt/SingleInstance.h"
 
 namespace brevak::cli {
@@ -104,7 +104,8 @@ bool Cli::RefusedWhileRunning()
     DataFolderLock& folder = FolderLock();
     if (folder.Folder().empty())
         return false;  // the session reports the missing data folder
-    ::mkdir(folder.Folder().c_str(), 0700);
+    // A command's first run creates the folder it is about to provision.
+    PosixFileSystem().CreateDirectories(folder.Folder());
     const LockHolder running = folder.RunLockHolder();
     if (running.pid > 0 &&
         refuse(QString::fromStdString("The main program using this data folder (pid " +

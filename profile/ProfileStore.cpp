@@ -182,9 +182,10 @@ IoResult ProfileStore::AutoSave()
     if (!damagedRecord_.empty() &&
         damagedRecord_ == ProfileRecordPath(settings_.CurrentProfile())) {
         Trace("Not saving over %s: it could not be loaded.", damagedRecord_.c_str());
-        return IoResult::Fail("The profile file " + damagedRecord_ +
-                                  " is damaged and was kept as it is; Apply replaces it.",
-                              EIO);
+        return IoResult::Fail(
+            "The profile file " + damagedRecord_ +
+                " is damaged and was kept as it is; a reset or an import replaces it.",
+            EIO);
     }
     return SaveCurrentProfile();
 }
