@@ -274,7 +274,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, exists);
-        QCOMPARE(box_->Run({"show"}).exitCode, 0);
+        QCOMPARE(box_->Run({"apply"}).exitCode, 0);  // sets the profile up; show writes nothing
         const QString file = box_->Root() + "/broken.bin";
         if (exists)
             QVERIFY(brevak::test::WriteAll(file, content));
