@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 
 #include "macro/MacroSlotButtons.h"
+#include "platform/fs/LockedFileSystem.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/hid/LinuxHidBackend.h"
 #include "platform/pointer/PointerBackends.h"
@@ -16,7 +17,9 @@ AppServices::AppServices(AppServicesConfig config) : config_(std::move(config))
     } else {
         clock_ = std::make_unique<SystemClock>();
     }
-    fs_ = std::make_unique<PosixFileSystem>();
+    folderLock_ = std::make_unique<DataFolderLock>(config_.dataFolder);
+    disk_ = std::make_unique<PosixFileSystem>();
+    fs_ = std::make_unique<LockedFileSystem>(*disk_, *folderLock_);
     ini_ = std::make_unique<PrivateProfile>(*fs_);
     profiles_ = std::make_unique<ProfileStore>(config_.dataFolder, *fs_, settings_);
     profiles_->SetMacroHook([this](SettingsRecord& r) { BuildMacroSlots(r); });
@@ -53,6 +56,11 @@ IoResult AppServices::Provision()
 void AppServices::BuildMacroSlots(SettingsRecord& record, const ButtonCaptions& captions)
 {
     RebuildMacros(*ini_, profiles_->MacroFilePath(), captions, record);
+}
+
+IoResult AppServices::HoldRunLock(LockHolder& holder)
+{
+    return folderLock_->HoldRunLock(holder);
 }
 
 void AppServices::BuildMacroSlots(SettingsRecord& record)

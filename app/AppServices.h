@@ -10,6 +10,7 @@
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
 #include "platform/Clock.h"
+#include "platform/fs/DataFolderLock.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ini/PrivateProfile.h"
 #include "profile/ProfileStore.h"
@@ -41,6 +42,11 @@ public:
 
     // Creates the data folder and its base files when missing (first start).
     IoResult Provision();
+    // Holds the data folder's run lock for the life of the services, so commands started from
+    // any environment see the program; fails with `holder` when another program holds it.
+    IoResult HoldRunLock(LockHolder& holder);
+    // The data folder's locks; every write through Fs() takes its writer lock.
+    DataFolderLock& FolderLock() { return *folderLock_; }
 
     Clock& GetClock() { return *clock_; }
     FileSystem& Fs() { return *fs_; }
@@ -63,6 +69,8 @@ public:
 private:
     AppServicesConfig config_;
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<DataFolderLock> folderLock_;
+    std::unique_ptr<FileSystem> disk_;
     std::unique_ptr<FileSystem> fs_;
     std::unique_ptr<PrivateProfile> ini_;
     SettingsStore settings_;

@@ -53,8 +53,10 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     if (!instance_->IsPrimary()) {
         if (instance_->OtherInstanceRunning())
             return Init::SecondInstance;
-        error = QStringLiteral("Cannot take the single-instance lock %1: %2")
-                    .arg(instance_->path(), instance_->error());
+        error = instance_->path().isEmpty()
+                    ? instance_->error()
+                    : QStringLiteral("Cannot take the single-instance lock %1: %2")
+                          .arg(instance_->path(), instance_->error());
         return Init::Failed;
     }
     // From here a signal is the tray's Exit; one during start-up ends the program once start-up
@@ -94,6 +96,18 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
         error = QStringLiteral("Cannot prepare the data folder %1: %2")
                     .arg(QString::fromStdString(folder), QString::fromStdString(r.error));
         return Init::Failed;
+    }
+    // A copy started with another runtime folder (another session, sudo -u) uses the same data.
+    LockHolder holder;
+    if (IoResult r = services_->HoldRunLock(holder); !r) {
+        if (holder.pid > 0) {
+            error =
+                QStringLiteral("The data folder %1 is in use by %2.")
+                    .arg(QString::fromStdString(folder), QString::fromStdString(holder.Describe()));
+            return Init::Failed;
+        }
+        // A read-only folder can still be shown; its saves report their own failures.
+        Trace("Cannot lock the data folder: %s", r.error.c_str());
     }
 
     skins_ = std::make_unique<SkinImages>();

@@ -18,6 +18,7 @@
 #include "device/DeviceListener.h"
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
+#include "macro/StoredCaptions.h"
 #include "platform/Trace.h"
 #include "profile/ButtonFunctions.h"
 #include "skin/CBitmapBtn.h"
@@ -91,6 +92,10 @@ CMouseConfigurationDlg::CMouseConfigurationDlg(AppServices& services, SkinImages
     // The tray takes its icon when it is made: the icon must exist before the controls.
     setWindowIcon(TrayIcon::ProgramIcon(skins_.ResolvePath(u"Skins/icon.png")));
     services_.Profiles().SetPanelHost(this);
+    services_.Profiles().SetCaptionHook([this](const SettingsRecord& r) {
+        return StoredButtonCaptions(r, language_, services_.Ini(),
+                                    services_.Profiles().MacroFilePath());
+    });
     BuildControls();
     panels_ = MakeWindowPanels({*this, services_, skins_});
     qApp->installEventFilter(this);
@@ -101,6 +106,7 @@ CMouseConfigurationDlg::~CMouseConfigurationDlg()
     Shutdown();
     qApp->removeEventFilter(this);
     services_.Profiles().SetPanelHost(nullptr);
+    services_.Profiles().SetCaptionHook({});
 }
 
 void CMouseConfigurationDlg::SetPanelsHost(std::unique_ptr<PanelsHost> host)
@@ -368,6 +374,11 @@ void CMouseConfigurationDlg::OnApply()
     if (worker_->IsRunning())
         return;
     ClearButtonSelection();
+    // A damaged profile is kept until a reset or an import replaces it.
+    if (services_.Profiles().CurrentRecordDamaged()) {
+        TellProfileFileState();
+        return;
+    }
     services_.BuildMacroSlots(services_.Settings().Working(), Captions());
     StartUpload(UploadKind::Apply);
 }

@@ -61,6 +61,10 @@ public:
 
     // --- what the user does (public for the application object and tests) ---
     void OnApply();
+    // Tells the user when the current profile's record file is damaged (it is then neither
+    // sent nor saved over) or was missing and started again; true when it is damaged. Call
+    // after anything that loads a profile.
+    bool TellProfileFileState();
     void OnCancel();
     void OnClose();
     void OnMinimise();

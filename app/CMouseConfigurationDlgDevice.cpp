@@ -79,7 +79,14 @@ bool CMouseConfigurationDlg::RunStartup()
         return language_.Text(TextId::TextIniSection);
     });
     if (!started)
-        Trace("Start-up could not save the profile: %s", started.error.c_str());
+        Trace("Start-up: %s: %s", started.path.c_str(), started.error.c_str());
+    if (!started && started.read && hooks_.showError)
+        hooks_.showError(this,
+                         Q(language_.Text(TextId::TextProfileFileUnreadable))
+                             .arg(Q(started.path), Q(started.error)),
+                         QString::fromLatin1(kTitle));
+    else
+        TellProfileFileState();
 
     ApplyLanguage();
     // The column starts with the pad header; it shows only with a pad.

@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cerrno>
 #include <cstdio>
 
+#include "platform/fs/DataFolder.h"
+#include "platform/fs/DataFolderLock.h"
+#include "platform/fs/PosixFileSystem.h"
 #include "platform/qt/SingleInstance.h"
 
 namespace brevak::cli {
@@ -50,25 +55,71 @@ bool Cli::ShowProgress() const
     return !options_.json && isatty(STDOUT_FILENO) == 1;
 }
 
+DataFolderLock& Cli::FolderLock()
+{
+    if (!folderLock_)
+        folderLock_ =
+            std::make_unique<DataFolderLock>(ResolveDataFolder(options_.dataDir.toStdString()));
+    return *folderLock_;
+}
+
 bool Cli::RefusedWhileRunning()
 {
     if (lock_)
         return false;
     lock_ = std::make_unique<SingleInstance>(QString::fromLatin1(kMainProgramLock));
-    if (lock_->IsPrimary() || !lock_->OtherInstanceRunning()) {
-        if (!lock_->IsPrimary())
-            Warn(QStringLiteral("cannot tell whether the main program runs: %1")
-                     .arg(lock_->error()));
-        return false;
+    const auto refuse = [this](const QString& who) {
+        if (options_.force) {
+            Warn(QStringLiteral("%1 is running; going ahead because of --force").arg(who));
+            return false;
+        }
+        Fail(kExitRunning, QStringLiteral("%1 is running: its next Apply would overwrite this "
+                                          "change. End it first (brevakctl quit), or add --force.")
+                               .arg(who));
+        return true;
+    };
+    if (lock_->OtherInstanceRunning()) {
+        const LockHolder holder = ProcessHolder(lock_->HolderPid());
+        // Another command ends by itself; --force must not let two writes mix.
+        if (holder.pid > 0 && holder.program == "brevakctl") {
+            Fail(kExitRunning,
+                 QStringLiteral("%1 is changing the profiles; run this again when it has ended.")
+                     .arg(QString::fromStdString(holder.Describe())));
+            return true;
+        }
+        if (refuse(QStringLiteral("The main program")))
+            return true;
+    } else if (!lock_->IsPrimary()) {
+        // Without the lock nothing keeps the main program from starting in between.
+        if (!options_.force) {
+            Fail(kExitFile, QStringLiteral("Cannot take the lock that keeps brevakctl and the main "
+                                           "program apart: %1 (or add --force).")
+                                .arg(lock_->error()));
+            return true;
+        }
+        Warn(QStringLiteral("cannot tell whether the main program runs: %1").arg(lock_->error()));
     }
-    if (options_.force) {
-        Warn(QStringLiteral("the main program is running; going ahead because of --force"));
-        return false;
+
+    // The data folder's own locks see programs started with another runtime folder too.
+    DataFolderLock& folder = FolderLock();
+    if (folder.Folder().empty())
+        return false;  // the session reports the missing data folder
+    // A command's first run creates the folder it is about to provision.
+    PosixFileSystem().CreateDirectories(folder.Folder());
+    const LockHolder running = folder.RunLockHolder();
+    if (running.pid > 0 &&
+        refuse(QString::fromStdString("The main program using this data folder (pid " +
+                                      std::to_string(running.pid) + ")")))
+        return true;
+    writer_ = std::make_unique<ScopedWriterLock>(folder, std::chrono::seconds(5));
+    if (!writer_->Held()) {
+        const IoResult& r = writer_->Result();
+        Fail(r.code == EAGAIN ? kExitRunning : kExitFile,
+             QStringLiteral("Cannot change the profiles: %1").arg(QString::fromStdString(r.error)));
+        writer_.reset();
+        return true;
     }
-    Fail(kExitRunning,
-         QStringLiteral("The main program is running: its next Apply would overwrite this change. "
-                        "End it first (brevakctl quit), or add --force."));
-    return true;
+    return false;
 }
 
 int Cli::Finish()
@@ -85,6 +136,16 @@ int Cli::Finish()
 int RunCommand(Cli& cli)
 {
     const QString& c = cli.Options().command;
+    // A wire log that cannot be written would be lost without a word after the run.
+    if (const QString& log = cli.Options().wireLog; !log.isEmpty()) {
+        QFile file(log);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            cli.Fail(
+                kExitUsage,
+                QStringLiteral("Cannot write the wire log %1: %2").arg(log, file.errorString()));
+            return cli.Finish();
+        }
+    }
     using Fn = void (*)(Cli&);
     const std::pair<const char*, Fn> commands[] = {
         {"devices", CmdDevices}, {"show", CmdShow},     {"set", CmdSet},

@@ -9,8 +9,10 @@
 #include "cli/ExitCode.h"
 
 namespace brevak {
+class DataFolderLock;
+class ScopedWriterLock;
 class SingleInstance;
-}
+}  // namespace brevak
 
 namespace brevak::cli {
 
@@ -33,9 +35,15 @@ public:
     bool ShowProgress() const;
 
     // For commands that write profile files or talk to devices: true (and exit 5 recorded)
-    // when the main program is running and --force was not given. Otherwise holds the
-    // program's single-instance lock until this run ends, so it cannot start in between.
+    // when the main program is running (found through the per-user lock or the data folder's
+    // own) and --force was not given, or when another brevakctl is writing. Otherwise holds the
+    // program's single-instance lock and the data folder's writer lock until this run ends.
     bool RefusedWhileRunning();
+    // True once RefusedWhileRunning let a writing command go ahead; other commands write
+    // nothing in the data folder but a missing data folder's base files.
+    bool Writing() const { return writer_ != nullptr; }
+    // The data folder's locks (the folder resolved from the options).
+    DataFolderLock& FolderLock();
 
     ExitCode Status() const { return status_.Code(); }
     // Prints the JSON object (with --json) and returns the exit code.
@@ -47,6 +55,8 @@ private:
     QJsonObject json_;
     QStringList errors_;
     std::unique_ptr<SingleInstance> lock_;
+    std::unique_ptr<DataFolderLock> folderLock_;
+    std::unique_ptr<ScopedWriterLock> writer_;
 };
 
 // Runs the command named in the options.

@@ -1,7 +1,12 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliOptions.h"
+<<<<<<< HEAD
 #include "macro/MacroSlotButtons.h"
+=======
+#include "macro/MacroEncoder.h"
+#include "macro/StoredCaptions.h"
+>>>>>>> issue-15
 #include "platform/desktop/Locale.h"
 #include "platform/fs/DataFolder.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -30,6 +35,9 @@ CliSession::CliSession(const CliOptions& options)
     ini_ = std::make_unique<PrivateProfile>(*fs_);
     profiles_ = std::make_unique<ProfileStore>(folder_, *fs_, settings_);
     profiles_->SetMacroHook([this](SettingsRecord& r) { BuildMacroSlots(r); });
+    profiles_->SetCaptionHook([this](const SettingsRecord& r) {
+        return StoredButtonCaptions(r, language_, *ini_, profiles_->MacroFilePath());
+    });
     if (options.simulate) {
         auto sim = std::make_unique<VirtualHidBackend>(*clock_);
         if (!options.wireLog.isEmpty())

@@ -42,7 +42,11 @@ void CmdShow(Cli& cli)
         return;
     ProfileStore& profiles = s.Profiles();
     int line = s.Settings().CurrentProfile();
-    if (const auto wanted = cli.Options().profile; wanted && *wanted - 1 != line) {
+    const auto wanted = cli.Options().profile;
+    const bool other = wanted && *wanted - 1 != line;
+    if (!other && RefusedDamagedRecord(cli, s))
+        return;
+    if (other) {
         line = *wanted - 1;
         if (!profiles.LoadProfileRecord(line)) {
             cli.Fail(kExitFile, QStringLiteral("Profile %1 has no readable record file (%2)")
@@ -161,13 +165,13 @@ void CmdSwitch(Cli& cli)
     list.selected = n - 1;
     if (IoResult r = WriteProfileList(s.Fs(), s.Ini(), profiles.BaseTextPath(), list, s.Settings());
         !r) {
-        cli.Fail(kExitFile,
-                 QStringLiteral("Cannot write %1: %2").arg(Q(profiles.BaseTextPath()), Q(r.error)));
+        cli.Fail(kExitFile, FileFailure(r, profiles.BaseTextPath()));
         return;
     }
     if (IoResult r = profiles.SwitchToProfile(n - 1); !r) {
-        cli.Fail(kExitFile,
-                 QStringLiteral("Cannot switch to profile %1: %2").arg(n).arg(Q(r.error)));
+        cli.Fail(kExitFile, QStringLiteral("Cannot switch to profile %1: %2")
+                                .arg(n)
+                                .arg(r.path.empty() ? Q(r.error) : FileFailure(r, {})));
         return;
     }
     cli.Object().insert("current", n);
@@ -237,15 +241,17 @@ void CmdImport(Cli& cli)
     }
     // A command has no later Apply: the imported profile is saved now.
     if (IoResult r = profiles.SaveCurrentProfile(); !r) {
-        cli.Fail(kExitFile,
-                 QStringLiteral("Cannot write %1: %2").arg(Q(profiles.RecordPath()), Q(r.error)));
+        cli.Fail(kExitFile, FileFailure(r, profiles.RecordPath()));
         return;
     }
     if (IoResult r = profiles.WriteButtonLabels(); !r) {
-        cli.Fail(kExitFile,
-                 QStringLiteral("Cannot write %1: %2").arg(Q(profiles.TextPath()), Q(r.error)));
+        cli.Fail(kExitFile, FileFailure(r, profiles.TextPath()));
         return;
     }
+    if (result.labelsMissing)
+        cli.Warn(QStringLiteral("the button labels file %1 was not found; the labels were taken "
+                                "from the button functions")
+                     .arg(Q(result.labelsPath)));
     const int line = s.Settings().CurrentProfile() + 1;
     cli.Object().insert("profile", line);
     cli.Print(QStringLiteral("Imported %1 into profile %2.\n").arg(Q(path)).arg(line));

@@ -2,23 +2,81 @@
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
+#include "platform/fs/DataFolderLock.h"
+#include "profile/Provisioning.h"
+#include "profile/RecordFile.h"
 
 namespace brevak::cli {
 
+namespace {
+
+// Commands that only read still create a missing data folder with its base files, as the main
+// program's first start would; under the writer lock, so no writer sees half of it.
+IoResult ProvisionFor(Cli& cli, CliSession& s)
+{
+    if (cli.Writing() || !NeedsProvisioning(s.Fs(), s.DataFolder()))
+        return s.Provision();
+    if (IoResult r = s.Fs().CreateDirectories(s.DataFolder()); !r)
+        return r;
+    const ScopedWriterLock writer(cli.FolderLock(), std::chrono::seconds(5));
+    if (!writer.Held())
+        return writer.Result();
+    return s.Provision();
+}
+
+}  // namespace
+
 bool StartSession(Cli& cli, CliSession& s)
 {
-    if (IoResult r = s.Provision(); !r) {
+    s.Profiles().SetWritable(cli.Writing());
+    if (IoResult r = ProvisionFor(cli, s); !r) {
         cli.Fail(kExitFile, s.DataFolder().empty()
                                 ? Q(r.error)
                                 : QStringLiteral("Cannot prepare the data folder %1: %2")
                                       .arg(Q(s.DataFolder()), Q(r.error)));
         return false;
     }
-    if (IoResult r = s.StartUp(); !r)
-        cli.Fail(
-            kExitFile,
-            QStringLiteral("Cannot save %1: %2").arg(Q(s.Profiles().RecordPath()), Q(r.error)));
+    if (IoResult r = s.StartUp(); !r) {
+        // A file that cannot be read stops the command: what it shows or changes would not be
+        // the user's profile.
+        if (r.read) {
+            cli.Fail(kExitFile, FileFailure(r, s.Profiles().TextPath()) +
+                                    QStringLiteral("; it was left as it is."));
+            return false;
+        }
+        cli.Fail(kExitFile, FileFailure(r, s.Profiles().RecordPath()));
+    }
+    if (std::string path; s.Profiles().TakeRestartedRecord(path))
+        cli.Warn(QStringLiteral("%1 was missing: profile %2 starts again from the factory settings")
+                     .arg(Q(path))
+                     .arg(s.Settings().CurrentProfile() + 1));
     return true;
+}
+
+bool RefusedDamagedRecord(Cli& cli, CliSession& s)
+{
+    const ProfileStore& profiles = s.Profiles();
+    if (!profiles.CurrentRecordDamaged())
+        return false;
+    const ProfileStore::DamagedRecord& d = profiles.Damaged();
+    const QString what = d.size < 0
+                             ? QStringLiteral("Cannot read %1: %2").arg(Q(d.path), Q(d.error))
+                             : QStringLiteral("%1 is damaged (%2 bytes, %3 expected)")
+                                   .arg(Q(d.path))
+                                   .arg(d.size)
+                                   .arg(kRecordFileSize);
+    cli.Fail(kExitFile, QStringLiteral("%1; it was kept as it is and nothing was shown or sent. "
+                                       "Reset the profile (brevakctl reset) or import one "
+                                       "(brevakctl import FILE).")
+                            .arg(what));
+    return true;
+}
+
+QString FileFailure(const IoResult& r, const std::string& fallbackPath)
+{
+    const QString path = Q(r.path.empty() ? fallbackPath : r.path);
+    return (r.read ? QStringLiteral("Cannot read %1: %2") : QStringLiteral("Cannot write %1: %2"))
+        .arg(path, Q(r.error));
 }
 
 }  // namespace brevak::cli

@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+#include "platform/fs/FileSystem.h"
+
 namespace brevak::cli {
 
 class Cli;
@@ -15,8 +17,17 @@ inline QString Q(const std::string& s)
 }
 
 // Provisions a missing data folder and loads the current profile as the main program does when
-// it starts. False (with the failure reported on `cli`) when the data folder is unusable; a
-// failed save of the first-use defaults is reported but does not stop the command.
+// it starts. False (with the failure reported on `cli`) when the data folder, the profile list
+// or the profile's text file is unusable; a failed save of the first-use defaults is reported
+// but does not stop the command.
 bool StartSession(Cli& cli, CliSession& session);
+
+// Refuses (exit 4, with the way out) when the current profile's record file is damaged: it is
+// neither shown nor sent to the mouse.
+bool RefusedDamagedRecord(Cli& cli, CliSession& session);
+
+// "Cannot read FILE: why" or "Cannot write FILE: why", naming the file that failed (or
+// `fallbackPath` when the failure does not say).
+QString FileFailure(const IoResult& r, const std::string& fallbackPath);
 
 }  // namespace brevak::cli

@@ -1,5 +1,7 @@
 #include "cli/SetCommand.h"
 
+#include <algorithm>
+
 #include "cli/CliSession.h"
 #include "cli/ProfileView.h"
 #include "cli/SessionStart.h"
@@ -56,12 +58,10 @@ SetOutcome SaveRecord(CliSession& session, bool labels, const QString& done)
 {
     ProfileStore& profiles = session.Profiles();
     if (IoResult r = profiles.SaveCurrentProfile(); !r)
-        return {kExitFile,
-                QStringLiteral("Cannot write %1: %2").arg(Q(profiles.RecordPath()), Q(r.error))};
+        return {kExitFile, FileFailure(r, profiles.RecordPath())};
     if (labels) {
         if (IoResult r = profiles.WriteButtonLabels(); !r)
-            return {kExitFile,
-                    QStringLiteral("Cannot write %1: %2").arg(Q(profiles.TextPath()), Q(r.error))};
+            return {kExitFile, FileFailure(r, profiles.TextPath())};
     }
     return {kExitOk, done};
 }
@@ -213,7 +213,11 @@ bool ParseSetRequest(const QStringList& all, SetRequest& out, QString& error)
         QString hex = a[1];
         if (hex.startsWith('#'))
             hex = hex.mid(1);
-        bool ok = hex.size() == 6;
+        // toUInt alone takes "0x12", "+1234" and blanks too.
+        bool ok = hex.size() == 6 && std::all_of(hex.begin(), hex.end(), [](QChar c) {
+                      const char16_t u = c.toLower().unicode();
+                      return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f');
+                  });
         const uint value = ok ? hex.toUInt(&ok, 16) : 0;
         if (!ok) {
             error = QStringLiteral("A colour is six hex digits RRGGBB, not \"%1\"").arg(a[1]);

@@ -63,13 +63,11 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
     ProfileStore& profiles = s.Profiles();
     bool saved = true;
     if (IoResult r = profiles.SaveCurrentProfile(); !r) {
-        cli.Fail(kExitFile,
-                 QStringLiteral("Cannot write %1: %2").arg(Q(profiles.RecordPath()), Q(r.error)));
+        cli.Fail(kExitFile, FileFailure(r, profiles.RecordPath()));
         saved = false;
     }
     if (IoResult r = profiles.WriteButtonLabels(); !r) {
-        cli.Fail(kExitFile,
-                 QStringLiteral("Cannot write %1: %2").arg(Q(profiles.TextPath()), Q(r.error)));
+        cli.Fail(kExitFile, FileFailure(r, profiles.TextPath()));
         saved = false;
     }
     s.Settings().Applied() = snapshot;
@@ -111,11 +109,15 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
     if (!reached.isEmpty() && result.Ok()) {
         QStringList names;
         for (const QJsonValue& d : reached) names << d.toString();
-        cli.Print(QStringLiteral("%1 to %2 (%3 transfers); profile %4 saved.\n")
+        const int profile = s.Settings().CurrentProfile() + 1;
+        const QString stored =
+            saved ? QStringLiteral("profile %1 saved").arg(profile)
+                  : QStringLiteral("profile %1 could not be saved (see above)").arg(profile);
+        cli.Print(QStringLiteral("%1 to %2 (%3 transfers); %4.\n")
                       .arg(done)
                       .arg(names.join(", "))
                       .arg(result.transfers)
-                      .arg(s.Settings().CurrentProfile() + 1));
+                      .arg(stored));
     }
 }
 
@@ -147,6 +149,8 @@ void CmdApply(Cli& cli)
         profiles.ReadProfileTexts();
         s.Captions().SetCaptions(profiles.Labels());
     }
+    if (RefusedDamagedRecord(cli, s))
+        return;
     s.BuildMacroSlots(s.Working());
     ApplyRecord(cli, s, QStringLiteral("Applying"), QStringLiteral("Applied"));
 }

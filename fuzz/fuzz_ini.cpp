@@ -1,5 +1,5 @@
-// INI text of any kind through the reader and the writer: no crash, and a written value always
-// reads back as written.
+// INI text of any kind through the reader and the writer: no crash, a written value always
+// reads back as written, and bytes that are no text are left alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string key = kKeys[(op / 6) % 6];
     const std::string value = kValues[(op / 36) % 6];
 
+    // A file that is no text is never written over.
+    if (!ini.Check("f.ini")) {
+        if (ini.WriteString("f.ini", section, key, value) || ini.DeleteSection("f.ini", section) ||
+            ini.ReplaceSection("f.ini", section, {{key, value}}) || fs.Files().at("f.ini") != text)
+            std::abort();
+        return 0;
+    }
     ini.GetString("f.ini", section, key);
     ini.GetInt("f.ini", section, key, -1);
     ini.GetKeys("f.ini", section);

@@ -148,6 +148,11 @@ enum class TextId : std::size_t {
     TextOk,
     TextYes,
     TextNo,
+    // Damaged profile files (%1, %2: Qt-style placeholders)
+    TextProfileFileUnreadable,
+    TextProfileRecordMissing,
+    TextProfileRecordDamaged,
+    TextImportLabelsMissing,
     Count
 };
 

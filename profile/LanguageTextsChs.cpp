@@ -146,6 +146,14 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextOk, "确定"},
     {TextId::TextYes, "是"},
     {TextId::TextNo, "否"},
+    // Damaged profile files
+    {TextId::TextProfileFileUnreadable,
+     "无法读取配置文件 %1（%2）。该文件保持原样，未从中读取任何设置。"},
+    {TextId::TextProfileRecordMissing, "配置 %1 的设置文件丢失，该配置已恢复为出厂设置。"},
+    {TextId::TextProfileRecordDamaged,
+     "配置 %1 的设置文件已损坏（%2 字节，应为 1885 "
+     "字节）。文件保持原样，在您重置该配置或载入已保存的配置之前，不会向鼠标发送任何设置。"},
+    {TextId::TextImportLabelsMissing, "未找到按键名称文件 %1，按键名称已根据按键功能生成。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -146,6 +146,14 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextOk, "確定"},
     {TextId::TextYes, "是"},
     {TextId::TextNo, "否"},
+    // Damaged profile files
+    {TextId::TextProfileFileUnreadable,
+     "無法讀取設定檔檔案 %1（%2）。該檔案保持原樣，未從中讀取任何設定。"},
+    {TextId::TextProfileRecordMissing, "設定檔 %1 的設定資料檔案遺失，該設定檔已恢復為出廠設定。"},
+    {TextId::TextProfileRecordDamaged,
+     "設定檔 %1 的設定資料檔案已損毀（%2 位元組，應為 1885 "
+     "位元組）。檔案保持原樣，在您重設該設定檔或載入已儲存的設定檔之前，不會向滑鼠傳送任何設定。"},
+    {TextId::TextImportLabelsMissing, "找不到按鍵名稱檔案 %1，按鍵名稱已依按鍵功能產生。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

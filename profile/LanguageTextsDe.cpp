@@ -160,6 +160,20 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextOk, "OK"},
     {TextId::TextYes, "Ja"},
     {TextId::TextNo, "Nein"},
+    // Damaged profile files
+    {TextId::TextProfileFileUnreadable,
+     "Die Profildatei %1 kann nicht gelesen werden (%2). Sie bleibt unverändert, und es "
+     "wurden keine Einstellungen daraus übernommen."},
+    {TextId::TextProfileRecordMissing,
+     "Die Einstellungsdatei von Profil %1 fehlte. Das Profil beginnt wieder mit den "
+     "Werkseinstellungen."},
+    {TextId::TextProfileRecordDamaged,
+     "Die Einstellungsdatei von Profil %1 ist beschädigt (%2 statt 1885 Bytes). Sie bleibt "
+     "erhalten, und nichts wird an die Maus gesendet, bis Sie das Profil zurücksetzen oder ein "
+     "gespeichertes laden."},
+    {TextId::TextImportLabelsMissing,
+     "Die Datei mit den Tastenbeschriftungen %1 wurde nicht gefunden. Die Beschriftungen "
+     "wurden aus den Tastenfunktionen übernommen."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -154,6 +154,19 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextOk, "OK"},
     {TextId::TextYes, "Yes"},
     {TextId::TextNo, "No"},
+    // Damaged profile files
+    {TextId::TextProfileFileUnreadable,
+     "The profile file %1 cannot be read (%2). It was left as it is, and no settings were "
+     "taken from it."},
+    {TextId::TextProfileRecordMissing,
+     "The settings file of profile %1 was missing. The profile starts again from the factory "
+     "settings."},
+    {TextId::TextProfileRecordDamaged,
+     "The settings file of profile %1 is damaged (%2 bytes instead of 1885). It is kept as it "
+     "is and nothing is sent to the mouse until you reset the profile or load a saved one."},
+    {TextId::TextImportLabelsMissing,
+     "The button labels file %1 was not found. The labels were taken from the button "
+     "functions."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -1,5 +1,6 @@
 #include "profile/ProfileStore.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/Trace.h"
@@ -63,14 +64,17 @@ void ProfileStore::RebuildPaths()
 
 ProfileStore::RecordLoad ProfileStore::ReadRecord(const std::string& path, const char* missingTrace)
 {
+    recordMissing_ = false;
     if (!fs_.Exists(path)) {
         Trace("%s", missingTrace);
+        recordMissing_ = true;
         return RecordLoad::Missing;
     }
     std::string bytes;
     if (IoResult r = fs_.ReadFile(path, bytes); !r) {
         Trace("Config file %s could not be read: %s", path.c_str(), r.error.c_str());
         damagedRecord_ = path;
+        damaged_ = {path, -1, r.error};
         return RecordLoad::Damaged;
     }
     uint8_t flag = 0;
@@ -80,6 +84,7 @@ ProfileStore::RecordLoad ProfileStore::ReadRecord(const std::string& path, const
         Trace("Config file %s has %zu bytes, %zu needed; not loaded.", path.c_str(), bytes.size(),
               kRecordFileSize);
         damagedRecord_ = path;
+        damaged_ = {path, static_cast<long long>(bytes.size()), {}};
         return RecordLoad::Damaged;
     }
     if (damagedRecord_ == path)
@@ -91,10 +96,20 @@ ProfileStore::RecordLoad ProfileStore::ReadRecord(const std::string& path, const
 bool ProfileStore::ResolveCurrentProfile()
 {
     const std::string list = BaseTextPath();
+    listProblem_ = ini_.Check(list);
+    if (!listProblem_) {
+        Trace("Profile list unreadable: %s", listProblem_.error.c_str());
+        return false;
+    }
     const std::string current = ini_.GetString(list, kProfileSection, "CurProfileName");
     const int count = ParseLeadingInt(ini_.GetString(list, kProfileSection, "ItemCount"));
     if (count <= 0 || count > 6) {
         Trace("Profile list unusable: ItemCount %d", count);
+        listProblem_ = IoResult::Fail(
+                           "the profile list is missing or damaged (\"ItemCount\" "
+                           "is not 1 to 6)",
+                           EINVAL)
+                           .About(list, true);
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -120,6 +135,9 @@ bool ProfileStore::LoadCurrentProfile()
             settings_.SetLastSwitchedProfile(settings_.CurrentProfile());
     }
     const bool loaded = ReadRecord(recordPath_, kMissingRecord) == RecordLoad::Loaded;
+    // A reset loads the base files: their record replaces a damaged one at the next save.
+    if (loaded && settings_.UseBaseFiles())
+        damagedRecord_.clear();
     if (macroHook_)
         macroHook_(settings_.Working());
     return loaded;
@@ -164,11 +182,25 @@ IoResult ProfileStore::AutoSave()
     if (!damagedRecord_.empty() &&
         damagedRecord_ == ProfileRecordPath(settings_.CurrentProfile())) {
         Trace("Not saving over %s: it could not be loaded.", damagedRecord_.c_str());
-        return IoResult::Fail("The profile file " + damagedRecord_ +
-                                  " is damaged and was kept as it is; Apply replaces it.",
-                              EIO);
+        return IoResult::Fail(
+            "The profile file " + damagedRecord_ +
+                " is damaged and was kept as it is; a reset or an import replaces it.",
+            EIO);
     }
     return SaveCurrentProfile();
+}
+
+bool ProfileStore::CurrentRecordDamaged() const
+{
+    return !damagedRecord_.empty() &&
+           damagedRecord_ == ProfileRecordPath(settings_.CurrentProfile());
+}
+
+bool ProfileStore::TakeRestartedRecord(std::string& path)
+{
+    path = std::move(restartedRecord_);
+    restartedRecord_.clear();
+    return !path.empty();
 }
 
 IoResult ProfileStore::FirstUseCheck(bool onlyWhenN)
@@ -179,14 +211,40 @@ IoResult ProfileStore::FirstUseCheck(bool onlyWhenN)
 
 IoResult ProfileStore::FirstUseCheck(bool onlyWhenN, bool& stamped)
 {
+    stamped = false;
+    // A text file that cannot be read says nothing about first use.
+    if (IoResult r = ini_.Check(textPath_); !r)
+        return r;
     const std::string flag = ini_.GetString(textPath_, kProfileSection, "IsDefault");
     stamped = flag == "N" || (!onlyWhenN && flag.empty());
+    // A profile set up before whose record file has gone starts again as at first use, from
+    // the base record, rather than carrying another profile's record or zeros.
+    const bool restarted = !onlyWhenN && !stamped && recordMissing_ &&
+                           recordPath_ == ProfileRecordPath(settings_.CurrentProfile());
+    if (restarted) {
+        Trace("Config file %s is missing; the profile starts again.", recordPath_.c_str());
+        std::string bytes;
+        uint8_t baseFlag = 0;
+        if (fs_.ReadFile(BaseRecordPath(), bytes))
+            DecodeRecordFile(bytes, settings_.Working(), baseFlag);
+        restartedRecord_ = recordPath_;
+        stamped = true;
+    }
     if (stamped) {
         settings_.ApplyFactoryDefaults();
-        const IoResult marked = ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
-        return FirstFailure(marked, AutoSave());
+        if (!writable_)
+            return IoResult::Ok();
+        // The mark only follows a saved record: a kill in between must not leave a profile
+        // marked as set up without one.
+        if (IoResult saved = AutoSave(); !saved)
+            return saved;
+        if (restarted) {
+            recordMissing_ = false;
+            return IoResult::Ok();
+        }
+        return ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
     }
-    if (flag == "Y")
+    if (flag == "Y" || !writable_)
         return IoResult::Ok();
     return ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
 }
@@ -301,6 +359,8 @@ ImportResult ProfileStore::Import(const std::string& path)
         uint8_t flag = 0;
         DecodeRecordFile(bytes, settings_.Working(), flag);
         Trace("Program First Run Flag:%d\nRead Size is: %d", flag, static_cast<int>(kRecordSize));
+        // The imported record replaces a damaged one at the next save.
+        damagedRecord_.clear();
     }
     if (result.status == ImportStatus::WrongSize)
         Trace("Profile file %s is not %zu bytes; not loaded.", path.c_str(), kRecordFileSize);
@@ -308,7 +368,20 @@ ImportResult ProfileStore::Import(const std::string& path)
     if (result.status != ImportStatus::Imported)
         return result;
     settings_.SetIgnoreNextSwitch(true);
-    ReadProfileTexts(LabelPathFor(path));
+    const std::string labels = LabelPathFor(path);
+    // Empty captions would be stored at the next Apply: the record's own functions name them.
+    if (!fs_.Exists(labels) || !ini_.Check(labels)) {
+        Trace("Label file %s missing or unreadable; captions from the functions.", labels.c_str());
+        result.labelsMissing = true;
+        result.labelsPath = labels;
+        labels_ = {};
+        if (captionHook_) {
+            const ButtonCaptions captions = captionHook_(settings_.Working());
+            std::copy(captions.begin(), captions.end(), labels_.begin());
+        }
+    } else {
+        ReadProfileTexts(labels);
+    }
     RefreshWindow();
     return result;
 }
@@ -330,7 +403,9 @@ IoResult ProfileStore::Export(const std::string& path)
     if (!labels)
         return labels;
     LoadCurrentProfile();
-    if (IoResult r = FirstUseCheck(true); !r)
+    if (!listProblem_)
+        Trace("After the export, the profile list is unusable: %s", listProblem_.error.c_str());
+    else if (IoResult r = FirstUseCheck(true); !r)
         Trace("After the export, the first-use check failed: %s", r.error.c_str());
     if (host_)
         host_->SetCaptions(labels_);
@@ -375,6 +450,9 @@ IoResult ProfileStore::StartUp(
     if (sectionForCode)
         SetLabelSection(sectionForCode(code));
     ReadProfileTexts();
+    // Without a usable list the text path is still "str.ini": no first-use step may run on it.
+    if (!settings_.UseBaseFiles() && !listProblem_)
+        return listProblem_;
     bool stamped = false;
     const IoResult r = FirstUseCheck(false, stamped);
     // The defaults just stamped are the profile's content now; without this, leaving with

@@ -20,8 +20,17 @@ enum class ImportStatus {
 };
 
 struct ImportResult {
+    ImportResult(ImportStatus s = ImportStatus::Imported, std::string e = {})
+        : status(s), error(std::move(e))
+    {
+    }
+
     ImportStatus status = ImportStatus::Imported;
     std::string error;  // the system's text for Unreadable
+    // Imported, but the label file (`labelsPath`) was missing or unreadable: the labels were
+    // made from the record's button functions (see SetCaptionHook). The user should be told.
+    bool labelsMissing = false;
+    std::string labelsPath;
 };
 
 // Owns the data-folder paths and runs every profile-file operation on the settings store; the
@@ -38,9 +47,16 @@ public:
     void SetPanelHost(PanelHost* host) { host_ = host; }
     // Rebuilds the macro area of a record from the macro file (Load current profile, step 5).
     void SetMacroHook(MacroHook hook) { macroHook_ = std::move(hook); }
+    // The captions the record's stored button functions give their controls, in the interface
+    // language; labels of an import without its label file. Without it they stay empty.
+    using CaptionHook = std::function<ButtonCaptions(const SettingsRecord&)>;
+    void SetCaptionHook(CaptionHook hook) { captionHook_ = std::move(hook); }
     // The label section of the interface language ("Setting-EN", or "" for an unknown code).
     void SetLabelSection(std::string section) { labelSection_ = std::move(section); }
     const std::string& LabelSection() const { return labelSection_; }
+    // Off for commands that only read: the first-use step then changes the working copy but
+    // writes nothing. On by default.
+    void SetWritable(bool writable) { writable_ = writable; }
 
     const std::string& DataFolder() const { return folder_; }
     std::string MacroFilePath() const { return folder_ + "record.ini"; }
@@ -57,7 +73,8 @@ public:
 
     // Start-up: Load current profile, Commit applied copy, read the language code and set the
     // label section to sectionForCode(code), Read profile texts, First-use check (when that
-    // stamps the defaults, they are committed as the applied copy too).
+    // stamps the defaults, they are committed as the applied copy too). A profile list or text
+    // file that cannot be read is returned (`read` set) and no first-use step runs.
     IoResult StartUp(const std::function<std::string(const std::string& code)>& sectionForCode);
     // Mouse arrival, restore from the tray, the launcher: Load current profile, Read profile
     // texts, then refresh the panels and captions. The applied copy is not changed.
@@ -75,11 +92,30 @@ public:
     // to "str<n>.ini".
     IoResult SaveCurrentProfile();
     // "IsDefault" of the current text file: "N" or empty (only "N" when onlyWhenN) applies the
-    // factory defaults and saves; "Y" is written unless it is there already.
+    // factory defaults and saves the record, then writes the mark; "Y" is written unless it is
+    // there already. A profile marked "Y" whose record file is missing starts again from the
+    // base record with the factory defaults (see TakeRestartedRecord).
     IoResult FirstUseCheck(bool onlyWhenN = false);
     // Sets the current profile index from "CurProfileName" and the "Item<i>" names of "str.ini"
     // (last match wins, no match keeps it); false when "ItemCount" is not 1..6.
     bool ResolveCurrentProfile();
+    // True while the current profile's record file exists but could not be loaded (empty,
+    // short or unreadable) and neither a reset nor an import has replaced the working copy:
+    // such a record is neither shown nor sent nor saved over.
+    bool CurrentRecordDamaged() const;
+    // The damaged record file as last found: its path, its size (-1 when it could not be read)
+    // and the system's reason when it could not be read.
+    struct DamagedRecord {
+        std::string path;
+        long long size = -1;
+        std::string error;
+    };
+    const DamagedRecord& Damaged() const { return damaged_; }
+    // A record file found missing of a profile that was set up before starts again from the
+    // base record; true (once) with its path when that happened, so the user can be told.
+    bool TakeRestartedRecord(std::string& path);
+    // Why the last resolution found the list unusable (names "str.ini"); Ok when it was usable.
+    const IoResult& ListProblem() const { return listProblem_; }
 
     // Switch request of the profile list (index 0..5): swallowed once after an import, only
     // closes the list for the active profile; otherwise loads profile n (first-use check
@@ -126,11 +162,17 @@ private:
     SettingsStore& settings_;
     PanelHost* host_ = nullptr;
     MacroHook macroHook_;
+    CaptionHook captionHook_;
     std::string labelSection_;
     std::string recordPath_;
     std::string textPath_;
     LabelStrings labels_;
     std::string damagedRecord_;  // a record file that exists but could not be loaded
+    IoResult listProblem_;
+    DamagedRecord damaged_;
+    bool recordMissing_ = false;  // the last record read found no file
+    bool writable_ = true;
+    std::string restartedRecord_;  // see TakeRestartedRecord
 };
 
 }  // namespace brevak

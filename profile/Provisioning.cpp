@@ -78,4 +78,17 @@ IoResult ProvisionDataFolder(FileSystem& fs, const std::string& folder, const st
     return result;
 }
 
+bool NeedsProvisioning(FileSystem& fs, const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    if (!fs.IsDirectory(folder) || !fs.Exists(folder + "config.bin") ||
+        !fs.Exists(folder + "str.ini"))
+        return true;
+    for (int i = 0; i < 6; ++i)
+        if (!fs.Exists(folder + "str" + std::to_string(i) + ".ini"))
+            return true;
+    return false;
+}
+
 }  // namespace brevak

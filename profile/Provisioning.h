@@ -12,5 +12,7 @@ namespace brevak {
 // "str5.ini" (the base button labels and the language code). Existing files are never touched.
 // `locale` is the user's locale name ("de_DE.UTF-8"); it picks the language.
 IoResult ProvisionDataFolder(FileSystem& fs, const std::string& folder, const std::string& locale);
+// True when ProvisionDataFolder would create something.
+bool NeedsProvisioning(FileSystem& fs, const std::string& folder);
 
 }  // namespace brevak

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <string>
 
 namespace brevak {
@@ -17,6 +18,28 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is none). A loop gives
+// the path back: the save then fails on it with ELOOP.
+std::string FollowLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            return current;
+        const std::string next(target, static_cast<std::size_t>(n));
+        const auto slash = current.find_last_of('/');
+        current = next.front() == '/' || slash == std::string::npos
+                      ? next
+                      : current.substr(0, slash + 1) + next;
+    }
+    return path;
 }
 
 std::string TempNameFor(const std::string& path, unsigned attempt)
@@ -38,8 +61,20 @@ PosixFileSystem::PosixFileSystem(FileOps& ops) : ops_(ops) {}
 IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& bytes,
                                    std::size_t maxBytes)
 {
+    return ReadWhole(path, bytes, maxBytes).About(path, true);
+}
+
+IoResult PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
+    return ReplaceFile(path, bytes).About(path, false);
+}
+
+IoResult PosixFileSystem::ReadWhole(const std::string& path, std::string& bytes,
+                                    std::size_t maxBytes)
+{
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO or a device cannot hang; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return IoResult::FromErrno(errno);
     struct stat st {};
@@ -51,6 +86,10 @@ IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& bytes,
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return IoResult::FromErrno(EISDIR);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return IoResult::Fail("it is not a regular file", EINVAL);
     }
     if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -81,8 +120,11 @@ IoResult PosixFileSystem::ReadFile(const std::string& path, std::string& bytes,
     return IoResult::Ok();
 }
 
-IoResult PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes)
+IoResult PosixFileSystem::ReplaceFile(const std::string& linkOrFile, std::string_view bytes)
 {
+    // A link (dotfile repositories are made of them) stays; the file it points to is replaced,
+    // with the temporary file in that file's folder so the rename stays atomic.
+    const std::string path = FollowLinks(linkOrFile);
     unsigned mode = 0;
     const int statErr = ops_.Mode(path, mode);
     if (statErr != 0 && statErr != ENOENT)
@@ -157,7 +199,8 @@ IoResult PosixFileSystem::CreateDirectories(const std::string& path)
 
 IoResult PosixFileSystem::RemoveFile(const std::string& path)
 {
-    return ::unlink(path.c_str()) == 0 ? IoResult::Ok() : IoResult::FromErrno(errno);
+    return ::unlink(path.c_str()) == 0 ? IoResult::Ok()
+                                       : IoResult::FromErrno(errno).About(path, false);
 }
 
 }  // namespace brevak

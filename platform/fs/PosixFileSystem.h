@@ -21,6 +21,9 @@ public:
     IoResult RemoveFile(const std::string& path) override;
 
 private:
+    IoResult ReadWhole(const std::string& path, std::string& bytes, std::size_t maxBytes);
+    IoResult ReplaceFile(const std::string& linkOrFile, std::string_view bytes);
+
     PosixFileOps ownOps_;
     FileOps& ops_;
 };

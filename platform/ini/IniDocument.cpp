@@ -1,6 +1,7 @@
 #include "platform/ini/IniDocument.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace brevak {
 namespace {
@@ -32,14 +33,17 @@ void AppendUtf8(std::string& out, uint32_t cp)
     }
 }
 
-std::string Utf16LeToUtf8(std::string_view raw)
+std::string Utf16ToUtf8(std::string_view raw, bool bigEndian)
 {
     std::string out;
     out.reserve(raw.size());
     const std::size_t units = raw.size() / 2;  // an odd last byte is not a character
     auto unit = [&](std::size_t i) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(raw[2 * i])) |
-               static_cast<uint32_t>(static_cast<uint8_t>(raw[2 * i + 1])) << 8;
+        const auto lo =
+            static_cast<uint32_t>(static_cast<uint8_t>(raw[2 * i + (bigEndian ? 1 : 0)]));
+        const auto hi =
+            static_cast<uint32_t>(static_cast<uint8_t>(raw[2 * i + (bigEndian ? 0 : 1)]));
+        return lo | hi << 8;
     };
     for (std::size_t i = 0; i < units; ++i) {
         const uint32_t u = unit(i);
@@ -56,14 +60,39 @@ std::string Utf16LeToUtf8(std::string_view raw)
     return out;
 }
 
+// Every other byte 0, starting at `zeroAt`, and none of the others: ASCII-range UTF-16.
+bool LooksLikeBomlessUtf16(std::string_view raw, std::size_t zeroAt)
+{
+    if (raw.size() < 2 || raw.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i < raw.size(); i += 2) {
+        if (raw[i + zeroAt] != '\0' || raw[i + 1 - zeroAt] == '\0')
+            return false;
+    }
+    return true;
+}
+
+// Text people write holds no NUL and no control character but tab, line ends, form feed and
+// the old end-of-file mark; binary data nearly always does.
+bool IsText(std::string_view text)
+{
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' && b != 0x1A)
+            return false;
+    }
+    return true;
+}
+
 // Invalid UTF-8 becomes U+FFFD, so any text can be stored as UTF-16.
-std::string Utf8ToUtf16Le(std::string_view text)
+std::string Utf8ToUtf16(std::string_view text, bool bigEndian)
 {
     std::string out;
     out.reserve(text.size() * 2);
     auto put = [&](uint32_t u) {
-        out.push_back(static_cast<char>(u & 0xFF));
-        out.push_back(static_cast<char>(u >> 8));
+        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        out.push_back(bigEndian ? hi : lo);
+        out.push_back(bigEndian ? lo : hi);
     };
     std::size_t i = 0;
     while (i < text.size()) {
@@ -108,18 +137,29 @@ std::string Utf8ToUtf16Le(std::string_view text)
 
 }  // namespace
 
-IniDocument ParseIniDocument(std::string_view raw)
+bool ParseIniDocument(std::string_view raw, IniDocument& out)
 {
     IniDocument doc;
     std::string decoded;
-    if (raw.size() >= 2 && raw[0] == '\xFF' && raw[1] == '\xFE') {
-        doc.encoding = IniEncoding::Utf16Le;
-        decoded = Utf16LeToUtf8(raw.substr(2));
+    const auto fromUtf16 = [&](IniEncoding encoding, std::string_view units, bool bigEndian) {
+        doc.encoding = encoding;
+        decoded = Utf16ToUtf8(units, bigEndian);
         raw = decoded;
+    };
+    if (raw.size() >= 2 && raw[0] == '\xFF' && raw[1] == '\xFE') {
+        fromUtf16(IniEncoding::Utf16Le, raw.substr(2), false);
+    } else if (raw.size() >= 2 && raw[0] == '\xFE' && raw[1] == '\xFF') {
+        fromUtf16(IniEncoding::Utf16Be, raw.substr(2), true);
     } else if (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF") {
         doc.encoding = IniEncoding::Utf8Bom;
         raw.remove_prefix(3);
+    } else if (LooksLikeBomlessUtf16(raw, 1)) {
+        fromUtf16(IniEncoding::Utf16LeNoBom, raw, false);
+    } else if (LooksLikeBomlessUtf16(raw, 0)) {
+        fromUtf16(IniEncoding::Utf16BeNoBom, raw, true);
     }
+    if (!IsText(raw))
+        return false;
     bool endSeen = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -139,7 +179,8 @@ IniDocument ParseIniDocument(std::string_view raw)
     }
     if (start < raw.size())
         doc.lines.emplace_back(raw.substr(start));
-    return doc;
+    out = std::move(doc);
+    return true;
 }
 
 std::string SerializeIniDocument(const IniDocument& doc)
@@ -155,7 +196,18 @@ std::string SerializeIniDocument(const IniDocument& doc)
         case IniEncoding::Utf8Bom:
             return "\xEF\xBB\xBF" + text;
         case IniEncoding::Utf16Le:
-            return "\xFF\xFE" + Utf8ToUtf16Le(text);
+            return "\xFF\xFE" + Utf8ToUtf16(text, false);
+        case IniEncoding::Utf16Be:
+            return "\xFE\xFF" + Utf8ToUtf16(text, true);
+        case IniEncoding::Utf16LeNoBom:
+        case IniEncoding::Utf16BeNoBom: {
+            const bool bigEndian = doc.encoding == IniEncoding::Utf16BeNoBom;
+            std::string units = Utf8ToUtf16(text, bigEndian);
+            // Text beyond the ASCII range could no longer be recognised without its BOM.
+            if (!units.empty() && !LooksLikeBomlessUtf16(units, bigEndian ? 0 : 1))
+                return (bigEndian ? "\xFE\xFF" : "\xFF\xFE") + units;
+            return units;
+        }
     }
     return text;
 }

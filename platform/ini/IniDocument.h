@@ -8,7 +8,9 @@
 
 namespace brevak {
 
-enum class IniEncoding { Utf8, Utf8Bom, Utf16Le };
+// The UTF-16 forms without BOM are only recognised for text in the ASCII range, where every
+// other byte is 0 and the order cannot be mistaken.
+enum class IniEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Utf16LeNoBom, Utf16BeNoBom };
 
 struct IniDocument {
     IniEncoding encoding = IniEncoding::Utf8;
@@ -18,9 +20,11 @@ struct IniDocument {
 
 inline constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
-// Splits raw file bytes into lines: UTF-8 with or without BOM, or UTF-16LE with BOM; CRLF, LF
-// and CR all end a line. The first line end found is kept for writing back.
-IniDocument ParseIniDocument(std::string_view raw);
+// Splits raw file bytes into lines: UTF-8 with or without BOM, UTF-16 with BOM in either byte
+// order, or ASCII-range UTF-16 without BOM; CRLF, LF and CR all end a line. The first line end
+// found is kept for writing back. False for bytes that are no text (NULs or other control
+// characters): such a file must be neither read as empty nor written over.
+bool ParseIniDocument(std::string_view raw, IniDocument& doc);
 // The bytes to store, in the document's own encoding and line end.
 std::string SerializeIniDocument(const IniDocument& doc);
 

@@ -26,7 +26,7 @@ std::string Truncated(std::string text)
 }
 
 // A line break or NUL inside a written name or value would end the line early and let the text
-// add keys or sections of its own.
+// add keys or sections of its own; other control characters would make the file read as no text.
 std::string OneLine(const std::string& text)
 {
     std::string out;
@@ -34,7 +34,8 @@ std::string OneLine(const std::string& text)
     for (char c : text) {
         if (c == '\0')
             continue;
-        out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+        const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\t';
+        out.push_back(control ? ' ' : c);
     }
     return out;
 }
@@ -63,13 +64,22 @@ void SeparateFromPrevious(IniDocument& doc)
         doc.lines.emplace_back();
 }
 
-// Loads a file for reading; a missing or unreadable file reads as empty.
+constexpr int kNotText = 84;  // EILSEQ
+
+IoResult NotText(const std::string& file)
+{
+    return IoResult::Fail("it is not a text file in UTF-8 or UTF-16", kNotText).About(file, true);
+}
+
+// Loads a file for reading; a missing, unreadable or unparseable file reads as empty (Check
+// tells them apart).
 IniDocument LoadForRead(FileSystem& fs, const std::string& file)
 {
     std::string raw;
-    if (!fs.ReadFile(file, raw))
+    IniDocument doc;
+    if (!fs.ReadFile(file, raw) || !ParseIniDocument(raw, doc))
         return {};
-    return ParseIniDocument(raw);
+    return doc;
 }
 
 // Loads a file for rewriting. A file that exists but cannot be read is an error: writing over
@@ -82,8 +92,9 @@ IoResult LoadForWrite(FileSystem& fs, const std::string& file, IniDocument& doc,
     std::string raw;
     IoResult r = fs.ReadFile(file, raw);
     if (!r)
-        return r;
-    doc = ParseIniDocument(raw);
+        return r.About(file, true);
+    if (!ParseIniDocument(raw, doc))
+        return NotText(file);
     return IoResult::Ok();
 }
 
@@ -142,6 +153,17 @@ int ParseLeadingInt(std::string_view text)
 }
 
 PrivateProfile::PrivateProfile(FileSystem& fs) : fs_(fs) {}
+
+IoResult PrivateProfile::Check(const std::string& file)
+{
+    if (!fs_.Exists(file))
+        return IoResult::Ok();
+    std::string raw;
+    if (IoResult r = fs_.ReadFile(file, raw); !r)
+        return r.About(file, true);
+    IniDocument doc;
+    return ParseIniDocument(raw, doc) ? IoResult::Ok() : NotText(file);
+}
 
 std::string PrivateProfile::GetString(const std::string& file, const std::string& section,
                                       const std::string& key, const std::string& fallback)
@@ -248,7 +270,7 @@ IoResult PrivateProfile::WriteStrings(const std::string& file, const std::string
         while (at > header + 1 && IsBlank(doc.lines[at - 1])) --at;
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
     }
-    return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
+    return fs_.WriteFileAtomic(file, SerializeIniDocument(doc)).About(file, false);
 }
 
 IoResult PrivateProfile::DeleteSection(const std::string& file, const std::string& section)
@@ -259,7 +281,7 @@ IoResult PrivateProfile::DeleteSection(const std::string& file, const std::strin
         return r;
     if (!exists || RemoveSections(doc, section) == kNoLine)
         return IoResult::Ok();
-    return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
+    return fs_.WriteFileAtomic(file, SerializeIniDocument(doc)).About(file, false);
 }
 
 IoResult PrivateProfile::ReplaceSection(
@@ -286,7 +308,7 @@ IoResult PrivateProfile::ReplaceSection(
         block.push_back("");
     doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), block.begin(),
                      block.end());
-    return fs_.WriteFileAtomic(file, SerializeIniDocument(doc));
+    return fs_.WriteFileAtomic(file, SerializeIniDocument(doc)).About(file, false);
 }
 
 }  // namespace brevak

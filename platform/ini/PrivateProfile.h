@@ -21,6 +21,11 @@ class PrivateProfile {
 public:
     explicit PrivateProfile(FileSystem& fs);  // borrows fs
 
+    // Reads see a file that cannot be read or is no text as empty; this tells them apart: Ok
+    // for a missing or readable file, else the failure naming the file. Writes refuse such a
+    // file, so it stays as it is.
+    IoResult Check(const std::string& file);
+
     std::string GetString(const std::string& file, const std::string& section,
                           const std::string& key, const std::string& fallback = "");
     // GetPrivateProfileInt: leading blanks skipped, optional sign, leading decimal digits;

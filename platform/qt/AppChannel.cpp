@@ -1,11 +1,11 @@
 #include "platform/qt/AppChannel.h"
 
 #include <QDir>
-#include <QLocalServer>
 #include <QLocalSocket>
 
 #include "platform/Trace.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/qt/UserSocketServer.h"
 
 namespace brevak {
 
@@ -61,29 +61,23 @@ QByteArray AppRequest::ToLine() const
     return activationToken.isEmpty() ? QByteArray("show") : "show " + activationToken;
 }
 
-AppChannelServer::AppChannelServer(QObject* parent) : QObject(parent) {}
+AppChannelServer::AppChannelServer(QObject* parent)
+    : QObject(parent), server_(new UserSocketServer(this))
+{
+    connect(server_, &UserSocketServer::accepted, this, &AppChannelServer::OnAccepted);
+}
 
 AppChannelServer::~AppChannelServer() = default;
 
 bool AppChannelServer::Listen(const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    delete server_;
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path);
-    if (!server_->listen(path)) {
-        Trace("Cannot listen on %s: %s", qPrintable(path), qPrintable(server_->errorString()));
-        return false;
-    }
-    connect(server_, &QLocalServer::newConnection, this, &AppChannelServer::OnNewConnection);
-    return true;
+    // The caller holds the single-instance lock: a socket at the path is a leftover.
+    return server_->Listen(path, false);
 }
 
 QString AppChannelServer::errorString() const
 {
-    return server_ ? server_->errorString() : QStringLiteral("not listening");
+    return server_->errorString();
 }
 
 void AppChannelServer::SetReady(bool ready)
@@ -92,14 +86,11 @@ void AppChannelServer::SetReady(bool ready)
     while (ready_ && !pending_.isEmpty()) Deliver(pending_.takeFirst());
 }
 
-void AppChannelServer::OnNewConnection()
+void AppChannelServer::OnAccepted(QLocalSocket* socket)
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (socket->bytesAvailable() > 0)
-            OnReadable(socket);
-    }
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
+    if (socket->bytesAvailable() > 0)
+        OnReadable(socket);
 }
 
 void AppChannelServer::OnReadable(QLocalSocket* socket)

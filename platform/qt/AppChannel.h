@@ -8,10 +8,11 @@
 #include <QString>
 #include <functional>
 
-class QLocalServer;
 class QLocalSocket;
 
 namespace brevak {
+
+class UserSocketServer;
 
 // File name of the channel's socket in UserRuntimeDirectory().
 inline constexpr const char* kAppChannelName = "Brevak-10800dpi.socket";
@@ -35,7 +36,8 @@ struct AppRequest {
 // when it is called (start-up runs event loops, for instance under the splash, before the window
 // can act on them). Each request is answered "ok" once it is taken, so a sender knows it arrived;
 // a "show" is answered a second time when it was handled: "shown", or "refused " and the reason
-// (UTF-8, base64) for the sender to pass on to the user.
+// (UTF-8, base64) for the sender to pass on to the user. Only this user's programs are heard: a
+// connection from another user is closed unanswered.
 class AppChannelServer : public QObject {
     Q_OBJECT
 public:
@@ -60,7 +62,7 @@ signals:
     void quitRequested();
 
 private:
-    void OnNewConnection();
+    void OnAccepted(QLocalSocket* socket);
     void OnReadable(QLocalSocket* socket);
     struct Pending {
         AppRequest request;
@@ -68,7 +70,7 @@ private:
     };
     void Deliver(const Pending& pending);
 
-    QLocalServer* server_ = nullptr;
+    UserSocketServer* server_ = nullptr;
     bool ready_ = false;
     QList<Pending> pending_;
     ShowHandler showHandler_;

@@ -4,19 +4,38 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace brevak {
+
+// One Notify call as it goes to the service.
+struct NotificationRequest {
+    QString title;
+    QString text;
+    int timeoutMs = 0;
+    uint replacesId = 0;  // the id the service gave the previous notification, 0 for none
+};
 
 class DesktopNotifications : public QObject {
     Q_OBJECT
 public:
+    // Sends one request; `done` runs once when the service has answered (ok and the id it gave
+    // the notification), from the event loop or at once.
+    using Sender = std::function<void(const NotificationRequest& request,
+                                      std::function<void(bool ok, uint id)> done)>;
+
     explicit DesktopNotifications(QString appName, QObject* parent = nullptr);
+    // With another way to send (tests).
+    DesktopNotifications(QString appName, Sender sender, QObject* parent = nullptr);
 
     // True when a notification service is registered on the session bus.
     bool IsAvailable() const;
     // Shows one notification, replacing the previous one of this object (as a tray balloon
     // replaces the last). timeoutMs below kShortestTimeoutMs uses the desktop's own default.
-    // Asynchronous; a missing service or a failed call is traced, never raised.
+    // Asynchronous; a missing service or a failed call is traced, never raised. One call is in
+    // flight at a time and only the newest text waits behind it, so a burst shows one
+    // notification, replaced by the id the service gave the previous one.
     void Notify(const QString& title, const QString& text, int timeoutMs);
 
     static constexpr int kShortestTimeoutMs = 1000;
@@ -24,8 +43,14 @@ public:
     static int ExpireTimeout(int timeoutMs);
 
 private:
+    void Send(const QString& title, const QString& text, int timeoutMs);
+    void SendOverDBus(const NotificationRequest& request, std::function<void(bool, uint)> done);
+
     QString appName_;
+    Sender sender_;
     uint lastId_ = 0;
+    bool inFlight_ = false;
+    std::optional<NotificationRequest> waiting_;
 };
 
 }  // namespace brevak

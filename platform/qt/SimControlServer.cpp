@@ -1,16 +1,11 @@
 #include "platform/qt/SimControlServer.h"
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
-#include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
 
 #include "platform/Trace.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/qt/UserSocketServer.h"
 
 namespace brevak {
 namespace {
@@ -28,16 +23,6 @@ std::optional<SimDevice> DeviceNamed(const QByteArray& word)
     if (word == "pad")
         return SimDevice::Pad;
     return std::nullopt;
-}
-
-// The socket's mode keeps others out already; the check also covers a socket whose mode was
-// widened, and root connecting from another account.
-bool PeerIsThisUser(qintptr fd)
-{
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    return ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
-           credentials.uid == ::getuid();
 }
 
 }  // namespace
@@ -90,9 +75,11 @@ bool SimCommand::Parse(const QByteArray& line, SimCommand& out, QString& error)
 }
 
 SimControlServer::SimControlServer(SimControlTarget& target, QObject* parent)
-    : QObject(parent), target_(target), server_(new QLocalServer(this))
+    : QObject(parent), target_(target), server_(new UserSocketServer(this))
 {
-    connect(server_, &QLocalServer::newConnection, this, &SimControlServer::OnNewConnection);
+    connect(server_, &UserSocketServer::accepted, this, [this](QLocalSocket* socket) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
+    });
 }
 
 SimControlServer::~SimControlServer() = default;
@@ -104,30 +91,9 @@ bool SimControlServer::Listen(const QString& path)
         error_ = QStringLiteral("no private runtime folder for the sim control socket");
         return false;
     }
-    const QByteArray native = QFile::encodeName(path_);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode)) {
-            error_ = QStringLiteral("%1 exists and is not a socket").arg(path_);
-            return false;
-        }
-        QLocalSocket probe;
-        probe.connectToServer(path_);
-        if (probe.waitForConnected(500)) {
-            error_ = QStringLiteral("another program already listens at %1").arg(path_);
-            return false;
-        }
-        // Left behind by a run that crashed.
-        QLocalServer::removeServer(path_);
-    }
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path_)) {
-        error_ = server_->errorString();
-        return false;
-    }
-    ::chmod(native.constData(), 0600);
-    error_.clear();
-    return true;
+    const bool ok = server_->Listen(path_, true);
+    error_ = server_->errorString();
+    return ok;
 }
 
 QByteArray SimControlServer::Execute(const QByteArray& line)
@@ -152,20 +118,6 @@ QByteArray SimControlServer::Execute(const QByteArray& line)
     Trace("sim control: %s -> %s", line.constData(),
           error.isEmpty() ? "ok" : error.toUtf8().constData());
     return error.isEmpty() ? QByteArray("ok") : "error: " + error.toUtf8();
-}
-
-void SimControlServer::OnNewConnection()
-{
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (!PeerIsThisUser(socket->socketDescriptor())) {
-            Trace("sim control: refused a connection from another user");
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
-    }
 }
 
 void SimControlServer::OnReadable(QLocalSocket* socket)

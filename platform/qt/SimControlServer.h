@@ -8,10 +8,11 @@
 
 #include "platform/qt/SimControlTarget.h"
 
-class QLocalServer;
 class QLocalSocket;
 
 namespace brevak {
+
+class UserSocketServer;
 
 // File name of the socket in UserRuntimeDirectory().
 inline constexpr const char* kSimControlName = "Brevak-10800dpi-sim.socket";
@@ -51,11 +52,10 @@ public:
     QByteArray Execute(const QByteArray& line);
 
 private:
-    void OnNewConnection();
     void OnReadable(QLocalSocket* socket);
 
     SimControlTarget& target_;
-    QLocalServer* server_ = nullptr;
+    UserSocketServer* server_ = nullptr;
     QString path_;
     QString error_;
 };

@@ -26,7 +26,7 @@ bool IsPrivateFolderOfUser(const QByteArray& path)
 
 }  // namespace
 
-QString UserRuntimeDirectory(const QString& fallbackParent)
+QString UserRuntimeDirectory(QString* why, const QString& fallbackParent)
 {
     const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty() && xdg.startsWith('/') && IsPrivateFolderOfUser(xdg))
@@ -43,6 +43,12 @@ QString UserRuntimeDirectory(const QString& fallbackParent)
     struct stat st {};
     if (::lstat(own.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
         Trace("Refusing %s: not a folder of this user", own.constData());
+        if (why)
+            *why = QStringLiteral(
+                       "%1 is not a folder of this user, so it cannot hold the lock that "
+                       "keeps two copies of the program apart. Remove it, or set "
+                       "XDG_RUNTIME_DIR to a private folder of yours.")
+                       .arg(QString::fromLocal8Bit(own));
         return {};
     }
     if ((st.st_mode & 077) != 0 && ::chmod(own.constData(), 0700) != 0)
@@ -52,9 +58,10 @@ QString UserRuntimeDirectory(const QString& fallbackParent)
 
 SingleInstance::SingleInstance(const QString& name, const QString& folder)
 {
-    const QString dir = folder.isEmpty() ? UserRuntimeDirectory() : folder;
+    QString why;
+    const QString dir = folder.isEmpty() ? UserRuntimeDirectory(&why) : folder;
     if (dir.isEmpty()) {
-        error_ = QStringLiteral("no private runtime folder");
+        error_ = why.isEmpty() ? QStringLiteral("no private runtime folder") : why;
         return;
     }
     path_ = QDir(dir).filePath(name);
@@ -78,6 +85,21 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder)
         return;
     }
     fd_ = fd;
+    // Whoever finds the lock taken can tell who holds it.
+    const QByteArray pid = QByteArray::number(::getpid()) + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), static_cast<size_t>(pid.size()),
+                                            0) != static_cast<ssize_t>(pid.size()))
+        Trace("Cannot note the pid in %s", native.constData());
+}
+
+int SingleInstance::HolderPid() const
+{
+    if (!otherRunning_)
+        return 0;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readLine(32).trimmed().toInt();
 }
 
 SingleInstance::~SingleInstance()

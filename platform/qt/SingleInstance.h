@@ -7,9 +7,11 @@ namespace brevak {
 
 // The per-user folder for locks and sockets: $XDG_RUNTIME_DIR when it is set, absolute and owned
 // by this user; otherwise a private folder /tmp/brevak-<uid> (created 0700, refused when another
-// user owns it or it is not a real folder). Returns an empty string when neither is usable.
+// user owns it or it is not a real folder). Returns an empty string when neither is usable, with
+// the reason and the way out in `why` when the fallback folder is not the user's.
 // fallbackParent replaces /tmp in tests.
-QString UserRuntimeDirectory(const QString& fallbackParent = QStringLiteral("/tmp"));
+QString UserRuntimeDirectory(QString* why = nullptr,
+                             const QString& fallbackParent = QStringLiteral("/tmp"));
 
 // Holds the lock named `name` in UserRuntimeDirectory() (or in `folder` when given) for as long
 // as the object lives. The kernel drops the lock when the process ends, so a crash never blocks
@@ -27,6 +29,8 @@ public:
     // True when another process holds the lock (as opposed to a lock file that failed to open).
     bool OtherInstanceRunning() const { return otherRunning_; }
     QString error() const { return error_; }
+    // The pid the holder noted in the lock file, when another instance holds it (else 0).
+    int HolderPid() const;
     QString path() const { return path_; }
 
 private:

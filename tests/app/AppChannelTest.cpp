@@ -1,4 +1,11 @@
-// The request channel: what a line may carry, requests kept until start-up is done, no listener.
+// The request channel: what a line may carry, requests kept until start-up is done, no listener,
+// no other user.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
@@ -101,6 +108,49 @@ private slots:
         QSignalSpy shows(&server, &AppChannelServer::showRequested);
         QVERIFY(SendFromThread(path, {}));
         QTRY_COMPARE(shows.size(), 1);
+    }
+
+    // Only this user's programs may ask the main program to show itself or to end.
+    void OtherUsersAreRefused()
+    {
+        if (::getuid() != 0)
+            QSKIP("needs root to connect as another user");
+        QTemporaryDir dir;
+        const QString path = brevak::AppChannelPath(dir.path());
+        AppChannelServer server;
+        QVERIFY(server.Listen(path));
+        server.SetReady(true);
+        QSignalSpy quits(&server, &AppChannelServer::quitRequested);
+        // Open the door the socket's mode would close, to see the peer check on its own.
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Only system calls from here on: the parent has threads.
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+                ::_exit(2);
+            const char line[] = "quit\n";
+            if (::write(fd, line, sizeof line - 1) < 0)
+                ::_exit(0);  // already closed
+            char answer[16];
+            ::_exit(::read(fd, answer, sizeof answer) > 0 ? 1 : 0);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        bool reaped = false;
+        QTRY_VERIFY_WITH_TIMEOUT(reaped || (reaped = ::waitpid(child, &status, WNOHANG) == child),
+                                 10000);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(quits.size(), 0);
     }
 
     void NoListenerMeansNotDelivered()

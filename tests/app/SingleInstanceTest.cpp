@@ -147,7 +147,7 @@ private slots:
         } else {
             qputenv("XDG_RUNTIME_DIR", xdg.toLocal8Bit());
         }
-        const QString got = brevak::UserRuntimeDirectory(parent.path());
+        const QString got = brevak::UserRuntimeDirectory(nullptr, parent.path());
         if (wasSet)
             qputenv("XDG_RUNTIME_DIR", saved);
         else

@@ -185,7 +185,8 @@ private slots:
     void refusedValuesExit2AndLeaveEveryFileAlone()
     {
         QFETCH(QStringList, args);
-        QCOMPARE(box_->Run({"show"}).exitCode, 0);
+        // show writes nothing now: apply sets the profile up, as the main program's start would.
+        QCOMPARE(box_->Run({"apply"}).exitCode, 0);
         QVERIFY(brevak::test::WriteAll(box_->File("record.ini"), kMacroFile));
         const auto before = box_->Snapshot();
         const CliRun run = box_->Run(args);
@@ -273,7 +274,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, exists);
-        QCOMPARE(box_->Run({"show"}).exitCode, 0);
+        QCOMPARE(box_->Run({"apply"}).exitCode, 0);  // sets the profile up; show writes nothing
         const QString file = box_->Root() + "/broken.bin";
         if (exists)
             QVERIFY(brevak::test::WriteAll(file, content));

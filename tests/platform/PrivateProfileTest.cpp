@@ -119,7 +119,7 @@ TEST(PrivateProfile, MegabyteLineOfGarbageIsJustALine)
     MemoryFileSystem fs;
     std::string garbage(1 << 20, '\0');
     for (std::size_t i = 0; i < garbage.size(); ++i)
-        garbage[i] = static_cast<char>("\x01\xFF=[;x"[i % 6]);
+        garbage[i] = static_cast<char>("\x80\xFF=[;x"[i % 6]);
     const std::string text = "[S]\n" + garbage + "\nA=1\n";
     fs.WriteFileAtomic("g.ini", text);
     PrivateProfile ini(fs);
@@ -128,6 +128,11 @@ TEST(PrivateProfile, MegabyteLineOfGarbageIsJustALine)
     std::string after;
     fs.ReadFile("g.ini", after);
     EXPECT_EQ(after, "[S]\n" + garbage + "\nA=2\n");
+    // With control characters in it, the file is no text: read as empty, never written over.
+    garbage[7] = '\x01';
+    fs.WriteFileAtomic("g.ini", "[S]\n" + garbage + "\nA=1\n");
+    EXPECT_EQ(ini.GetString("g.ini", "S", "A"), "");
+    EXPECT_FALSE(ini.WriteString("g.ini", "S", "A", "2"));
 }
 
 TEST(PrivateProfile, KeysInFileOrderFirstOccurrenceOnly)

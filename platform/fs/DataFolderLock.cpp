@@ -1,0 +1,196 @@
+#include "platform/fs/DataFolderLock.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <thread>
+
+#include "platform/Trace.h"
+
+namespace brevak {
+namespace {
+
+// Byte ranges of the lock file: POSIX record locks report their holder's pid, flock does not.
+constexpr off_t kRunByte = 0;
+constexpr off_t kWriterByte = 1;
+
+int SetLock(int fd, off_t byte, short type)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : errno;
+}
+
+LockHolder HolderOf(int fd, off_t byte)
+{
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    if (fd < 0 || ::fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK)
+        return {};
+    return ProcessHolder(fl.l_pid);
+}
+
+bool AllDigits(const std::string& s, std::size_t from, std::size_t to)
+{
+    if (from >= to)
+        return false;
+    for (std::size_t i = from; i < to; ++i)
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    return true;
+}
+
+// The pid in ".NAME.tmp-PID-N-M", or 0 when the name is not one of ours.
+int TemporaryFileOwner(const std::string& name)
+{
+    if (name.size() < 2 || name[0] != '.')
+        return 0;
+    const auto tag = name.rfind(".tmp-");
+    if (tag == std::string::npos || tag == 0)
+        return 0;
+    const std::size_t pidStart = tag + 5;
+    const auto dash1 = name.find('-', pidStart);
+    const auto dash2 = dash1 == std::string::npos ? dash1 : name.find('-', dash1 + 1);
+    if (dash2 == std::string::npos || !AllDigits(name, pidStart, dash1) ||
+        !AllDigits(name, dash1 + 1, dash2) || !AllDigits(name, dash2 + 1, name.size()) ||
+        dash1 - pidStart > 9)
+        return 0;
+    return std::stoi(name.substr(pidStart, dash1 - pidStart));
+}
+
+}  // namespace
+
+LockHolder ProcessHolder(int pid)
+{
+    LockHolder holder;
+    holder.pid = pid;
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::getline(comm, holder.program);
+    return holder;
+}
+
+std::string LockHolder::Describe() const
+{
+    const std::string id = " (pid " + std::to_string(pid) + ")";
+    if (program == "brevakctl")
+        return "another brevakctl" + id;
+    // The kernel keeps the first 15 bytes of a program's name.
+    if (program.rfind("Brevak-10800dp", 0) == 0)
+        return "the main program" + id;
+    return "another program" + id;
+}
+
+DataFolderLock::DataFolderLock(std::string folder) : folder_(std::move(folder)) {}
+
+DataFolderLock::~DataFolderLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+IoResult DataFolderLock::Open()
+{
+    if (fd_ >= 0)
+        return IoResult::Ok();
+    const std::string path = folder_ + kDataFolderLockName;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0)
+        return IoResult::FromErrno(errno).About(path, false);
+    return IoResult::Ok();
+}
+
+IoResult DataFolderLock::HoldRunLock(LockHolder& holder)
+{
+    if (IoResult r = Open(); !r)
+        return r;
+    const int err = SetLock(fd_, kRunByte, F_WRLCK);
+    if (err == 0)
+        return IoResult::Ok();
+    holder = HolderOf(fd_, kRunByte);
+    return IoResult::FromErrno(err).About(folder_ + kDataFolderLockName, false);
+}
+
+LockHolder DataFolderLock::RunLockHolder()
+{
+    if (!Open())
+        return {};
+    return HolderOf(fd_, kRunByte);
+}
+
+IoResult DataFolderLock::LockWriter(std::chrono::milliseconds wait, LockHolder& holder)
+{
+    if (writerDepth_ > 0) {
+        ++writerDepth_;
+        return IoResult::Ok();
+    }
+    if (IoResult r = Open(); !r)
+        return r;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const int err = SetLock(fd_, kWriterByte, F_WRLCK);
+        if (err == 0)
+            break;
+        if (err != EAGAIN && err != EACCES)
+            return IoResult::FromErrno(err).About(folder_ + kDataFolderLockName, false);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            holder = HolderOf(fd_, kWriterByte);
+            return IoResult::Fail("the data folder is being written by " + holder.Describe(),
+                                  EAGAIN);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    writerDepth_ = 1;
+    if (const int removed = RemoveStaleTemporaryFiles(folder_); removed > 0)
+        Trace("Removed %d temporary files of interrupted saves", removed);
+    return IoResult::Ok();
+}
+
+void DataFolderLock::UnlockWriter()
+{
+    if (writerDepth_ == 0 || --writerDepth_ > 0)
+        return;
+    SetLock(fd_, kWriterByte, F_UNLCK);
+}
+
+ScopedWriterLock::ScopedWriterLock(DataFolderLock& lock, std::chrono::milliseconds wait)
+    : lock_(lock), result_(lock.LockWriter(wait, holder_))
+{
+}
+
+ScopedWriterLock::~ScopedWriterLock()
+{
+    if (result_.ok)
+        lock_.UnlockWriter();
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const int pid = TemporaryFileOwner(name);
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+}  // namespace brevak
