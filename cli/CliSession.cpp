@@ -1,12 +1,8 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliOptions.h"
-<<<<<<< HEAD
 #include "macro/MacroSlotButtons.h"
-=======
-#include "macro/MacroEncoder.h"
 #include "macro/StoredCaptions.h"
->>>>>>> issue-15
 #include "platform/desktop/Locale.h"
 #include "platform/fs/DataFolder.h"
 #include "platform/fs/PosixFileSystem.h"
