@@ -130,8 +130,15 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     // The window made the icon for its tray; the other windows share it.
     QApplication::setWindowIcon(window_->windowIcon());
     CMouseConfigurationDlg* window = window_.get();
-    QObject::connect(window, &CMouseConfigurationDlg::quitRequested, qApp, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    // Remembered as well: a quit that arrives before exec() runs (a request kept during
+    // start-up, handled by Run's first processEvents) would be lost by quit() alone.
+    QObject::connect(
+        window, &CMouseConfigurationDlg::quitRequested, qApp,
+        [this] {
+            quitBeforeRun_ = true;
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
     channel_->SetShowHandler([window](const QByteArray& token) {
         // The desktop lets a window come to the front with the launcher's token.
         if (!token.isEmpty())
