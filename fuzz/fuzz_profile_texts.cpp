@@ -36,10 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (list.names.empty())
         return 0;
-    // NUL cannot be stored in a line; such names are not expected to survive.
+    // The writer turns control characters other than tab into blanks (a line cannot hold them
+    // and stay text); such names are not expected to survive unchanged.
     for (const std::string& name : list.names) {
-        if (name.find('\0') != std::string::npos)
-            return 0;
+        for (const char c : name) {
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+                return 0;
+        }
     }
     if (!WriteProfileList(fs, ini, folder + "str.ini", list, settings))
         std::abort();
