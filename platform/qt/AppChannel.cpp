@@ -145,16 +145,26 @@ void AppChannelServer::Deliver(const Pending& pending)
     }
 }
 
-bool SendAppRequest(const QString& path, const AppRequest& request, int timeoutMs)
+namespace {
+
+// Connects to the channel at `path` and writes the request's line; false when either fails.
+bool SendLine(QLocalSocket& socket, const QString& path, const AppRequest& request, int timeoutMs)
 {
     if (path.isEmpty())
         return false;
-    QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(request.ToLine() + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
+    return socket.waitForBytesWritten(timeoutMs);
+}
+
+}  // namespace
+
+bool SendAppRequest(const QString& path, const AppRequest& request, int timeoutMs)
+{
+    QLocalSocket socket;
+    if (!SendLine(socket, path, request, timeoutMs))
         return false;
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(timeoutMs))
@@ -167,14 +177,8 @@ bool SendShowRequest(const QString& path, const AppRequest& request, int timeout
                      int outcomeTimeoutMs, QString& refusal)
 {
     refusal.clear();
-    if (path.isEmpty())
-        return false;
     QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(request.ToLine() + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
+    if (!SendLine(socket, path, request, timeoutMs))
         return false;
     const auto readLine = [&](int waitMs, QByteArray& line) {
         while (!socket.canReadLine()) {
