@@ -7,6 +7,7 @@
 #include <string>
 
 #include "device/DeviceLink.h"
+#include "device/MacroSendMemory.h"
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
 #include "platform/Clock.h"
@@ -56,6 +57,8 @@ public:
     HidBackend& Hid() { return *hid_; }
     DeviceLink& Link() { return *link_; }
     Uploader& GetUploader() { return *uploader_; }
+    // What each mouse variant took with the macro command during its present connection.
+    MacroSendMemory& MacroMemory() { return macroMemory_; }
     PointerSettingsBackend& Pointer() { return *pointer_; }
     // The virtual devices, or null on real hardware.
     VirtualHidBackend* Sim() { return sim_; }
@@ -79,6 +82,7 @@ private:
     VirtualHidBackend* sim_ = nullptr;
     std::unique_ptr<DeviceLink> link_;
     std::unique_ptr<Uploader> uploader_;
+    MacroSendMemory macroMemory_;
     std::unique_ptr<PointerSettingsBackend> pointer_;
 };
 

@@ -13,7 +13,7 @@ ApplyWorker::~ApplyWorker()
 }
 
 bool ApplyWorker::Start(Uploader& uploader, const UploadTargets& targets,
-                        const SettingsRecord& snapshot)
+                        const SettingsRecord& snapshot, MacroSendMemory* memory)
 {
     if (thread_)
         return false;
@@ -21,9 +21,9 @@ bool ApplyWorker::Start(Uploader& uploader, const UploadTargets& targets,
     auto watch = std::make_shared<UploadWatch>();
     // Queued calls to a destroyed receiver are dropped, and the destructor waits for the
     // thread, so `this` outlives every use here.
-    thread_ = QThread::create([this, &uploader, targets, snapshot, result, watch] {
+    thread_ = QThread::create([this, &uploader, targets, snapshot, memory, result, watch] {
         const UploadTargets watched = WatchTargets(targets, *watch);
-        *result = uploader.ApplySettings(watched, snapshot, [this, watch](const UploadProgress& p) {
+        const auto onStep = [this, watch](const UploadProgress& p) {
             watch->step = p;
             const QString name = QString::fromStdString(p.name);
             const int step = p.step;
@@ -31,7 +31,8 @@ bool ApplyWorker::Start(Uploader& uploader, const UploadTargets& targets,
             QMetaObject::invokeMethod(
                 this, [this, step, total, name] { emit progress(step, total, name); },
                 Qt::QueuedConnection);
-        });
+        };
+        *result = uploader.ApplySettings(watched, snapshot, onStep, memory);
     });
     connect(thread_, &QThread::finished, this, [this, result, watch] {
         thread_->deleteLater();

@@ -22,9 +22,11 @@ public:
     explicit ApplyWorker(QObject* parent = nullptr);
     ~ApplyWorker() override;  // waits for a running upload
 
-    // Uploads `snapshot` to `targets` with `uploader` (borrowed until finished). False when an
-    // upload is already running. progress and finished arrive on this object's thread.
-    bool Start(Uploader& uploader, const UploadTargets& targets, const SettingsRecord& snapshot);
+    // Uploads `snapshot` to `targets` with `uploader` and `memory` (both borrowed until
+    // finished; see Uploader::ApplySettings). False when an upload is already running. progress
+    // and finished arrive on this object's thread.
+    bool Start(Uploader& uploader, const UploadTargets& targets, const SettingsRecord& snapshot,
+               MacroSendMemory* memory = nullptr);
     bool IsRunning() const { return thread_ != nullptr; }
     // Blocks until the running upload ends (shut-down); finished is still delivered later.
     void Wait();

@@ -390,7 +390,8 @@ void CMouseConfigurationDlg::StartUpload(UploadKind kind)
     snapshot_ = services_.Settings().Working();
     const TextId caption = kind == UploadKind::Reset ? TextId::TextReset : TextId::TextApply;
     overlay_->Begin(Q(language_.Text(caption)), captionFont_);
-    worker_->Start(services_.GetUploader(), services_.Link().Targets(), snapshot_);
+    worker_->Start(services_.GetUploader(), services_.Link().Targets(), snapshot_,
+                   &services_.MacroMemory());
 }
 
 void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers)
@@ -463,6 +464,8 @@ void CMouseConfigurationDlg::OnReset()
     if (!ok)
         return;
     ClearButtonSelection();
+    // The reset sends everything, as the first Apply of a connection does.
+    services_.MacroMemory().ForgetAll();
     BeginFactoryReset(services_.Settings().Working(), *resetSteps_);
     StartUpload(UploadKind::Reset);
 }
@@ -538,6 +541,9 @@ void CMouseConfigurationDlg::StartFirmwareUpdaters(bool quitWhenNoneStarted)
     const FirmwareUpdater updater(QCoreApplication::applicationDirPath(), hooks_.startUpdater);
     const UpdaterStart started = updater.Start(link.IsConnected(MouseVariant::Mouse10800),
                                                link.IsConnected(MouseVariant::Mouse3360));
+    // The updater rewrites the mouse behind our back.
+    if (!started.started.isEmpty())
+        services_.MacroMemory().ForgetAll();
     for (const QString& path : started.failed) {
         if (hooks_.showError)
             hooks_.showError(this, Q(language_.Text(TextId::TextUpdaterFailed)).arg(path),

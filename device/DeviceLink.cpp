@@ -152,6 +152,7 @@ void DeviceLink::Store(Kind kind, std::shared_ptr<HidDevice> device, const HidIn
             case Kind::Command10800:
             case Kind::Command3360:
                 commandLengths_ = lengths;
+                ++connection_[kind == Kind::Command10800 ? 0 : 1];
                 break;
             case Kind::Pad:
                 padLengths_ = lengths;
@@ -171,6 +172,8 @@ void DeviceLink::Close(Kind kind)
     {
         std::lock_guard lock(mutex_);
         old = std::move(handles_[static_cast<int>(kind)]);
+        if (kind == Kind::Command10800 || kind == Kind::Command3360)
+            ++connection_[kind == Kind::Command10800 ? 0 : 1];
     }
     if (old)
         old->CancelRead();
@@ -220,7 +223,8 @@ void DeviceLink::SetConnected(MouseVariant v, bool connected)
     {
         // Under the lock so that a listener between its check and its wait cannot miss it.
         std::lock_guard lock(mutex_);
-        connected_[Index(v)] = connected;
+        if (connected_[Index(v)].exchange(connected) != connected)
+            ++connection_[Index(v)];
     }
     listenerEvent_.notify_all();
 }
@@ -301,6 +305,8 @@ UploadTargets DeviceLink::Targets() const
     t.commandLengths = commandLengths_;
     t.padFeatureLength = padLengths_.feature;
     t.use10800Codes = connected_[0];
+    t.connection10800 = connection_[0];
+    t.connection3360 = connection_[1];
     return t;
 }
 

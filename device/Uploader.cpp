@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "device/ButtonBlock.h"
 #include "platform/Trace.h"
@@ -18,6 +19,7 @@ int Uploader::StepCount(const UploadTargets& t)
 }
 
 void Uploader::MouseSteps(MouseChannel& channel, const SettingsRecord& r, bool use10800Codes,
+                          const MacroSlotSet& macroSlots,
                           const std::function<void(const char*)>& step)
 {
     step("Polling rate");
@@ -60,6 +62,8 @@ void Uploader::MouseSteps(MouseChannel& channel, const SettingsRecord& r, bool u
 
     std::memcpy(image_.data() + kImageMacroArea, r.macroSlot, sizeof r.macroSlot);
     for (std::size_t slot = 0; slot < kMacroSlotCount; ++slot) {
+        if (!macroSlots[slot])
+            continue;
         const std::string name = "Macro " + std::to_string(slot + 1);
         step(name.c_str());
         // Each write is a slot and the first 62 bytes of the next; past the image it is zeros.
@@ -98,21 +102,48 @@ void Uploader::PadSteps(HidDevice* pad, uint16_t featureLength, const SettingsRe
     ReadPadBack(pad, featureLength, tally);
 }
 
-UploadResult Uploader::Run(const UploadTargets& targets, const SettingsRecord& r,
-                           const UploadProgressFn& progress)
+UploadResult Uploader::ApplySettings(const UploadTargets& targets, const SettingsRecord& r,
+                                     const UploadProgressFn& progress, MacroSendMemory* memory)
 {
-    const int total = StepCount(targets);
+    struct MouseTarget {
+        HidDevice* command;
+        MouseVariant variant;
+        MacroSendMemory::Plan plan;
+    };
+    const MacroWrites writes = MacroWritesOf(r);
+    std::vector<MouseTarget> mice;
+    int total = targets.pad ? kPadUploadSteps : 0;
+    for (MouseVariant v : {MouseVariant::Mouse10800, MouseVariant::Mouse3360}) {
+        const bool is10800 = v == MouseVariant::Mouse10800;
+        HidDevice* command = (is10800 ? targets.command10800 : targets.command3360).get();
+        if (!command)
+            continue;
+        MacroSendMemory::Plan plan;
+        plan.send.set();
+        if (memory)
+            plan = memory->PlanFor(v, is10800 ? targets.connection10800 : targets.connection3360,
+                                   writes);
+        total += kMouseSettingsSteps + static_cast<int>(plan.send.count());
+        mice.push_back({command, v, plan});
+    }
+
     int done = 0;
     auto step = [&](const char* name) {
         if (progress)
             progress(UploadProgress{++done, total, name});
     };
     TransferTally tally;
-    for (HidDevice* command : {targets.command10800.get(), targets.command3360.get()}) {
-        if (!command)
+    for (const MouseTarget& mouse : mice) {
+        const int failedBefore = tally.failed;
+        MouseChannel channel(mouse.command, targets.commandLengths, clock_, tally);
+        MouseSteps(channel, r, targets.use10800Codes, mouse.plan.send, step);
+        if (!memory)
             continue;
-        MouseChannel channel(command, targets.commandLengths, clock_, tally);
-        MouseSteps(channel, r, targets.use10800Codes, step);
+        // After a failure nobody knows which of the writes the mouse kept.
+        if (tally.failed == failedBefore)
+            memory->Remember(mouse.variant, mouse.plan, writes);
+        else
+            memory->Forget(mouse.variant);
     }
     if (targets.pad)
         PadSteps(targets.pad.get(), targets.padFeatureLength, r, tally, step);
@@ -130,14 +161,8 @@ UploadResult Uploader::UploadSettings(HidDevice* command, const ReportLengths& l
     };
     TransferTally tally;
     MouseChannel channel(command, lengths, clock_, tally);
-    MouseSteps(channel, snapshot, use10800Codes, step);
+    MouseSteps(channel, snapshot, use10800Codes, MacroSlotSet().set(), step);
     return UploadResult{tally.transfers, tally.failed};
-}
-
-UploadResult Uploader::ApplySettings(const UploadTargets& targets, const SettingsRecord& snapshot,
-                                     const UploadProgressFn& progress)
-{
-    return Run(targets, snapshot, progress);
 }
 
 UploadResult Uploader::UploadPad(HidDevice* pad, uint16_t featureLength,

@@ -7,6 +7,7 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
+#include "device/MacroSendMemory.h"
 #include "device/Protocol.h"
 #include "platform/Clock.h"
 #include "profile/SettingsRecord.h"
@@ -29,7 +30,8 @@ struct UploadResult {
 };
 
 // Steps of one variant's upload and of the pad, for progress totals.
-inline constexpr int kMouseUploadSteps = 19;  // 7 settings steps, 12 macro slots
+inline constexpr int kMouseSettingsSteps = 7;  // every step but the macro slots
+inline constexpr int kMouseUploadSteps = kMouseSettingsSteps + static_cast<int>(kMacroSlotCount);
 inline constexpr int kPadUploadSteps = 2;
 
 // Runs uploads over a record snapshot. Borrows the clock and the device image; the caller keeps
@@ -46,9 +48,13 @@ public:
                                 const UploadProgressFn& progress = {});
     // The device part of Apply: every connected variant (10800 first), then the pad. Saving the
     // profile and labels, committing the applied copy and the pointer settings stay with the
-    // caller, and run even when this found no device.
+    // caller, and run even when this found no device. With `memory`, a macro slot whose write
+    // the variant took earlier in the same connection is left out (the progress counts only
+    // what runs), a variant whose every transfer succeeded is remembered with what it now
+    // holds, and a variant with a failed transfer is forgotten. Without, every slot goes.
     UploadResult ApplySettings(const UploadTargets& targets, const SettingsRecord& snapshot,
-                               const UploadProgressFn& progress = {});
+                               const UploadProgressFn& progress = {},
+                               MacroSendMemory* memory = nullptr);
     // The pad's colours and lighting report.
     UploadResult UploadPad(HidDevice* pad, uint16_t featureLength, const SettingsRecord& snapshot,
                            const UploadProgressFn& progress = {});
@@ -57,10 +63,8 @@ public:
     const std::array<uint8_t, kLightingCopySize>& LightingCopy() const { return lightingCopy_; }
 
 private:
-    UploadResult Run(const UploadTargets& targets, const SettingsRecord& snapshot,
-                     const UploadProgressFn& progress);
     void MouseSteps(MouseChannel& channel, const SettingsRecord& r, bool use10800Codes,
-                    const std::function<void(const char*)>& step);
+                    const MacroSlotSet& macroSlots, const std::function<void(const char*)>& step);
     void PadSteps(HidDevice* pad, uint16_t featureLength, const SettingsRecord& r,
                   TransferTally& tally, const std::function<void(const char*)>& step);
 

@@ -1,0 +1,97 @@
+// The window's Apply leaves out the macro slots the mouse took earlier in the same connection,
+// and sends everything again after a reset, an updater or another program's write.
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "WindowSupport.h"
+#include "app/MainWindowLayout.h"
+
+using namespace brevak;
+using namespace brevak::test;
+
+namespace {
+
+void ClickAt(QWidget* window, QPoint pos)
+{
+    QWidget* target = window->childAt(pos);
+    if (!target)
+        target = window;
+    const QPoint local = target->mapFrom(window, pos);
+    QTest::mousePress(target, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+}
+
+// The macro commands (0x05) a wire log carries from `from` on, per device.
+int MacroCommands(const QByteArray& log, qsizetype from, const char* dev)
+{
+    int n = 0;
+    for (const QByteArray& line : log.mid(from).split('\n'))
+        if (line.contains(QByteArray("dev=") + dev + " op=set_feature data=0005"))
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+class FastApplyTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Runs `act` (which starts an upload) and returns the macro commands it sent to the 10800.
+    static int Sent(WindowFixture& f, const std::function<void()>& act)
+    {
+        const qsizetype from = f.WireLog().size();
+        if (!f.ApplyAndWait(act))
+            return -1;
+        return MacroCommands(f.WireLog(), from, "10800");
+    }
+    static std::function<void()> ClickApply(WindowFixture& f)
+    {
+        return [&f] { ClickAt(f.window.get(), layout::kApplyButton.center()); };
+    }
+
+private slots:
+    void SecondApplySkipsMacrosUntilSomethingMakesThemUnknown()
+    {
+        WindowFixture f;
+        f.Create(true, false, false);
+        f.window->RestoreFromTray();
+        QCOMPARE(Sent(f, ClickApply(f)), 12);
+        f.Working().sensitivityX = 9;
+        QCOMPARE(Sent(f, ClickApply(f)), 0);
+        QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0], uint8_t(180));
+
+        // A factory reset sends everything, and the Apply after it nothing again.
+        f.okCancelAnswer = true;
+        QCOMPARE(Sent(f, [&f] { ClickAt(f.window.get(), layout::kResetButton.center()); }), 12);
+        QCOMPARE(Sent(f, ClickApply(f)), 0);
+
+        // Another program wrote to the mouse.
+        f.services->MacroMemory().ForgetAll();
+        QCOMPARE(Sent(f, ClickApply(f)), 12);
+
+        // Unplugged and plugged back: a new connection.
+        f.Sim().Unplug(SimDevice::Mouse10800);
+        QTRY_VERIFY(!f.services->Link().AnyMouseConnected());
+        f.Sim().Plug(SimDevice::Mouse10800);
+        QTRY_VERIFY(f.services->Link().AnyMouseConnected());
+        QCOMPARE(Sent(f, ClickApply(f)), 12);
+    }
+
+    void TheFirmwareUpdaterMakesTheNextApplyWhole()
+    {
+        WindowFixture f;
+        f.Create(true, false, false);
+        f.window->RestoreFromTray();
+        QCOMPARE(Sent(f, ClickApply(f)), 12);
+        f.updaterStarts = false;
+        f.window->OnHelpCommand(1002);  // an updater that could not start changed nothing
+        QCOMPARE(Sent(f, ClickApply(f)), 0);
+        f.updaterStarts = true;
+        f.window->OnHelpCommand(1002);
+        QCOMPARE(Sent(f, ClickApply(f)), 12);
+    }
+};
+
+QTEST_MAIN(FastApplyTest)
+#include "FastApplyTest.moc"
