@@ -1,16 +1,10 @@
 #include "cli/CliSession.h"
 
 #include "cli/CliOptions.h"
-#include "macro/MacroSlotButtons.h"
 #include "macro/StoredCaptions.h"
 #include "platform/desktop/Locale.h"
 #include "platform/fs/DataFolder.h"
-#include "platform/fs/PosixFileSystem.h"
-#include "platform/hid/LinuxHidBackend.h"
-#include "platform/pointer/PointerBackends.h"
-#include "profile/Provisioning.h"
 #include "profile/RecordFile.h"
-#include "sim/VirtualHidBackend.h"
 
 namespace brevak::cli {
 
@@ -19,67 +13,59 @@ void CaptionHost::SetCaptions(const LabelStrings& labels)
     for (int i = 0; i < kButtonCount; ++i) captions_[i] = labels[i];
 }
 
-CliSession::CliSession(const CliOptions& options)
-    : folder_(ResolveDataFolder(options.dataDir.toStdString())), locale_(CurrentLocaleName())
+namespace {
+
+ServicesConfig ConfigFor(const CliOptions& options)
 {
-    if (options.simulate && options.noWaits) {
-        clock_ = std::make_unique<VirtualClock>();
-    } else {
-        clock_ = std::make_unique<SystemClock>();
-    }
-    fs_ = std::make_unique<PosixFileSystem>();
-    ini_ = std::make_unique<PrivateProfile>(*fs_);
-    profiles_ = std::make_unique<ProfileStore>(folder_, *fs_, settings_);
-    profiles_->SetMacroHook([this](SettingsRecord& r) { BuildMacroSlots(r); });
-    profiles_->SetCaptionHook([this](const SettingsRecord& r) {
-        return StoredButtonCaptions(r, language_, *ini_, profiles_->MacroFilePath());
-    });
-    if (options.simulate) {
-        auto sim = std::make_unique<VirtualHidBackend>(*clock_);
-        if (!options.wireLog.isEmpty())
-            sim->SetWireLog(options.wireLog.toStdString());
-        if (options.sim10800)
-            sim->Plug(SimDevice::Mouse10800);
-        if (options.sim3360)
-            sim->Plug(SimDevice::Mouse3360);
-        if (options.simPad)
-            sim->Plug(SimDevice::Pad);
-        hid_ = std::move(sim);
-    } else {
-        hid_ = std::make_unique<LinuxHidBackend>();
-    }
-    link_ = std::make_unique<DeviceLink>(*hid_);
-    uploader_ = std::make_unique<Uploader>(*clock_, settings_.Image());
+    ServicesConfig c;
+    c.dataFolder = ResolveDataFolder(options.dataDir.toStdString());
+    c.locale = CurrentLocaleName();
+    // The virtual devices as the options ask for them.
+    c.simulate = options.simulate;
+    c.sim10800 = options.sim10800;
+    c.sim3360 = options.sim3360;
+    c.simPad = options.simPad;
+    c.virtualTime = options.noWaits;
+    c.wireLog = options.wireLog.toStdString();
+    // Writes need no lock of their own: Cli holds the writer lock for the whole run.
+    c.lockEachWrite = false;
+    return c;
 }
 
-CliSession::~CliSession()
+}  // namespace
+
+CliSession::CliSession(const CliOptions& options) : services_(ConfigFor(options))
 {
-    link_->CloseAll();
+    Profiles().SetCaptionHook([this](const SettingsRecord& r) {
+        return StoredButtonCaptions(r, language_, Ini(), Profiles().MacroFilePath());
+    });
 }
+
+CliSession::~CliSession() = default;
 
 IoResult CliSession::Provision()
 {
-    if (folder_.empty())
+    if (DataFolder().empty())
         return IoResult::Fail("No data folder: set XDG_CONFIG_HOME or HOME, or use --data-dir");
-    return ProvisionDataFolder(*fs_, folder_, locale_);
+    return services_.Provision();
 }
 
 IoResult CliSession::StartUp()
 {
-    const IoResult started = profiles_->StartUp([this](const std::string& code) {
+    const IoResult started = Profiles().StartUp([this](const std::string& code) {
         language_ = LanguageTable(code);
         return language_.Text(TextId::TextIniSection);
     });
-    host_.SetCaptions(profiles_->Labels());
-    profiles_->SetPanelHost(&host_);
+    host_.SetCaptions(Profiles().Labels());
+    Profiles().SetPanelHost(&host_);
     return started;
 }
 
 bool CliSession::CurrentRecordReadable(std::string& why)
 {
-    const std::string& path = profiles_->RecordPath();
+    const std::string& path = Profiles().RecordPath();
     std::string bytes;
-    if (IoResult r = fs_->ReadFile(path, bytes); !r) {
+    if (IoResult r = Fs().ReadFile(path, bytes); !r) {
         why = "Cannot read " + path + ": " + r.error;
         return false;
     }
@@ -99,28 +85,14 @@ void CliSession::FindDevices()
         return;
     devicesSearched_ = true;
     // The device image of a new store is already clear, as start-up leaves it after a search.
-    link_->FindAll();
+    Link().FindAll();
 }
 
 DpiScale CliSession::Scale() const
 {
-    return ScaleForVariants(link_->IsConnected(MouseVariant::Mouse10800),
-                            link_->IsConnected(MouseVariant::Mouse3360));
-}
-
-PointerSettingsBackend& CliSession::Pointer()
-{
-    // Chosen on first use: most commands never touch the desktop's settings.
-    if (!pointer_)
-        pointer_ = CreatePointerSettingsBackend();
-    return *pointer_;
-}
-
-void CliSession::BuildMacroSlots(SettingsRecord& record)
-{
-    RebuildMacros(*ini_, profiles_->MacroFilePath(),
-                  ReadStoredCaptions(*ini_, profiles_->TextPath(), profiles_->LabelSection()),
-                  record);
+    const DeviceLink& link = services_.Link();
+    return ScaleForVariants(link.IsConnected(MouseVariant::Mouse10800),
+                            link.IsConnected(MouseVariant::Mouse3360));
 }
 
 }  // namespace brevak::cli

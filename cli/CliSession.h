@@ -1,25 +1,14 @@
-// What one run of brevakctl owns: files, profiles, the device link (hidraw or virtual devices),
-// the clock, the uploader and the pointer settings, wired as the main program wires them.
+// What one run of brevakctl owns: the services the main program has too (files, profiles, the
+// device link, the clock, the uploader, the pointer settings), the captions and the language.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "device/DeviceLink.h"
-#include "device/PointerSettings.h"
-#include "device/Uploader.h"
-#include "platform/Clock.h"
-#include "platform/fs/FileSystem.h"
-#include "platform/ini/PrivateProfile.h"
 #include "profile/DpiRules.h"
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
-#include "profile/ProfileStore.h"
-#include "profile/SettingsStore.h"
-
-namespace brevak {
-class VirtualHidBackend;
-}
+#include "services/Services.h"
 
 namespace brevak::cli {
 
@@ -48,7 +37,7 @@ public:
     CliSession& operator=(const CliSession&) = delete;
 
     // The data folder as resolved; empty when there is none (no HOME, no --data-dir).
-    const std::string& DataFolder() const { return folder_; }
+    const std::string& DataFolder() const { return services_.DataFolder(); }
     // Creates a missing data folder and its base files, as the main program's first start does.
     IoResult Provision();
     // What the main program does next when it starts: Load current profile, commit the applied
@@ -62,35 +51,25 @@ public:
     void FindDevices();
     DpiScale Scale() const;
 
-    FileSystem& Fs() { return *fs_; }
-    PrivateProfile& Ini() { return *ini_; }
-    SettingsStore& Settings() { return settings_; }
-    SettingsRecord& Working() { return settings_.Working(); }
-    ProfileStore& Profiles() { return *profiles_; }
+    FileSystem& Fs() { return services_.Fs(); }
+    PrivateProfile& Ini() { return services_.Ini(); }
+    SettingsStore& Settings() { return services_.Settings(); }
+    SettingsRecord& Working() { return services_.Settings().Working(); }
+    ProfileStore& Profiles() { return services_.Profiles(); }
     CaptionHost& Captions() { return host_; }
     const LanguageTable& Language() const { return language_; }
-    HidBackend& Hid() { return *hid_; }
-    DeviceLink& Link() { return *link_; }
-    Uploader& GetUploader() { return *uploader_; }
-    Clock& GetClock() { return *clock_; }
-    PointerSettingsBackend& Pointer();
+    HidBackend& Hid() { return services_.Hid(); }
+    DeviceLink& Link() { return services_.Link(); }
+    Uploader& GetUploader() { return services_.GetUploader(); }
+    Clock& GetClock() { return services_.GetClock(); }
+    PointerSettingsBackend& Pointer() { return services_.Pointer(); }
     // Re-encodes the twelve macro slots of `record` from the macro file.
-    void BuildMacroSlots(SettingsRecord& record);
+    void BuildMacroSlots(SettingsRecord& record) { services_.BuildMacroSlots(record); }
 
 private:
-    std::string folder_;
-    std::string locale_;
-    std::unique_ptr<Clock> clock_;
-    std::unique_ptr<FileSystem> fs_;
-    std::unique_ptr<PrivateProfile> ini_;
-    SettingsStore settings_;
-    std::unique_ptr<ProfileStore> profiles_;
+    Services services_;
     CaptionHost host_;
     LanguageTable language_;
-    std::unique_ptr<HidBackend> hid_;
-    std::unique_ptr<DeviceLink> link_;
-    std::unique_ptr<Uploader> uploader_;
-    std::unique_ptr<PointerSettingsBackend> pointer_;
     bool devicesSearched_ = false;
 };
 
