@@ -147,6 +147,9 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     });
     QObject::connect(channel_.get(), &AppChannelServer::quitRequested, window,
                      &CMouseConfigurationDlg::RequestQuit);
+    // A forced brevakctl wrote to the mice: the next Apply sends every macro slot.
+    QObject::connect(channel_.get(), &AppChannelServer::devicesWritten, window,
+                     [this] { services_->MacroMemory().ForgetAll(); });
 
     window_->RunStartup();
     channel_->SetReady(true);

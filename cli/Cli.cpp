@@ -11,6 +11,7 @@
 #include "platform/fs/DataFolder.h"
 #include "platform/fs/DataFolderLock.h"
 #include "platform/fs/PosixFileSystem.h"
+#include "platform/qt/AppChannel.h"
 #include "platform/qt/SingleInstance.h"
 
 namespace brevak::cli {
@@ -71,6 +72,7 @@ bool Cli::RefusedWhileRunning()
     const auto refuse = [this](const QString& who) {
         if (options_.force) {
             Warn(QStringLiteral("%1 is running; going ahead because of --force").arg(who));
+            mainProgramRunning_ = true;
             return false;
         }
         Fail(kExitRunning, QStringLiteral("%1 is running: its next Apply would overwrite this "
@@ -120,6 +122,21 @@ bool Cli::RefusedWhileRunning()
         return true;
     }
     return false;
+}
+
+void Cli::TellDevicesWritten()
+{
+    if (!options_.force)
+        return;
+    AppRequest request;
+    request.kind = AppRequest::Kind::DevicesWritten;
+    // Its next Apply would otherwise leave out macro slots it wrongly believes the mouse holds.
+    const QString path = AppChannelPath();
+    if ((!path.isEmpty() && SendAppRequest(path, request)) || !mainProgramRunning_)
+        return;
+    Warn(
+        QStringLiteral("The main program could not be told of this write: restart it before "
+                       "you apply from its window, or it may leave out macros."));
 }
 
 int Cli::Finish()

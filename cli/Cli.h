@@ -44,6 +44,9 @@ public:
     bool Writing() const { return writer_ != nullptr; }
     // The data folder's locks (the folder resolved from the options).
     DataFolderLock& FolderLock();
+    // After a write to the devices with --force: tells a running main program, which then
+    // sends every macro slot at its next Apply; warns when it ran and could not be told.
+    void TellDevicesWritten();
 
     ExitCode Status() const { return status_.Code(); }
     // Prints the JSON object (with --json) and returns the exit code.
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<SingleInstance> lock_;
     std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<ScopedWriterLock> writer_;
+    bool mainProgramRunning_ = false;  // found running, and --force went ahead
 };
 
 // Runs the command named in the options.

@@ -45,8 +45,11 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
                     p.name.c_str());
         std::fflush(stdout);
     };
+    // Always whole: this process cannot know what the mouse holds.
     const UploadResult result =
         s.GetUploader().ApplySettings(WatchTargets(targets, watch), snapshot, onStep);
+    if (targets.command10800 || targets.command3360)
+        cli.TellDevicesWritten();
     if (progress && Uploader::StepCount(targets) > 0) {
         std::printf("\r\033[K");
         std::fflush(stdout);

@@ -41,6 +41,10 @@ bool AppRequest::Parse(const QByteArray& line, AppRequest& out)
         out = {Kind::Show, {}};
         return true;
     }
+    if (line == "written") {
+        out = {Kind::DevicesWritten, {}};
+        return true;
+    }
     if (!line.startsWith("show "))
         return false;
     // The token ends up in the environment of this process: only plain printable bytes pass.
@@ -58,6 +62,8 @@ QByteArray AppRequest::ToLine() const
 {
     if (kind == Kind::Quit)
         return "quit";
+    if (kind == Kind::DevicesWritten)
+        return "written";
     return activationToken.isEmpty() ? QByteArray("show") : "show " + activationToken;
 }
 
@@ -129,6 +135,10 @@ void AppChannelServer::Deliver(const Pending& pending)
     const AppRequest& request = pending.request;
     if (request.kind == AppRequest::Kind::Quit) {
         emit quitRequested();
+        return;
+    }
+    if (request.kind == AppRequest::Kind::DevicesWritten) {
+        emit devicesWritten();
         return;
     }
     QString refusal;

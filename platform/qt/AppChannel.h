@@ -1,4 +1,5 @@
-// The per-user channel between our programs: the launcher's "show" and the CLI's "quit".
+// The per-user channel between our programs: the launcher's "show", the CLI's "quit", and the
+// CLI's word that it wrote to the devices.
 #pragma once
 
 #include <QByteArray>
@@ -21,9 +22,10 @@ inline constexpr const char* kAppChannelName = "Brevak-10800dpi.socket";
 // private runtime folder.
 QString AppChannelPath(const QString& folder = {});
 
-// A request as it travels: one line, "show", "show <activation-token>" or "quit".
+// A request as it travels: one line, "show", "show <activation-token>", "quit" or "written"
+// (another program wrote to the devices: what the main program knows of their memory is stale).
 struct AppRequest {
-    enum class Kind { Show, Quit };
+    enum class Kind { Show, Quit, DevicesWritten };
     Kind kind = Kind::Show;
     QByteArray activationToken;  // printable, no blanks, at most 255 bytes; may be empty
 
@@ -60,6 +62,7 @@ public:
 signals:
     void showRequested(const QByteArray& activationToken);
     void quitRequested();
+    void devicesWritten();
 
 private:
     void OnAccepted(QLocalSocket* socket);

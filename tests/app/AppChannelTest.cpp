@@ -39,37 +39,44 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<bool>("quit");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("token");
-        QTest::newRow("show") << QByteArray("show") << true << false << QByteArray();
-        QTest::newRow("quit") << QByteArray("quit") << true << true << QByteArray();
-        QTest::newRow("token") << QByteArray("show abc_123:x") << true << false
+        const int show = int(AppRequest::Kind::Show);
+        const int quit = int(AppRequest::Kind::Quit);
+        const int written = int(AppRequest::Kind::DevicesWritten);
+        QTest::newRow("show") << QByteArray("show") << true << show << QByteArray();
+        QTest::newRow("quit") << QByteArray("quit") << true << quit << QByteArray();
+        QTest::newRow("written") << QByteArray("written") << true << written << QByteArray();
+        QTest::newRow("token") << QByteArray("show abc_123:x") << true << show
                                << QByteArray("abc_123:x");
-        QTest::newRow("empty token") << QByteArray("show ") << false << false << QByteArray();
-        QTest::newRow("blank in token") << QByteArray("show a b") << false << false << QByteArray();
+        QTest::newRow("empty token") << QByteArray("show ") << false << -1 << QByteArray();
+        QTest::newRow("blank in token") << QByteArray("show a b") << false << -1 << QByteArray();
         QTest::newRow("control in token")
-            << QByteArray("show a\x01") << false << false << QByteArray();
+            << QByteArray("show a\x01") << false << -1 << QByteArray();
         QTest::newRow("long token")
-            << "show " + QByteArray(256, 'a') << false << false << QByteArray();
-        QTest::newRow("case") << QByteArray("Show") << false << false << QByteArray();
-        QTest::newRow("quit with token") << QByteArray("quit x") << false << false << QByteArray();
+            << "show " + QByteArray(256, 'a') << false << -1 << QByteArray();
+        QTest::newRow("case") << QByteArray("Show") << false << -1 << QByteArray();
+        QTest::newRow("quit with token") << QByteArray("quit x") << false << -1 << QByteArray();
+        QTest::newRow("written with more")
+            << QByteArray("written x") << false << -1 << QByteArray();
     }
 
     void ParsesOnlyWellFormedLines()
     {
         QFETCH(QByteArray, line);
         QFETCH(bool, ok);
-        QFETCH(bool, quit);
+        QFETCH(int, kind);
         QFETCH(QByteArray, token);
         AppRequest r;
         QCOMPARE(AppRequest::Parse(line, r), ok);
         if (!ok)
             return;
-        QCOMPARE(r.kind == AppRequest::Kind::Quit, quit);
+        QCOMPARE(int(r.kind), kind);
         QCOMPARE(r.activationToken, token);
         AppRequest again;
         QVERIFY(AppRequest::Parse(r.ToLine(), again));
         QCOMPARE(again.activationToken, token);
+        QCOMPARE(int(again.kind), kind);
     }
 
     void RequestsBeforeReadyAreKeptInOrder()
@@ -82,16 +89,18 @@ private slots:
         connect(&server, &AppChannelServer::showRequested, this,
                 [&](const QByteArray& t) { seen << "show:" + QString::fromLatin1(t); });
         connect(&server, &AppChannelServer::quitRequested, this, [&] { seen << "quit"; });
+        connect(&server, &AppChannelServer::devicesWritten, this, [&] { seen << "written"; });
 
         QVERIFY(SendFromThread(path, {AppRequest::Kind::Show, "tok"}));
+        QVERIFY(SendFromThread(path, {AppRequest::Kind::DevicesWritten, {}}));
         QVERIFY(SendFromThread(path, {AppRequest::Kind::Quit, {}}));
         QCoreApplication::processEvents();
         QVERIFY(seen.isEmpty());
 
         server.SetReady(true);
-        QCOMPARE(seen, QStringList({"show:tok", "quit"}));
+        QCOMPARE(seen, QStringList({"show:tok", "written", "quit"}));
         QVERIFY(SendFromThread(path, {AppRequest::Kind::Show, {}}));
-        QTRY_COMPARE(seen.size(), 3);
+        QTRY_COMPARE(seen.size(), 4);
         QCOMPARE(seen.last(), QStringLiteral("show:"));
     }
 
@@ -121,6 +130,7 @@ private slots:
         QVERIFY(server.Listen(path));
         server.SetReady(true);
         QSignalSpy quits(&server, &AppChannelServer::quitRequested);
+        QSignalSpy writes(&server, &AppChannelServer::devicesWritten);
         // Open the door the socket's mode would close, to see the peer check on its own.
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
         QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -136,7 +146,7 @@ private slots:
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
                 ::_exit(2);
-            const char line[] = "quit\n";
+            const char line[] = "quit\nwritten\n";
             if (::write(fd, line, sizeof line - 1) < 0)
                 ::_exit(0);  // already closed
             char answer[16];
@@ -151,6 +161,7 @@ private slots:
         QCOMPARE(WEXITSTATUS(status), 0);
         QCoreApplication::processEvents();
         QCOMPARE(quits.size(), 0);
+        QCOMPARE(writes.size(), 0);
     }
 
     void NoListenerMeansNotDelivered()

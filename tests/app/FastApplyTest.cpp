@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "WindowSupport.h"
+#include "app/ApplyProgressOverlay.h"
 #include "app/MainWindowLayout.h"
 
 using namespace brevak;
@@ -40,6 +41,10 @@ private:
     // Runs `act` (which starts an upload) and returns the macro commands it sent to the 10800.
     static int Sent(WindowFixture& f, const std::function<void()>& act)
     {
+        // The end of the last upload stays on show a moment, over the buttons.
+        auto* overlay = f.window->findChild<ApplyProgressOverlay*>();
+        if (overlay && !QTest::qWaitFor([overlay] { return !overlay->isVisible(); }, 10000))
+            return -2;
         const qsizetype from = f.WireLog().size();
         if (!f.ApplyAndWait(act))
             return -1;
@@ -75,6 +80,7 @@ private slots:
         QTRY_VERIFY(!f.services->Link().AnyMouseConnected());
         f.Sim().Plug(SimDevice::Mouse10800);
         QTRY_VERIFY(f.services->Link().AnyMouseConnected());
+        f.window->RestoreFromTray();  // a removal hid the window
         QCOMPARE(Sent(f, ClickApply(f)), 12);
     }
 

@@ -1,10 +1,14 @@
 // brevakctl's device commands as a process against virtual devices: apply (byte for byte against
 // the reviewed golden upload), apply without a mouse, reset, devices, and the running-program
-// refusal.
+// refusal, and the word a forced write leaves for the running main program.
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 #include "CliSupport.h"
+#include "platform/qt/AppChannel.h"
 #include "platform/qt/SingleInstance.h"
 
 using brevak::test::CliRun;
@@ -222,6 +226,56 @@ private slots:
         QCOMPARE(box_->Run({"show"}).exitCode, 0);
         QCOMPARE(box_->Run({"set", "rate", "1000", "--force"}).exitCode, 0);
         QCOMPARE(View().value("pollingRateHz").toInt(), 1000);
+    }
+
+    // The main program's idea of what the mouse holds is stale after a forced write to it.
+    void aForcedWriteToTheMouseTellsTheMainProgram()
+    {
+        QCOMPARE(box_->Run({"show"}).exitCode, 0);
+        brevak::SingleInstance running("Brevak_Mutex", box_->RuntimeDir());
+        QVERIFY(running.IsPrimary());
+        auto channel = std::make_unique<brevak::AppChannelServer>();
+        QVERIFY(channel->Listen(brevak::AppChannelPath(box_->RuntimeDir())));
+        channel->SetReady(true);
+        QSignalSpy written(channel.get(), &brevak::AppChannelServer::devicesWritten);
+        // The command waits for the channel's answer, which this thread's event loop gives.
+        const auto run = [this](const QStringList& args, const QString& simulate) {
+            CliRun result;
+            std::atomic<bool> done{false};
+            std::thread t([&] {
+                result = box_->Run(args, simulate);
+                done = true;
+            });
+            if (!QTest::qWaitFor([&] { return done.load(); }, 60000))
+                qWarning("brevakctl hangs");
+            t.join();
+            return result;
+        };
+        struct Case {
+            QStringList args;
+            QString simulate;
+            int told;
+        };
+        const Case cases[] = {
+            {{"apply", "--force"}, "10800,pad", 1},
+            {{"reset", "--force"}, "3360", 1},
+            {{"set", "rate", "500", "--force"}, "10800", 0},  // the files only
+            {{"apply", "--force"}, "pad", 0},
+            {{"apply", "--force"}, "", 0},
+        };
+        for (const Case& c : cases) {
+            const int before = written.size();
+            const CliRun r = run(c.args, c.simulate);
+            QVERIFY2(!r.err.contains("could not be told"), r.err.constData());
+            QCoreApplication::processEvents();
+            QCOMPARE(written.size() - before, c.told);
+        }
+
+        // Nobody listening: the write stands, and the user learns to restart the program.
+        channel.reset();
+        const CliRun alone = run({"apply", "--force"}, "10800");
+        QCOMPARE(alone.exitCode, 0);
+        QVERIFY2(alone.err.contains("could not be told"), alone.err.constData());
     }
 };
 
