@@ -94,10 +94,11 @@ private slots:
             << QStringList{dropBlock, "apply"} << "10800,pad" << +kNone << 6 << Errors{macroBlock};
 
         // Every pair: both conditions hold, the higher one wins.
-        QTest::newRow("2 over 5") << QStringList{"set", "rate", "300"} << "10800,pad" << +kRunning
-                                  << 2 << Errors{"The polling rate"};
-        QTest::newRow("2 over 4") << QStringList{"apply", "now"} << "10800,pad" << +kDamagedRecord
-                                  << 2 << Errors{"Usage: brevakctl apply [--profile N]"};
+        // Names are refused before the profile or the running program is looked at.
+        QTest::newRow("2 over 5") << QStringList{"set", "light", "sparkle"} << "10800,pad"
+                                  << +kRunning << 2 << Errors{"Unknown effect \"sparkle\""};
+        QTest::newRow("2 over 4") << QStringList{"set", "button", "3", "bogus"} << "10800,pad"
+                                  << +kDamagedRecord << 2 << Errors{"Unknown function \"bogus\""};
         QTest::newRow("2 over 3") << QStringList{"--wire-log", kUnwritableLog, "apply"} << "pad"
                                   << +kNone << 2 << Errors{"Cannot write the wire log"};
         QTest::newRow("2 over 6") << QStringList{dropBlock, "apply", "--profile", "7"}
