@@ -86,6 +86,10 @@ private slots:
         QTest::newRow("2 refused value")
             << QStringList{"set", "rate", "300"} << "10800,pad" << +kNone << 2
             << Errors{"The polling rate is 125, 250, 500 or 1000 Hz"};
+        // A fault that could never show would let the run pass.
+        QTest::newRow("2 fault on an absent device")
+            << QStringList{"--sim-fail", "3360:05", "apply"} << "10800,pad" << +kNone << 2
+            << Errors{"--sim-fail names 3360, which --simulate does not connect"};
         QTest::newRow("3 no mouse") << apply << "pad" << +kNone << 3 << Errors{noMouse};
         QTest::newRow("4 file") << apply << "10800,pad" << +kDamagedRecord << 4 << Errors{damaged};
         QTest::newRow("5 running") << apply << "10800,pad" << +kRunning << 5 << Errors{running};
