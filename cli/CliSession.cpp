@@ -5,6 +5,7 @@
 #include "platform/desktop/Locale.h"
 #include "platform/fs/DataFolder.h"
 #include "profile/RecordFile.h"
+#include "sim/VirtualHidBackend.h"
 
 namespace brevak::cli {
 
@@ -27,6 +28,13 @@ ServicesConfig ConfigFor(const CliOptions& options)
     c.simPad = options.simPad;
     c.virtualTime = options.noWaits;
     c.wireLog = options.wireLog.toStdString();
+    // --sim-fail was checked with the options: a value that does not parse is not here.
+    c.setUpSim = [fail = options.simFail.toStdString()](VirtualHidBackend& sim) {
+        SimCommandFault fault;
+        std::string unused;
+        if (ParseSimCommandFault(fail, fault, unused))
+            sim.FailCommand(fault);
+    };
     // Writes need no lock of their own: Cli holds the writer lock for the whole run.
     c.lockEachWrite = false;
     return c;

@@ -33,14 +33,14 @@ Services::Services(ServicesConfig config) : config_(std::move(config))
         auto sim = std::make_unique<VirtualHidBackend>(*clock_);
         if (!config_.wireLog.empty())
             sim->SetWireLog(config_.wireLog);
+        if (config_.setUpSim)
+            config_.setUpSim(*sim);
         if (config_.sim10800)
             sim->Plug(SimDevice::Mouse10800);
         if (config_.sim3360)
             sim->Plug(SimDevice::Mouse3360);
         if (config_.simPad)
             sim->Plug(SimDevice::Pad);
-        if (config_.setUpSim)
-            config_.setUpSim(*sim);
         sim_ = sim.get();
         hid_ = std::move(sim);
     } else {

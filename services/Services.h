@@ -33,7 +33,7 @@ struct ServicesConfig {
     bool simPad = false;
     bool virtualTime = false;  // virtual devices only: waits pass without sleeping
     std::string wireLog;
-    // Runs once on the virtual devices, after the ones asked for are plugged.
+    // Runs once on the virtual devices, before the ones asked for are plugged.
     std::function<void(VirtualHidBackend&)> setUpSim;
     // Every write takes the data folder's writer lock for its own length: the main program,
     // which runs for hours beside commands. Without, the caller holds that lock itself for as
