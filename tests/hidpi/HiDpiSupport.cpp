@@ -62,6 +62,15 @@ struct Window {
     QImage Render() { return window->grab().toImage(); }
 };
 
+// Renders kept for a look by eye when BREVAK_RENDER_DIR is set.
+void SaveRender(const QImage& image, const QString& name, qreal ratio)
+{
+    const QString dir = qEnvironmentVariable("BREVAK_RENDER_DIR");
+    if (!dir.isEmpty() && QDir().mkpath(dir)) {
+        image.save(QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(qRound(ratio * 100)));
+    }
+}
+
 QString SkinFile(const QString& name)
 {
     return QDir(qEnvironmentVariable("BREVAK_SKIN_DIR")).filePath(name);
@@ -194,7 +203,9 @@ void HiDpiChecks::screensHaveTheRatio()
 void HiDpiChecks::mainWindowDrawsTheSetOfItsRatio()
 {
     Window w;
+    w.Column().ToggleSection(1);
     const QImage rendered = w.Render();
+    SaveRender(rendered, QStringLiteral("main-window"), ratio_);
     QCOMPARE(rendered.size(), (QSizeF(w.window->size()) * ratio_).toSize());
     // The logo over the window background.
     CheckDrawnFromSet(rendered, ratio_, {{"main.png", {0, 0}}, {"Logo.png", {20, 32}}},
@@ -220,7 +231,9 @@ void HiDpiChecks::dialogDrawsTheSetOfItsRatio()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     // The close button over the dialog's background.
-    CheckDrawnFromSet(dialog.grab().toImage(), ratio_,
+    const QImage rendered = dialog.grab().toImage();
+    SaveRender(rendered, QStringLiteral("key-capture"), ratio_);
+    CheckDrawnFromSet(rendered, ratio_,
                       {{"single-key.png", {0, 0}}, {"button-close-normal.png", {296, 8}}},
                       QRect(296, 8, 14, 14));
 }
