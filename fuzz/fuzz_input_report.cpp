@@ -39,7 +39,8 @@ private:
     {
         if (pos_ >= size_)
             return 0;
-        std::size_t n = std::min<std::size_t>(data_[pos_++], size_ - pos_);
+        const std::size_t wanted = data_[pos_++];
+        std::size_t n = std::min(wanted, size_ - pos_);
         n = std::min(n, length);
         std::copy_n(data_ + pos_, n, out);
         pos_ += n;
