@@ -33,44 +33,6 @@ public:
     std::string Name() const override { return "none"; }
 };
 
-// The main window over a virtual 10800 mouse, shown, with the build's skin set.
-struct Window {
-    QTemporaryDir dir;
-    std::unique_ptr<AppServices> services;
-    SkinImages skins;
-    std::unique_ptr<CMouseConfigurationDlg> window;
-
-    Window()
-    {
-        AppServicesConfig config;
-        config.dataFolder = QDir(dir.path()).filePath("data/").toStdString();
-        config.locale = "en_US.UTF-8";
-        config.simulate = true;
-        config.sim10800 = true;
-        config.virtualTime = true;
-        config.pointer = std::make_unique<NoPointer>();
-        services = std::make_unique<AppServices>(std::move(config));
-        (void)services->Provision();
-        WindowHooks hooks;
-        hooks.showSplash = false;
-        hooks.trayAvailable = false;
-        window = std::make_unique<CMouseConfigurationDlg>(*services, skins, hooks);
-        window->RunStartup();
-        window->show();
-    }
-    CDlgadvance& Column() { return *window->findChild<CDlgadvance*>(); }
-    QImage Render() { return window->grab().toImage(); }
-};
-
-// Renders kept for a look by eye when BREVAK_RENDER_DIR is set.
-void SaveRender(const QImage& image, const QString& name, qreal ratio)
-{
-    const QString dir = qEnvironmentVariable("BREVAK_RENDER_DIR");
-    if (!dir.isEmpty() && QDir().mkpath(dir)) {
-        image.save(QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(qRound(ratio * 100)));
-    }
-}
-
 QString SkinFile(const QString& name)
 {
     return QDir(qEnvironmentVariable("BREVAK_SKIN_DIR")).filePath(name);
@@ -80,11 +42,6 @@ QString DenseName(QString name)
 {
     return name.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
 }
-
-struct Layer {
-    QString name;
-    QPoint at;  // logical, in the same coordinates as the area
-};
 
 // The logical area of the layers as a 200 % screen shows them: from the 2x files, or from the 1x
 // files doubled pixel by pixel. scale 1: the 1x files at 1x.
@@ -145,6 +102,45 @@ int SharpBlocks(const QImage& image)
     return sharp;
 }
 
+}  // namespace
+
+void SaveRender(const QImage& image, const QString& name, qreal ratio)
+{
+    const QString dir = qEnvironmentVariable("BREVAK_RENDER_DIR");
+    if (!dir.isEmpty() && QDir().mkpath(dir)) {
+        image.save(QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(qRound(ratio * 100)));
+    }
+}
+
+HiDpiWindow::HiDpiWindow()
+{
+    AppServicesConfig config;
+    config.dataFolder = QDir(dir.path()).filePath("data/").toStdString();
+    config.locale = "en_US.UTF-8";
+    config.simulate = true;
+    config.sim10800 = true;
+    config.virtualTime = true;
+    config.pointer = std::make_unique<NoPointer>();
+    services = std::make_unique<AppServices>(std::move(config));
+    (void)services->Provision();
+    WindowHooks hooks;
+    hooks.showSplash = false;
+    hooks.trayAvailable = false;
+    window = std::make_unique<CMouseConfigurationDlg>(*services, skins, hooks);
+    window->RunStartup();
+    window->show();
+}
+
+CDlgadvance& HiDpiWindow::Column()
+{
+    return *window->findChild<CDlgadvance*>();
+}
+
+QImage HiDpiWindow::Render()
+{
+    return window->grab().toImage();
+}
+
 // The logical area of a window rendered at ratio shows the layers from the set that suits the
 // ratio: the 1x files at 1, the 2x files (not the 1x ones scaled up) above 1.
 void CheckDrawnFromSet(const QImage& rendered, qreal ratio, const std::vector<Layer>& layers,
@@ -184,8 +180,6 @@ void CheckDrawnFromSet(const QImage& rendered, qreal ratio, const std::vector<La
              qPrintable(QStringLiteral("%1 vs %2").arg(fromDense).arg(fromBase)));
 }
 
-}  // namespace
-
 int RunHiDpiChecks(int argc, char** argv, const char* factor)
 {
     qputenv("QT_SCALE_FACTOR", factor);
@@ -202,7 +196,7 @@ void HiDpiChecks::screensHaveTheRatio()
 
 void HiDpiChecks::mainWindowDrawsTheSetOfItsRatio()
 {
-    Window w;
+    HiDpiWindow w;
     w.Column().ToggleSection(1);
     const QImage rendered = w.Render();
     SaveRender(rendered, QStringLiteral("main-window"), ratio_);
@@ -214,7 +208,7 @@ void HiDpiChecks::mainWindowDrawsTheSetOfItsRatio()
 
 void HiDpiChecks::settingsColumnDrawsTheSetOfItsRatio()
 {
-    Window w;
+    HiDpiWindow w;
     w.Column().ToggleSection(1);
     CDMarkerV* bar = w.Column().DpiPanel()->Bar(0);
     bar->SetValue(bar->Maximum());
@@ -240,7 +234,7 @@ void HiDpiChecks::dialogDrawsTheSetOfItsRatio()
 
 void HiDpiChecks::dialClicksPickTheSameValue()
 {
-    Window w;
+    HiDpiWindow w;
     QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
     CDlgUSBReportRate* dial = nullptr;
     for (int section = 1; section <= 8 && !dial; ++section) {
@@ -265,7 +259,7 @@ void HiDpiChecks::dialClicksPickTheSameValue()
 
 void HiDpiChecks::markerClicksPickTheSameValue()
 {
-    Window w;
+    HiDpiWindow w;
     QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
     w.Column().ToggleSection(1);
     CDMarkerV* bar = w.Column().DpiPanel()->Bar(2);
