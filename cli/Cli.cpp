@@ -41,6 +41,9 @@ void Cli::Print(const QString& text)
 void Cli::Fail(ExitCode code, const QString& message)
 {
     status_.Add(code);
+    // Two steps can fail on the same file for the same reason: one message is enough.
+    if (errors_.contains(message))
+        return;
     errors_ << message;
     Write(stderr, QStringLiteral("brevakctl: %1\n").arg(message));
 }

@@ -73,6 +73,13 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
             ok = value(out.dataDir);
         } else if (name == QLatin1String("wire-log")) {
             ok = value(out.wireLog);
+        } else if (name == QLatin1String("sim-fail")) {
+            if (!out.simFail.isEmpty()) {
+                error = QStringLiteral("give --sim-fail only once");
+                ok = false;
+            } else {
+                ok = value(out.simFail);
+            }
         } else if (name == QLatin1String("simulate")) {
             out.simulate = true;
             if (inlineValue) {
@@ -115,6 +122,27 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
     if (out.noWaits && !out.simulate) {
         error = QStringLiteral("--no-waits is for the virtual devices only (add --simulate)");
         return false;
+    }
+    if (!out.simFail.isEmpty()) {
+        SimCommandFault fault;
+        std::string why;
+        if (!out.simulate) {
+            error = QStringLiteral("--sim-fail is for the virtual devices only (add --simulate)");
+            return false;
+        }
+        if (!ParseSimCommandFault(out.simFail.toStdString(), fault, why)) {
+            error = QString::fromStdString(why);
+            return false;
+        }
+        // A fault on a device that is not there would never show, and the run would pass.
+        const SimDevice d = fault.device;
+        if (!(d == SimDevice::Mouse10800  ? out.sim10800
+              : d == SimDevice::Mouse3360 ? out.sim3360
+                                          : out.simPad)) {
+            error = QStringLiteral("--sim-fail names %1, which --simulate does not connect")
+                        .arg(QLatin1String(SimDeviceName(d)));
+            return false;
+        }
     }
     if (!out.wireLog.isEmpty() && !out.simulate) {
         error = QStringLiteral("--wire-log records the virtual devices only (add --simulate)");
@@ -165,6 +193,9 @@ QString CliHelpText()
         "  --simulate[=LIST]          virtual devices: 10800, 3360, pad (default 10800,pad)\n"
         "  --no-waits                 virtual devices only: skip the protocol's waits\n"
         "  --wire-log FILE            append every report of the virtual devices to FILE\n"
+        "  --sim-fail DEV:CMD[:N]     virtual devices only: the N-th transfer (default 1) of\n"
+        "                             command byte CMD (hex) to DEV (10800, 3360, pad) gets no\n"
+        "                             answer\n"
         "  --json                     one JSON object on standard output\n"
         "  --force                    write even while the main program is running\n"
         "  --help, --version\n"

@@ -15,6 +15,7 @@ struct CliOptions {
     bool simPad = false;
     bool noWaits = false;  // virtual devices only: the protocol's waits pass in virtual time
     QString wireLog;
+    QString simFail;  // DEVICE:CMD[:N], checked: one transfer a virtual device leaves unanswered
     bool json = false;
     bool force = false;
     bool help = false;

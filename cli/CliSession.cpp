@@ -38,6 +38,10 @@ CliSession::CliSession(const CliOptions& options)
         auto sim = std::make_unique<VirtualHidBackend>(*clock_);
         if (!options.wireLog.isEmpty())
             sim->SetWireLog(options.wireLog.toStdString());
+        SimCommandFault fault;
+        std::string unused;
+        if (ParseSimCommandFault(options.simFail.toStdString(), fault, unused))
+            sim->FailCommand(fault);
         if (options.sim10800)
             sim->Plug(SimDevice::Mouse10800);
         if (options.sim3360)

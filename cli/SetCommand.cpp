@@ -90,33 +90,10 @@ SetOutcome SetButton(CliSession& session, const SetRequest& q)
     SettingsRecord& r = session.Working();
     const QStringList& w = q.words;
     const QString first = w.value(0);
-    const QString unknown =
-        QStringLiteral("Unknown function \"%1\" (see brevakctl --help)").arg(w.join(' '));
-    const ButtonFunction* f = nullptr;
     AssignResult result;
     if (first == QLatin1String("key")) {
-        if (w.size() < 2)
-            return Refused(QStringLiteral("Usage: brevakctl set button N key KEYNAME"));
-        const std::string name = S(w.mid(1).join(' '));
-        const uint8_t code = GetKeyCode(name);
-        if (code == 0)
-            return Refused(QStringLiteral("Unknown key \"%1\" (names as the key tables write "
-                                          "them, for example \"A\", \"F5\", \"Space\")")
-                               .arg(Q(name)));
-        result = AssignButtonKey(r, q.index, code, name, session.Language());
+        result = AssignButtonKey(r, q.index, q.keyCode, S(w.mid(1).join(' ')), session.Language());
     } else if (first == QLatin1String("macro")) {
-        if (w.size() < 2 || w.size() > 3)
-            return Refused(QStringLiteral(
-                "Usage: brevakctl set button N macro NAME [once|until-any|while-held]"));
-        int mode = 0;
-        if (w.size() == 3) {
-            const auto m = MacroModeForCliName(S(w[2]));
-            if (!m)
-                return Refused(QStringLiteral("Unknown run mode \"%1\" (once, until-any, "
-                                              "while-held)")
-                                   .arg(w[2]));
-            mode = *m;
-        }
         int slot = -1;
         std::string name = S(w[1]);
         for (const MacroEntry& m : ReadMacros(session.Ini(), session.Profiles().MacroFilePath())) {
@@ -129,14 +106,9 @@ SetOutcome SetButton(CliSession& session, const SetRequest& q)
         if (slot < 0)
             return Refused(
                 QStringLiteral("There is no macro \"%1\" (see brevakctl macros)").arg(w[1]));
-        result = AssignButtonMacro(r, q.index, slot, mode, name, session.Language());
+        result = AssignButtonMacro(r, q.index, slot, q.macroMode, name, session.Language());
     } else {
-        if (w.size() > 2)
-            return Refused(unknown);
-        f = FindFunctionByCliName(S(first), S(w.value(1)));
-        if (!f || f->param == ButtonParam::Key || f->param == ButtonParam::Macro)
-            return Refused(unknown);
-        result = AssignButtonFunction(r, q.index, *f, session.Language());
+        result = AssignButtonFunction(r, q.index, *q.function, session.Language());
     }
     if (result.error != AssignError::None)
         return Refused(AssignErrorText(result.error, q.index));
@@ -149,23 +121,81 @@ SetOutcome SetLighting(CliSession& session, const SetRequest& q, LightingTarget 
 {
     SettingsRecord& r = session.Working();
     const QString name = q.words.value(0);
-    const auto effect = EffectForCliName(target, S(name));
-    if (!effect)
-        return Refused(
-            QStringLiteral("Unknown effect \"%1\" (off, standard, respiration, neon, %2stream)")
-                .arg(name, target == LightingTarget::Mouse ? "finger, " : ""));
-    std::optional<int> bar = EnabledBar(target, *effect);
-    if (q.level && !bar)
-        return Refused(QStringLiteral("The effect \"%1\" has no level").arg(name));
-    SelectEffect(r, target, *effect);
+    SelectEffect(r, target, q.effect);
     if (q.level)
-        ReleaseLightBar(r, target, *bar, static_cast<uint8_t>(*q.level));
+        ReleaseLightBar(r, target, *EnabledBar(target, q.effect), static_cast<uint8_t>(*q.level));
     const QString what = target == LightingTarget::Mouse ? QStringLiteral("Lighting")
                                                          : QStringLiteral("Pad lighting");
     return SaveRecord(
         session, false,
         QStringLiteral("%1: %2%3")
             .arg(what, name, q.level ? QStringLiteral(", level %1").arg(*q.level) : QString()));
+}
+
+// The words after `set button N`, as far as they can be checked without the profile.
+bool ParseButtonWords(SetRequest& out, QString& error)
+{
+    const QStringList& w = out.words;
+    const QString first = w.value(0);
+    if (first == QLatin1String("key")) {
+        if (w.size() < 2) {
+            error = QStringLiteral("Usage: brevakctl set button N key KEYNAME");
+            return false;
+        }
+        const std::string name = S(w.mid(1).join(' '));
+        out.keyCode = GetKeyCode(name);
+        if (out.keyCode == 0) {
+            error = QStringLiteral(
+                        "Unknown key \"%1\" (names as the key tables write them, for "
+                        "example \"A\", \"F5\", \"Space\")")
+                        .arg(Q(name));
+            return false;
+        }
+        return true;
+    }
+    if (first == QLatin1String("macro")) {
+        if (w.size() < 2 || w.size() > 3) {
+            error = QStringLiteral(
+                "Usage: brevakctl set button N macro NAME [once|until-any|while-held]");
+            return false;
+        }
+        if (w.size() == 3) {
+            const auto mode = MacroModeForCliName(S(w[2]));
+            if (!mode) {
+                error = QStringLiteral("Unknown run mode \"%1\" (once, until-any, while-held)")
+                            .arg(w[2]);
+                return false;
+            }
+            out.macroMode = *mode;
+        }
+        return true;
+    }
+    out.function = w.size() <= 2 ? FindFunctionByCliName(S(first), S(w.value(1))) : nullptr;
+    if (!out.function || out.function->param == ButtonParam::Key ||
+        out.function->param == ButtonParam::Macro) {
+        error = QStringLiteral("Unknown function \"%1\" (see brevakctl --help)").arg(w.join(' '));
+        return false;
+    }
+    return true;
+}
+
+bool ParseEffect(SetRequest& out, QString& error)
+{
+    const LightingTarget target =
+        out.kind == SetRequest::Kind::Pad ? LightingTarget::Pad : LightingTarget::Mouse;
+    const QString name = out.words.value(0);
+    const auto effect = EffectForCliName(target, S(name));
+    if (!effect) {
+        error = QStringLiteral("Unknown effect \"%1\" (off, standard, respiration, neon, %2stream)")
+                    .arg(name, target == LightingTarget::Mouse ? "finger, " : "");
+        return false;
+    }
+    if (out.level && !EnabledBar(target, *effect)) {
+        error = QStringLiteral("The effect \"%1\" has no level").arg(name);
+        return false;
+    }
+    out.effect = *effect;
+    return true;
 }
 
 }  // namespace
@@ -262,7 +292,7 @@ bool ParseSetRequest(const QStringList& all, SetRequest& out, QString& error)
         if (!Index(a[0], kProgrammableButtons, "Button N", out.index, error))
             return false;
         out.words = a.mid(1);
-        return true;
+        return ParseButtonWords(out, error);
     }
     if (what == QLatin1String("light") || what == QLatin1String("pad")) {
         const bool pad = what == QLatin1String("pad");
@@ -277,7 +307,7 @@ bool ParseSetRequest(const QStringList& all, SetRequest& out, QString& error)
             }
             out.level = static_cast<int>(n);
         }
-        return true;
+        return ParseEffect(out, error);
     }
     error = QStringLiteral(
                 "Unknown setting \"%1\" (dpi, stage, color, rate, sensitivity, button, "

@@ -7,12 +7,17 @@
 
 #include "cli/ExitCode.h"
 
+namespace brevak {
+struct ButtonFunction;
+}
+
 namespace brevak::cli {
 
 class CliSession;
 
-// A `set` command with its numbers checked; names that need the profile (macros) are checked
-// when it is applied.
+// A `set` command with its numbers and names checked; what needs the profile or the devices
+// (a macro's name, the DPI scale, a stage that is off, the last click) is checked when it is
+// applied.
 struct SetRequest {
     enum class Kind { Dpi, Stage, Color, Rate, Sensitivity, Button, Light, Pad };
     Kind kind = Kind::Dpi;
@@ -23,6 +28,10 @@ struct SetRequest {
     int x = 0, y = 0;
     QStringList words;  // button function words, or the effect name
     std::optional<int> level;
+    uint8_t effect = 0;                        // light, pad
+    const ButtonFunction* function = nullptr;  // button: a function without a parameter word
+    uint8_t keyCode = 0;                       // button: key
+    int macroMode = 0;                         // button: macro
 };
 
 // False with `error` in words for anything malformed or out of range.

@@ -17,9 +17,14 @@ int main(int argc, char** argv)
 
     CliOptions options;
     QString error;
-    if (!ParseCliOptions(app.arguments().mid(1), options, error)) {
-        std::fprintf(stderr, "brevakctl: %s\n", qPrintable(error));
-        return kExitUsage;
+    const QStringList arguments = app.arguments().mid(1);
+    if (!ParseCliOptions(arguments, options, error)) {
+        // --json promises one object on standard output, for a usage error too.
+        CliOptions plain;
+        plain.json = arguments.contains(QStringLiteral("--json"));
+        Cli cli(std::move(plain));
+        cli.Fail(kExitUsage, error);
+        return cli.Finish();
     }
     if (options.help) {
         std::fputs(qPrintable(CliHelpText()), stdout);

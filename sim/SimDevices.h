@@ -23,6 +23,16 @@ bool ParseSimDevice(const std::string& text, SimDevice& device);
 inline constexpr const char* kDefaultSimulateList = "10800,pad";
 bool ParseSimulateList(const std::string& list, std::vector<SimDevice>& devices,
                        std::string& error);
+// One transfer a virtual device leaves unanswered: the `nth` (from 1) transfer that carries
+// command byte `command`, a feature report, an announced block or the read of its answer.
+struct SimCommandFault {
+    SimDevice device = SimDevice::Mouse10800;
+    uint8_t command = 0;
+    int nth = 1;
+};
+// "DEVICE:CMD[:N]": a device name, the command byte in hex ("05" or "0x05"), the count (1 when
+// left out). False with `error` in words for anything else.
+bool ParseSimCommandFault(const std::string& text, SimCommandFault& fault, std::string& error);
 // The device-change name of a virtual device, "...VID_04D9&PID_A11D...".
 std::string SimDeviceChangeName(SimDevice device);
 

@@ -55,6 +55,9 @@ struct VirtualHidBackend::Unit {
     bool denied = false;
     SimFault fault = SimFault::None;
     int faultCountdown = 0;
+    uint8_t dropCommand = 0;
+    int dropCountdown = 0;    // transfers of dropCommand until the dropped one; 0: none
+    uint8_t lastCommand = 0;  // of the last feature report: the command its blocks belong to
     MouseFirmware firmware;
     PadMemory pad;
     std::vector<Handle*> handles;
@@ -81,6 +84,8 @@ public:
             std::lock_guard lock(backend_.mutex_);
             if (!Alive() || !Transfer(vanished) || data == nullptr)
                 ok = false;
+            else if (length > 1 && Dropped(data[1]))
+                ok = false;
             else if (iface_ == SimInterface::Command) {
                 backend_.Log(unit_, "set_feature", data, length);
                 ok = unit_.firmware.SetFeature(data, length);
@@ -103,7 +108,10 @@ public:
             std::lock_guard lock(backend_.mutex_);
             if (Alive() && Transfer(vanished) && data != nullptr && length > 0 &&
                 unit_.fault != SimFault::NoAnswer &&
-                (iface_ == SimInterface::Command || iface_ == SimInterface::Pad)) {
+                (iface_ == SimInterface::Command || iface_ == SimInterface::Pad) &&
+                !Dropped(iface_ == SimInterface::Command ? unit_.lastCommand
+                         : length > 1                    ? data[1]
+                                                         : 0)) {
                 std::array<uint8_t, 9> answer{};
                 if (iface_ == SimInterface::Command) {
                     answer = unit_.firmware.Answer();
@@ -131,7 +139,7 @@ public:
         {
             std::lock_guard lock(backend_.mutex_);
             if (Alive() && Transfer(vanished) && data != nullptr &&
-                iface_ == SimInterface::Command) {
+                iface_ == SimInterface::Command && !Dropped(unit_.lastCommand)) {
                 backend_.Log(unit_, "output", data, length);
                 ok = unit_.firmware.Output(data, length);
             }
@@ -199,6 +207,17 @@ private:
         backend_.UnplugLocked(unit_);
         vanished = true;
         return false;
+    }
+
+    // Counts a transfer that carries `command` (a feature report's command byte, the command a
+    // block or an answer belongs to); true for the one the command fault leaves unanswered.
+    bool Dropped(uint8_t command)
+    {
+        if (iface_ == SimInterface::Command)
+            unit_.lastCommand = command;
+        if (unit_.dropCountdown == 0 || command != unit_.dropCommand)
+            return false;
+        return --unit_.dropCountdown == 0;
     }
 
     void TakeFirmwareInput()
@@ -413,6 +432,14 @@ void VirtualHidBackend::SetFault(SimDevice device, SimFault fault, int afterTran
     unit.fault = fault;
     unit.faultCountdown = afterTransfers;
     unit.firmware.SetCorruptAnswers(fault == SimFault::BadChecksum);
+}
+
+void VirtualHidBackend::FailCommand(const SimCommandFault& fault)
+{
+    std::lock_guard lock(mutex_);
+    Unit& unit = UnitOf(fault.device);
+    unit.dropCommand = fault.command;
+    unit.dropCountdown = std::max(fault.nth, 1);
 }
 
 void VirtualHidBackend::SetWireLog(const std::string& path)

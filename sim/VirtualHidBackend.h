@@ -57,6 +57,8 @@ public:
     // The device's own collections report permission denied and refuse to open.
     void SetAccessDenied(SimDevice device, bool denied);
     void SetFault(SimDevice device, SimFault fault, int afterTransfers = 0);
+    // Leaves one transfer of one command unanswered; the device goes on as before after it.
+    void FailCommand(const SimCommandFault& fault);
     // Appends every transfer to `path` (empty: no log).
     void SetWireLog(const std::string& path);
     // Queues an input report (id first) on the open handles of one of the device's

@@ -233,10 +233,16 @@ bool IsKeyLine(std::string_view line, std::string& key, std::string& value)
         return false;
     key = std::string(Trim(line.substr(0, eq)));
     std::string_view v = Trim(line.substr(eq + 1));
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     value = std::string(v);
     return true;
+}
+
+bool IsCommentLine(std::string_view line)
+{
+    line = Trim(line);
+    return !line.empty() && line.front() == ';';
 }
 
 bool SameName(std::string_view a, std::string_view b)

@@ -31,7 +31,9 @@ std::string SerializeIniDocument(const IniDocument& doc);
 // Line classification with the private-profile rules: surrounding blanks trimmed, ';' starts a
 // comment, '[' a section header, a key line needs '='.
 bool IsSectionHeader(std::string_view line, std::string& name);
+// The value loses one matching pair of double or single quotes around it.
 bool IsKeyLine(std::string_view line, std::string& key, std::string& value);
+bool IsCommentLine(std::string_view line);
 
 // Case-insensitive (ASCII) name comparison.
 bool SameName(std::string_view a, std::string_view b);

@@ -1,6 +1,7 @@
 #include "platform/ini/PrivateProfile.h"
 
 #include <climits>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/ini/IniDocument.h"
@@ -41,12 +42,13 @@ std::string OneLine(const std::string& text)
 }
 
 // A value the reader would change (surrounding blanks trimmed, one pair of quotes removed) is
-// written in quotes, so that it reads back exactly as written.
+// written in double quotes, so that it reads back exactly as written.
 std::string StoredValue(const std::string& value)
 {
     std::string v = OneLine(value);
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+    const bool quoted =
+        v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
     if (!v.empty() && (blank(v.front()) || blank(v.back()) || quoted))
         return '"' + v + '"';
     return v;
@@ -112,6 +114,39 @@ std::size_t RemoveSections(IniDocument& doc, const std::string& section)
         doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(header),
                         doc.lines.begin() + static_cast<std::ptrdiff_t>(end));
     }
+}
+
+// What a rewritten section keeps of the old one, in order: its blank and comment lines where
+// they stood, and an empty optional for each key line, the place of a new key. People comment
+// what they edit by hand; the comment lines of later sections of the same name, which go with
+// them, come after the first section's lines.
+std::vector<std::optional<std::string>> KeptLines(const IniDocument& doc,
+                                                  const std::string& section)
+{
+    std::vector<std::optional<std::string>> kept;
+    std::size_t tail = 0;  // where the first section's trailing blank lines begin
+    std::string name, key, value;
+    bool first = true;
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        if (!IsSectionHeader(doc.lines[i], name) || !SameName(name, section))
+            continue;
+        const std::size_t end = SectionEnd(doc, i);
+        for (std::size_t k = i + 1; k < end; ++k) {
+            const std::string& line = doc.lines[k];
+            if (first && IsKeyLine(line, key, value))
+                kept.emplace_back();
+            else if (first && IsBlank(line))
+                kept.emplace_back(line);
+            else if (IsCommentLine(line))
+                kept.insert(
+                    kept.begin() + static_cast<std::ptrdiff_t>(first ? kept.size() : tail++), line);
+            if (first && !IsBlank(line))
+                tail = kept.size();
+        }
+        first = false;
+        i = end - 1;
+    }
+    return kept;
 }
 
 bool FindKey(const IniDocument& doc, const std::string& section, const std::string& key,
@@ -292,10 +327,7 @@ IoResult PrivateProfile::ReplaceSection(
     bool exists = false;
     if (IoResult r = LoadForWrite(fs_, file, doc, exists); !r)
         return r;
-    // A blank line that ended the old section keeps the new one apart from the next.
-    const std::size_t header = FindSection(doc, section);
-    const bool gapAfter = header != kNoLine && SectionEnd(doc, header) > header + 1 &&
-                          IsBlank(doc.lines[SectionEnd(doc, header) - 1]);
+    const std::vector<std::optional<std::string>> kept = KeptLines(doc, section);
     std::size_t at = RemoveSections(doc, section);
     if (at == kNoLine) {
         SeparateFromPrevious(doc);
@@ -303,9 +335,31 @@ IoResult PrivateProfile::ReplaceSection(
     }
     // Appended rather than "[" + name: GCC 12 at -O3 takes the prepend for an overlapping copy.
     std::vector<std::string> block{std::string("[").append(OneLine(section)).append("]")};
-    for (const auto& [key, value] : keys) block.push_back(OneLine(key) + "=" + StoredValue(value));
-    if (gapAfter && at < doc.lines.size())
-        block.push_back("");
+    const auto keyLine = [](const std::pair<std::string, std::string>& kv) {
+        return OneLine(kv.first) + "=" + StoredValue(kv.second);
+    };
+    // The new keys take the old key lines' places in order; the rest follow the last of them, or
+    // the section's last comment when it had no keys.
+    std::size_t next = 0;
+    std::size_t more = kNoLine;
+    for (const std::optional<std::string>& line : kept) {
+        if (line) {
+            block.push_back(*line);
+        } else if (next < keys.size()) {
+            block.push_back(keyLine(keys[next++]));
+            more = block.size();
+        }
+    }
+    if (more == kNoLine) {
+        more = block.size();
+        while (more > 1 && IsBlank(block[more - 1])) --more;
+    }
+    // A gap kept for a section that no longer follows would dangle at the end of the file.
+    if (at == doc.lines.size())
+        while (block.size() > more && IsBlank(block.back())) block.pop_back();
+    std::vector<std::string> rest;
+    for (; next < keys.size(); ++next) rest.push_back(keyLine(keys[next]));
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(more), rest.begin(), rest.end());
     doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), block.begin(),
                      block.end());
     return fs_.WriteFileAtomic(file, SerializeIniDocument(doc)).About(file, false);

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BlanksTrimmed", "  [ Skins ]  \n\t Lan \t=  EN \t\n", "Skins", "Lan", "EN"},
         ReadCase{"QuotesRemoved", "[S]\nName=\"  Hi  \"\n", "S", "Name", "  Hi  "},
         ReadCase{"LoneQuoteKept", "[S]\nName=\"\n", "S", "Name", "\""},
+        ReadCase{"SingleQuotesRemoved", "[S]\nName=' Hi '\n", "S", "Name", " Hi "},
+        ReadCase{"MixedQuotesKept", "[S]\nName='Hi\"\n", "S", "Name", "'Hi\""},
+        ReadCase{"LoneSingleQuoteKept", "[S]\nName='\n", "S", "Name", "'"},
         ReadCase{"EmptyValue", "[S]\nName=\n", "S", "Name", ""},
         ReadCase{"CommentSkipped", "[S]\n;Lan=DE\nLan=EN\n", "S", "Lan", "EN"},
         ReadCase{"CommentOnly", "[S]\n  ; Lan=DE\n", "S", "Lan", nullptr},
@@ -226,6 +229,38 @@ INSTANTIATE_TEST_SUITE_P(
                       return i.ReplaceSection(kFile, "Profile", {{"A", "1"}});
                   },
                   "[Profile]\nA=1\n\n[Skins]\nLan=EN\n"},
+        WriteCase{
+            "ReplaceKeepsCommentsWhereTheKeysStand",
+            "; top\n[Tab]\n; how often\nMacroLoopTimes=1\nItem0=a\n\n; the release\n"
+            "Item1=b\n; end\n\n[T]\nX=1\n",
+            [](PrivateProfile& i) {
+                return i.ReplaceSection(
+                    kFile, "Tab",
+                    {{"MacroLoopTimes", "2"}, {"Item0", "x"}, {"Item1", "y"}, {"Item2", "z"}});
+            },
+            "; top\n[Tab]\n; how often\nMacroLoopTimes=2\nItem0=x\n\n; the release\n"
+            "Item1=y\nItem2=z\n; end\n\n[T]\nX=1\n"},
+        WriteCase{"ReplaceWithFewerKeysLosesNoComment", "[S]\nA=1\n; b\nB=2\n; c\nC=3\n",
+                  [](PrivateProfile& i) {
+                      return i.ReplaceSection(kFile, "S", {{"A", "9"}});
+                  },
+                  "[S]\nA=9\n; b\n; c\n"},
+        WriteCase{"ReplaceCommentOnlySectionAddsKeysAfterThem",
+                  "[S]\n; filled in later\n\n[T]\nX=1\n",
+                  [](PrivateProfile& i) {
+                      return i.ReplaceSection(kFile, "S", {{"A", "1"}});
+                  },
+                  "[S]\n; filled in later\nA=1\n\n[T]\nX=1\n"},
+        WriteCase{"ReplaceKeepsCommentsOfADuplicate", "[S]\n; one\nA=1\n\n[s]\n ; two\nA=2\n",
+                  [](PrivateProfile& i) {
+                      return i.ReplaceSection(kFile, "S", {{"A", "3"}});
+                  },
+                  "[S]\n; one\nA=3\n ; two\n"},
+        WriteCase{"SingleQuotedValuesAreQuoted", "[S]\n",
+                  [](PrivateProfile& i) {
+                      return i.WriteStrings(kFile, "S", {{"A", "'x'"}, {"B", "'x"}});
+                  },
+                  "[S]\nA=\"'x'\"\nB='x\n"},
         WriteCase{"ReplaceMissingSectionAppends", "[Skins]\nLan=EN\n",
                   [](PrivateProfile& i) { return i.ReplaceSection(kFile, "Profile", {}); },
                   "[Skins]\nLan=EN\n\n[Profile]\n"}),
@@ -235,7 +270,8 @@ TEST(PrivateProfile, WrittenValuesReadBackExactly)
 {
     MemoryFileSystem fs;
     PrivateProfile ini(fs);
-    for (const std::string v : {"Scroll ", " x", "\"q\"", "\"", "", "a=b", ";c", "[d]"}) {
+    for (const std::string v :
+         {"Scroll ", " x", "\"q\"", "\"", "", "a=b", ";c", "[d]", "'q'", "'", "'q\"", "\"'q'\""}) {
         ASSERT_TRUE(ini.WriteString("v.ini", "S", "K", v));
         EXPECT_EQ(ini.GetString("v.ini", "S", "K", "<none>"), v);
     }

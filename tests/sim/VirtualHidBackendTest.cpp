@@ -107,6 +107,36 @@ TEST_F(VirtualHidBackendTest, FaultsOnDemand)
     EXPECT_FALSE(sim.IsPlugged(SimDevice::Mouse10800));
 }
 
+// The second transfer of 0x05 is its first block: only that one goes unanswered, the others of
+// the command, its answer read and every later transfer pass.
+TEST_F(VirtualHidBackendTest, CommandFaultDropsOneTransferOfItsCommand)
+{
+    sim.Plug(SimDevice::Mouse10800);
+    auto h = Open(SimDevice::Mouse10800, SimInterface::Command);
+    sim.FailCommand({SimDevice::Mouse10800, 0x05, 2});
+    Bytes block(65, 0);
+    block[1] = 7;
+    EXPECT_TRUE(Set(*h, Command({0x03, 0, 0, 1})));
+    EXPECT_TRUE(h->WriteOutputReport(block.data(), block.size()));  // another command's block
+    EXPECT_TRUE(Set(*h, Command({0x05, 0, 1, 3})));
+    EXPECT_FALSE(h->WriteOutputReport(block.data(), block.size()));
+    EXPECT_TRUE(h->WriteOutputReport(block.data(), block.size()));
+    EXPECT_EQ(Answer(*h), Command({0x05, 0, 1, 3}));
+    EXPECT_TRUE(h->WriteOutputReport(block.data(), block.size()));
+    EXPECT_TRUE(Set(*h, Command({0x05, 0, 2, 3})));
+    const MouseMemory memory = sim.Memory(SimDevice::Mouse10800);
+    EXPECT_EQ(memory.buttonBlock[0], 7);
+    EXPECT_EQ(memory.macroWrites[1][0], 7);
+    EXPECT_EQ(memory.macroWrites[1][64], 7);
+    EXPECT_EQ(memory.macroWrites[1][128], 0);  // the dropped block left its place empty
+
+    // The first by default; the read of the answer counts as a transfer of the command.
+    sim.FailCommand({SimDevice::Mouse10800, 0x87, 2});
+    EXPECT_TRUE(Set(*h, Command({0x87})));
+    EXPECT_TRUE(Answer(*h).empty());
+    EXPECT_EQ(Answer(*h), Command({0x87}));
+}
+
 TEST_F(VirtualHidBackendTest, PlugUnplugAndOpenStatus)
 {
     std::vector<std::string> events;
@@ -201,6 +231,38 @@ TEST(SimulateListTest, Entries)
         EXPECT_EQ(ParseSimulateList(c.list, devices, error), c.ok) << c.list;
         EXPECT_EQ(devices, c.devices) << c.list;
         EXPECT_EQ(error.empty(), c.ok) << c.list;
+    }
+}
+
+TEST(SimulateListTest, CommandFaults)
+{
+    const struct {
+        std::string text;
+        bool ok;
+        SimDevice device;
+        int command, nth;
+    } cases[] = {
+        {"10800:05", true, SimDevice::Mouse10800, 0x05, 1},
+        {"pad:0x0A:3", true, SimDevice::Pad, 0x0A, 3},
+        {"3360:8c:12", true, SimDevice::Mouse3360, 0x8C, 12},
+        {"10800:05:0", false, {}, 0, 0},
+        {"10800:100", false, {}, 0, 0},
+        {"10800:5x", false, {}, 0, 0},
+        {"10800:05:", false, {}, 0, 0},
+        {"10800:05:2:1", false, {}, 0, 0},
+        {"10800", false, {}, 0, 0},
+        {"mouse:05", false, {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SimCommandFault fault;
+        std::string error;
+        EXPECT_EQ(ParseSimCommandFault(c.text, fault, error), c.ok) << c.text;
+        EXPECT_EQ(error.empty(), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(fault.device, c.device) << c.text;
+            EXPECT_EQ(fault.command, c.command) << c.text;
+            EXPECT_EQ(fault.nth, c.nth) << c.text;
+        }
     }
 }
 
