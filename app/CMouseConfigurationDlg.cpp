@@ -119,9 +119,10 @@ CBitmapBtn* CMouseConfigurationDlg::MakeButton(const QRect& rect, int id, const 
 {
     auto* b = new CBitmapBtn(rect, this, id);
     b->setObjectName(name);
-    QImage states[4];
+    SkinBitmap states[4];
     int i = 0;
-    for (const char* image : images) states[i++] = skins_.LoadImage(QString::fromLatin1(image));
+    for (const char* image : images)
+        states[i++] = skins_.BitmapFromImage(QString::fromLatin1(image));
     // A control given fewer pictures shows its first one in the remaining states.
     for (; i < 4; ++i) states[i] = states[0];
     b->SetBitmaps(0, 0, rect.width(), rect.height(), states[0], states[1], states[2], states[3]);
@@ -253,8 +254,8 @@ void CMouseConfigurationDlg::PlaceSliders()
         marker->setObjectName(id == kSliderIdX ? "SliderX" : "SliderY");
         marker->SetRange(kSliderMin, kSliderMax);
         marker->SetBitmaps(0, 0, kSliderWidth, kSliderHeight,
-                           skins_.LoadImage(u"\\skins\\XYSensitivity\\1.png"),
-                           skins_.LoadImage(u"\\skins\\XYSensitivity\\2.png"));
+                           skins_.BitmapFromImage(u"\\skins\\XYSensitivity\\1.png"),
+                           skins_.BitmapFromImage(u"\\skins\\XYSensitivity\\2.png"));
         marker->SetValue(value);
         connect(marker, &CDMarkerBase::DMarkerChanged, this,
                 &CMouseConfigurationDlg::OnMarkerChanged);

@@ -21,6 +21,7 @@
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
 #include "skin/OffscreenSurface.h"
+#include "skin/SkinBitmap.h"
 
 namespace brevak {
 
@@ -197,7 +198,7 @@ private:
     QFont noteFont_;
     QRect noteRect_;
     // The buttons' pictures at their table width, for the widths captions need.
-    std::map<CBitmapBtn*, std::array<QImage, 4>> basePictures_;
+    std::map<CBitmapBtn*, std::array<SkinBitmap, 4>> basePictures_;
     QSize windowSize_;
     int buttonsSectionHeight_ = 0;
 

@@ -38,7 +38,7 @@ bool CMouseConfigurationDlg::RunStartup()
     DeviceLink& link = services_.Link();
 
     if (hooks_.showSplash) {
-        CDlgSplash splash(skins_.LoadImage(u"Skins\\splash.png"), hooks_.splashDurationMs);
+        CDlgSplash splash(skins_.BitmapFromImage(u"Skins\\splash.png"), hooks_.splashDurationMs);
         splash.exec();
     }
     setWindowTitle(QString::fromLatin1(kTitle));

@@ -7,7 +7,7 @@
 
 namespace brevak {
 
-CDlgSplash::CDlgSplash(QImage picture, int durationMs, QWidget* parent)
+CDlgSplash::CDlgSplash(SkinBitmap picture, int durationMs, QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       picture_(std::move(picture)),
       durationMs_(durationMs)
@@ -57,7 +57,7 @@ void CDlgSplash::paintEvent(QPaintEvent*)
         p.fillRect(rect(), Qt::black);
         return;
     }
-    p.drawImage(QRect(0, 0, kWidth, kHeight), picture_, QRect(0, 0, kWidth, kHeight));
+    DrawBitmapPart(p, QRect(0, 0, kWidth, kHeight), picture_, QRect(0, 0, kWidth, kHeight));
 }
 
 void CDlgSplash::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include "skin/SkinBitmap.h"
+
 namespace brevak {
 
 class CDlgSplash : public QDialog {
@@ -16,7 +18,8 @@ public:
 
     // `picture` is "Skins\splash.png" as loaded (a null image leaves the window blank);
     // `durationMs` is only shortened by tests.
-    explicit CDlgSplash(QImage picture, int durationMs = kDurationMs, QWidget* parent = nullptr);
+    explicit CDlgSplash(SkinBitmap picture, int durationMs = kDurationMs,
+                        QWidget* parent = nullptr);
 
     // Shows the window centred on the screen and returns when the timer closed it.
     int exec() override;
@@ -31,7 +34,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QImage picture_;
+    SkinBitmap picture_;
     int durationMs_;
     QBasicTimer timer_;
     bool timeUp_ = false;

@@ -60,6 +60,16 @@ QImage StretchMiddle(const QImage& image, int width, int end)
     return out;
 }
 
+SkinBitmap StretchMiddle(const SkinBitmap& bitmap, int width, int end)
+{
+    QImage dense = bitmap.Dense();
+    if (!dense.isNull()) {
+        dense.setDevicePixelRatio(1);
+        dense = StretchMiddle(dense, 2 * width, 2 * end);
+    }
+    return SkinBitmap(StretchMiddle(bitmap.Base(), width, end), dense);
+}
+
 int WrappedTextSize(const QString& text, QFont font, const QRect& box, int preferred, int floor)
 {
     for (int size = preferred; size > floor; --size) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <vector>
 
+#include "skin/SkinBitmap.h"
+
 namespace brevak {
 
 class CBitmapBtn;
@@ -29,6 +31,8 @@ int WidthForCaption(const CBitmapBtn& button, int pixelSize, int width);
 // A skin picture made `width` wide by stretching its middle column; the ends, where the rounded
 // corners are, keep their pixels.
 QImage StretchMiddle(const QImage& image, int width, int end = 8);
+// The same for both densities, so the stretched button stays sharp on a dense screen.
+SkinBitmap StretchMiddle(const SkinBitmap& bitmap, int width, int end = 8);
 
 // The largest pixel size from `preferred` down to `floor` at which `text`, wrapped at words,
 // fits `box`; `floor` when none does.

@@ -71,7 +71,7 @@ void ProfileListGroup::OpenProfileList(int lastSwitchedProfile)
 {
     if (panel_)
         return;
-    const QImage background = skins_.LoadImage(u"skins\\/Config/Config.png");
+    const SkinBitmap background = skins_.BitmapFromImage(u"skins\\/Config/Config.png");
     if (background.isNull()) {
         window_.ShowMessage(QStringLiteral("error"),
                             QStringLiteral("Config Dialog Load background image failed!!!"));

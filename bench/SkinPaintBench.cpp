@@ -1,5 +1,5 @@
 // A full repaint of a window composed of 30 skin images: decoded images from the cache versus
-// reading every file at every paint.
+// reading every file at every paint, and from the cache at 200 % with every image's 2x twin.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -32,8 +32,9 @@ public:
             const int h = 20 + (i * 53) % 160;
             const QString file = QStringLiteral("Part%1/item-%2.png").arg(i % 4).arg(i);
             Write(file, w, h, i % 2 == 0);
-            const QString name = (i % 3 == 0 ? QStringLiteral("Skins\\") : QStringLiteral("\\skins/")) +
-                                 QString(file).replace('/', '\\');
+            const QString name =
+                (i % 3 == 0 ? QStringLiteral("Skins\\") : QStringLiteral("\\skins/")) +
+                QString(file).replace('/', '\\');
             elements_.push_back({name, (i * 131) % 900, (i * 71) % 560});
         }
     }
@@ -42,6 +43,13 @@ public:
 
 private:
     void Write(const QString& file, int w, int h, bool alpha)
+    {
+        WriteOne(file, w, h, alpha);
+        WriteOne(QString(file).replace(QStringLiteral(".png"), QStringLiteral("@2x.png")), 2 * w,
+                 2 * h, alpha);
+    }
+
+    void WriteOne(const QString& file, int w, int h, bool alpha)
     {
         const QString path = dir_.path() + '/' + file;
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -59,12 +67,13 @@ private:
     std::vector<Element> elements_;
 };
 
-void Repaint(benchmark::State& state, bool caching)
+void Repaint(benchmark::State& state, bool caching, int ratio = 1)
 {
     WindowSkins folder;
     brevak::SkinImages skins(folder.Dir());
     skins.SetCaching(caching);
-    QImage surface(1000, 640, QImage::Format_ARGB32_Premultiplied);
+    QImage surface(1000 * ratio, 640 * ratio, QImage::Format_ARGB32_Premultiplied);
+    surface.setDevicePixelRatio(ratio);
     int drawn = 0;
     for (auto _ : state) {
         QPainter p(&surface);
@@ -90,7 +99,14 @@ void BM_RepaintReadingEveryFile(benchmark::State& state)
     Repaint(state, false);
 }
 
+// Goal at 200 %: under 3 ms.
+void BM_RepaintCachedAt200(benchmark::State& state)
+{
+    Repaint(state, true, 2);
+}
+
 BENCHMARK(BM_RepaintCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintCachedAt200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintReadingEveryFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,7 +21,7 @@ const QColor kSelection(143, 32, 32);
 
 CConfigDialog::CConfigDialog(std::unique_ptr<ProfileListSession> session,
                              const LanguageTable& language, SkinImages& skins,
-                             const QImage& background, MessageFn showMessage, QWidget* parent)
+                             const SkinBitmap& background, MessageFn showMessage, QWidget* parent)
     : QWidget(parent),
       session_(std::move(session)),
       language_(language),
@@ -40,8 +40,8 @@ CConfigDialog::CConfigDialog(std::unique_ptr<ProfileListSession> session,
 
     close_ = new CBitmapBtn(kCloseRect, this, 2);
     close_->setObjectName(QStringLiteral("ConfigClose"));
-    const QImage closeNormal = skins_.LoadImage(u"/button-close-normal.png");
-    const QImage closeOver = skins_.LoadImage(u"/button-close-over.png");
+    const SkinBitmap closeNormal = skins_.BitmapFromImage(u"/button-close-normal.png");
+    const SkinBitmap closeOver = skins_.BitmapFromImage(u"/button-close-over.png");
     close_->SetBitmaps(0, 0, kCloseRect.width(), kCloseRect.height(), closeNormal,
                        closeOver.isNull() ? closeNormal : closeOver, closeNormal, closeNormal);
     connect(close_, &QAbstractButton::clicked, this, &CConfigDialog::OnCloseButton);
@@ -233,8 +233,7 @@ void CConfigDialog::mousePressEvent(QMouseEvent* event)
 
 void CConfigDialog::paintEvent(QPaintEvent*)
 {
-    QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(kListBackground);
+    QImage picture = SurfaceForRatio(size(), devicePixelRatioF(), kListBackground);
     QPainter p(&picture);
     DrawLoadedImage(p, background_, 0, 0);
     p.setFont(font_);

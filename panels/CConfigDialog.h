@@ -10,6 +10,7 @@
 
 #include "profile/LanguageTable.h"
 #include "profile/ProfileListSession.h"
+#include "skin/SkinBitmap.h"
 
 class QListWidget;
 
@@ -34,7 +35,7 @@ public:
     // Shows `session` (opened already), sized to `background`; texts and font from `language`
     // (borrowed). `showMessage` puts up a message box.
     CConfigDialog(std::unique_ptr<ProfileListSession> session, const LanguageTable& language,
-                  SkinImages& skins, const QImage& background, MessageFn showMessage,
+                  SkinImages& skins, const SkinBitmap& background, MessageFn showMessage,
                   QWidget* parent);
     ~CConfigDialog() override;
 
@@ -74,7 +75,7 @@ private:
     std::unique_ptr<ProfileListSession> session_;
     const LanguageTable& language_;
     SkinImages& skins_;
-    QImage background_;
+    SkinBitmap background_;
     MessageFn showMessage_;
     QFont font_;
     QListWidget* list_ = nullptr;

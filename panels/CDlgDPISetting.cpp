@@ -92,8 +92,8 @@ CDlgDPISetting::CDlgDPISetting(const SettingsPanelContext& context, QWidget* par
     setObjectName(QStringLiteral("CDlgDPISetting"));
     resize(ImageSize());
     SkinImages& skins = context_.skins;
-    const QImage background = skins.LoadImage(u"\\skins\\DPISetting\\DPIStage\\0.png");
-    const QImage fill = skins.LoadImage(u"\\skins\\DPISetting\\DPIStage\\82.png");
+    const SkinBitmap background = skins.BitmapFromImage(u"\\skins\\DPISetting\\DPIStage\\0.png");
+    const SkinBitmap fill = skins.BitmapFromImage(u"\\skins\\DPISetting\\DPIStage\\82.png");
     auto* digits =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), this);
     for (int i = 0; i < kStages; ++i) {

@@ -49,8 +49,8 @@ CDlgLighting::CDlgLighting(LightingTarget target, const SettingsPanelContext& co
                    parent),
       target_(target)
 {
-    const QImage background = context_.skins.BitmapFromImage(u"\\skins\\StageSlider\\1.png");
-    const QImage fill = context_.skins.BitmapFromImage(u"\\skins\\StageSlider\\10.png");
+    const SkinBitmap background = context_.skins.BitmapFromImage(u"\\skins\\StageSlider\\1.png");
+    const SkinBitmap fill = context_.skins.BitmapFromImage(u"\\skins\\StageSlider\\10.png");
     for (const LightingOption& option : LightingOptions(target_)) {
         auto* bar = new CDMarker(QRect(QPoint(kBarLeft, option.rowY),
                                        QPoint(kBarRight - 1, option.rowY + kBarHeight - 1)),
@@ -200,11 +200,12 @@ void CDlgLighting::PaintContent(QPainter& p)
     for (int k = 0; k < kMultiColorSwatch; ++k)
         p.fillRect(SwatchRect(k), UserColor(record, target_, k));
     const QRect multi = SwatchRect(kMultiColorSwatch);
-    const QImage picture = context_.skins.LoadImage(u"Skins/MultiColor.png");
-    if (!picture.isNull()) {
-        const QRect centred(QPoint(0, 0), picture.size());
-        DrawLoadedImage(p, picture, multi.center().x() - centred.center().x(),
-                        multi.center().y() - centred.center().y());
+    const QSize picture = context_.skins.MeasureImage(u"Skins/MultiColor.png");
+    if (picture.isValid()) {
+        const QRect centred(QPoint(0, 0), picture);
+        context_.skins.DrawSkinImage(p, u"Skins/MultiColor.png",
+                                     multi.center().x() - centred.center().x(),
+                                     multi.center().y() - centred.center().y());
     }
 
     // A ring two pixels wide around the outlined swatch, reaching one pixel outside it.

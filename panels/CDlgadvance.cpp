@@ -41,7 +41,7 @@ CDlgadvance::CDlgadvance(const SettingsPanelContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("CDlgadvance"));
     setFocusPolicy(Qt::ClickFocus);
-    const QImage item = context_.skins.LoadImage(u"\\skins\\ItemBK.png");
+    const SkinBitmap item = context_.skins.BitmapFromImage(u"\\skins\\ItemBK.png");
     for (int i = 0; i < kColumnSections; ++i) {
         const int section = i + 1;
         auto* header =
@@ -170,11 +170,12 @@ void CDlgadvance::paintEvent(QPaintEvent*)
 {
     surface_.Paint([this](QPainter& p) {
         // The background repeats down the whole scroll height, however tall the picture is.
-        const QImage background = context_.skins.LoadImage(u"/skins/BK_MainRight.png");
-        if (background.isNull() || background.height() <= 0)
+        constexpr char16_t kBackground[] = u"/skins/BK_MainRight.png";
+        const QSize background = context_.skins.MeasureImage(kBackground);
+        if (!background.isValid() || background.height() <= 0)
             return;
         for (int y = 0; y < height(); y += background.height())
-            DrawLoadedImage(p, background, 0, y);
+            context_.skins.DrawSkinImage(p, kBackground, 0, y);
     });
 }
 

@@ -23,7 +23,7 @@ SettingsColumnView::SettingsColumnView(const SettingsPanelContext& context, QWid
     setWidgetResizable(false);
     setWidget(column_);
     // A missing sprite leaves the desktop's own bar, which still scrolls.
-    skin_ = CSkinScrollWnd::Attach(this, context.skins.LoadImage(u"Skins\\ScrollBar.png"));
+    skin_ = CSkinScrollWnd::Attach(this, context.skins.BitmapFromImage(u"Skins\\ScrollBar.png"));
     verticalScrollBar()->setSingleStep(kColumnLineStep);
 }
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/SimDevice.h"
+
 namespace brevak {
 
-enum class SimDevice { Mouse10800 = 0, Mouse3360 = 1, Pad = 2 };
 inline constexpr int kSimDeviceCount = 3;
 
 // The interfaces each virtual device exposes, one node per collection as a real device does.

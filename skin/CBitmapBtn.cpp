@@ -23,10 +23,11 @@ CBitmapBtn::CBitmapBtn(QWidget* parent) : QAbstractButton(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CBitmapBtn::SetBitmaps(int x0, int y0, int x1, int y1, const QImage& normal,
-                            const QImage& hover, const QImage& pressed, const QImage& disabled)
+void CBitmapBtn::SetBitmaps(int x0, int y0, int x1, int y1, const SkinBitmap& normal,
+                            const SkinBitmap& hover, const SkinBitmap& pressed,
+                            const SkinBitmap& disabled)
 {
-    const QImage* sources[4] = {&normal, &hover, &pressed, &disabled};
+    const SkinBitmap* sources[4] = {&normal, &hover, &pressed, &disabled};
     for (int i = 0; i < 4; ++i) {
         CopyBitmapRegion(pictures_[i], *sources[i], x0, y0, x1, y1);
     }
@@ -82,7 +83,7 @@ CBitmapBtn::State CBitmapBtn::CurrentState() const
     return hover_ ? State::Hover : State::Normal;
 }
 
-const QImage& CBitmapBtn::Picture(State state) const
+const SkinBitmap& CBitmapBtn::Picture(State state) const
 {
     return pictures_[static_cast<int>(state)];
 }
@@ -113,15 +114,11 @@ QFont CBitmapBtn::CaptionFont() const
 
 void CBitmapBtn::paintEvent(QPaintEvent*)
 {
-    QImage surface(size(), QImage::Format_ARGB32_Premultiplied);
-    surface.fill(Qt::transparent);
+    QImage surface = SurfaceForRatio(size(), devicePixelRatioF(), Qt::transparent);
     {
         QPainter p(&surface);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        const QImage& picture = Picture(CurrentState());
-        if (!picture.isNull()) {
-            p.drawImage(0, 0, picture);
-        }
+        DrawBitmapAt(p, QPointF(0, 0), Picture(CurrentState()));
         if (!caption_.isEmpty()) {
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             const QFont font = CaptionFont();

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include "skin/SkinBitmap.h"
+
 namespace brevak {
 
 class CBitmapBtn : public QAbstractButton {
@@ -25,8 +27,8 @@ public:
 
     // Cuts (x0, y0)-(x1, y1) from each source into its state picture; a null source leaves that
     // state's picture as it was. Takes the button out of the tab order.
-    void SetBitmaps(int x0, int y0, int x1, int y1, const QImage& normal, const QImage& hover,
-                    const QImage& pressed, const QImage& disabled);
+    void SetBitmaps(int x0, int y0, int x1, int y1, const SkinBitmap& normal,
+                    const SkinBitmap& hover, const SkinBitmap& pressed, const SkinBitmap& disabled);
 
     void SetCaption(const QString& text);
     QString Caption() const { return caption_; }
@@ -50,7 +52,7 @@ public:
     bool IsHovering() const { return hover_; }
     // Which picture the next paint shows.
     State CurrentState() const;
-    const QImage& Picture(State state) const;
+    const SkinBitmap& Picture(State state) const;
     QColor CaptionColor() const;
 
 signals:
@@ -74,7 +76,7 @@ private:
     void SetHover(bool on);
 
     int controlId_ = 0;
-    QImage pictures_[4];
+    SkinBitmap pictures_[4];
     QString caption_;
     QString face_;
     int fontHeight_ = 14;

@@ -28,8 +28,8 @@ void CDMarkerBase::SetRange(int minimum, int maximum)
     maximum_ = maximum;
 }
 
-void CDMarkerBase::SetBitmaps(int x0, int y0, int x1, int y1, const QImage& background,
-                              const QImage& fill)
+void CDMarkerBase::SetBitmaps(int x0, int y0, int x1, int y1, const SkinBitmap& background,
+                              const SkinBitmap& fill)
 {
     CopyBitmapRegion(background_, background, x0, y0, x1, y1);
     CopyBitmapRegion(fill_, fill, x0, y0, x1, y1);
@@ -45,21 +45,18 @@ void CDMarkerBase::StoreValue(int v)
     update();
 }
 
-QImage CDMarkerBase::Compose() const
+QImage CDMarkerBase::Compose(qreal ratio) const
 {
     const int w = right_ - left_;
     const int h = bottom_ - top_;
-    QImage surface(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
-    surface.fill(Qt::black);
+    QImage surface = SurfaceForRatio(QSize(w, h), ratio, Qt::black);
     QPainter p(&surface);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!background_.isNull()) {
-        p.drawImage(QRect(0, 0, w, h), background_, QRect(0, 0, w, h));
-    }
+    DrawBitmapPart(p, QRect(0, 0, w, h), background_, QRect(0, 0, w, h));
     const QRect fill = FillRect().intersected(QRect(0, 0, w, h));
-    if (!fill_.isNull() && !fill.isEmpty()) {
+    if (!fill.isEmpty()) {
         // The fill picture is laid from its top-left corner at the fill's top-left corner.
-        p.drawImage(fill.topLeft(), fill_, QRect(QPoint(0, 0), fill.size()));
+        DrawBitmapPart(p, fill, fill_, QRect(QPoint(0, 0), fill.size()));
     }
     return surface;
 }
@@ -68,7 +65,7 @@ void CDMarkerBase::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, Compose());
+    p.drawImage(0, 0, Compose(devicePixelRatioF()));
 }
 
 void CDMarkerBase::mousePressEvent(QMouseEvent* event)

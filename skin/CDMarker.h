@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "skin/SkinBitmap.h"
+
 namespace brevak {
 
 // What the two markers share; the subclasses hold the axis-specific arithmetic.
@@ -29,15 +31,16 @@ public:
 
     // Cuts (x0, y0)-(x1, y1) from each source into the background and fill pictures; a null
     // source leaves that picture as it was. Both are copied without transparency.
-    void SetBitmaps(int x0, int y0, int x1, int y1, const QImage& background, const QImage& fill);
+    void SetBitmaps(int x0, int y0, int x1, int y1, const SkinBitmap& background,
+                    const SkinBitmap& fill);
 
     // The value a pointer at pos (parent coordinates) stands for, clamped to the range.
     virtual int ValueAt(QPoint parentPos) const = 0;
     // The filled part of the control, in its own coordinates.
     virtual QRect FillRect() const = 0;
 
-    // The picture a paint shows (background, then fill), for tests and screenshots.
-    QImage Compose() const;
+    // The picture a paint shows (background, then fill) on a device of the given pixel ratio.
+    QImage Compose(qreal ratio = 1) const;
 
 signals:
     // The user released the button over a new (or the same) value.
@@ -65,8 +68,8 @@ private:
     int controlId_;
     bool dragging_ = false;
     QPoint grabPoint_;
-    QImage background_;
-    QImage fill_;
+    SkinBitmap background_;
+    SkinBitmap fill_;
 };
 
 // Fills from the left edge; an out-of-range SetValue shows the minimum.

@@ -22,7 +22,7 @@ CSkinDialog::CSkinDialog(SkinImages& skins, const QString& background, QSize fal
                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), skins_(skins)
 {
-    background_ = skins_.LoadImage(background);
+    background_ = skins_.BitmapFromImage(background);
     setFixedSize(background_.isNull() ? fallbackSize : background_.size());
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -66,15 +66,12 @@ void CSkinDialog::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     for (int k = 0; k < static_cast<int>(areas_.size()); ++k) {
         const Area& a = areas_[k];
-        const QImage image = skins_.LoadImage(k == hover_ ? a.overImage : a.normalImage);
-        if (!image.isNull()) {
-            // The buttons' images may be larger than their hit areas; they are drawn from the
-            // area's corner, as the background's artwork expects.
-            p.save();
-            p.setClipRect(a.rect);
-            DrawLoadedImage(p, image, a.rect.x(), a.rect.y());
-            p.restore();
-        }
+        // The buttons' images may be larger than their hit areas; they are drawn from the
+        // area's corner, as the background's artwork expects.
+        p.save();
+        p.setClipRect(a.rect);
+        skins_.DrawSkinImage(p, k == hover_ ? a.overImage : a.normalImage, a.rect.x(), a.rect.y());
+        p.restore();
         if (!a.text.isEmpty()) {
             const int flags = Qt::AlignCenter | Qt::TextSingleLine;
             p.setFont(FitFont(textFont_, a.rect.adjusted(3, 0, -3, 0), a.text, flags));

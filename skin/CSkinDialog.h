@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "skin/SkinBitmap.h"
+
 namespace brevak {
 
 class SkinImages;
@@ -66,7 +68,7 @@ private:
     void SetHover(int index);
 
     SkinImages& skins_;
-    QImage background_;
+    SkinBitmap background_;
     QFont textFont_;
     std::vector<Area> areas_;
     int hover_ = -1;

@@ -21,7 +21,7 @@ CSkinScrollBar::CSkinScrollBar(Qt::Orientation orientation, QWidget* parent)
 
 CSkinScrollBar::~CSkinScrollBar() = default;
 
-void CSkinScrollBar::SetSkin(const QImage& sprite)
+void CSkinScrollBar::SetSkin(const SkinBitmap& sprite)
 {
     sprite_ = sprite;
     cellW_ = sprite.width() / 9;
@@ -92,10 +92,9 @@ QRect CSkinScrollBar::Cell(int column, int row) const
     return QRect(column * cellW_, row * cellH_, cellW_, cellH_);
 }
 
-QImage CSkinScrollBar::Compose() const
+QImage CSkinScrollBar::Compose(qreal ratio) const
 {
-    QImage surface(size(), QImage::Format_ARGB32_Premultiplied);
-    surface.fill(Qt::transparent);
+    QImage surface = SurfaceForRatio(size(), ratio, Qt::transparent);
     if (sprite_.isNull() || cellW_ == 0 || cellH_ == 0) {
         return surface;
     }
@@ -119,15 +118,15 @@ QImage CSkinScrollBar::Compose() const
         for (int d = 0; d < (vertical ? target.height() : target.width()); d += step) {
             const QPoint at =
                 vertical ? QPoint(target.x(), target.y() + d) : QPoint(target.x() + d, target.y());
-            p.drawImage(at, sprite_, source);
+            DrawBitmapPart(p, QRect(at, source.size()), sprite_, source);
         }
         p.restore();
     };
 
     // Arrows: copied when the cell fits, stretched otherwise (drawImage does both).
-    p.drawImage(Span(0, layout.arrow), sprite_, Cell(0, arrowRow(ScrollPart::FirstArrow)));
-    p.drawImage(Span(layout.length - layout.arrow, layout.arrow), sprite_,
-                Cell(1, arrowRow(ScrollPart::SecondArrow)));
+    DrawBitmapPart(p, Span(0, layout.arrow), sprite_, Cell(0, arrowRow(ScrollPart::FirstArrow)));
+    DrawBitmapPart(p, Span(layout.length - layout.arrow, layout.arrow), sprite_,
+                   Cell(1, arrowRow(ScrollPart::SecondArrow)));
 
     const QRect track = Cell(3, 0);
     tile(Span(layout.arrow, layout.thumbOffset), track);
@@ -143,8 +142,8 @@ QImage CSkinScrollBar::Compose() const
                             : QRect(cell.x() + from, cell.y(), length, cell.height());
         };
         const int start = layout.ThumbStart();
-        p.drawImage(Span(start, cap), sprite_, sub(0, cap));
-        p.drawImage(Span(layout.ThumbEnd() - cap, cap), sprite_, sub(cellLength - cap, cap));
+        DrawBitmapPart(p, Span(start, cap), sprite_, sub(0, cap));
+        DrawBitmapPart(p, Span(layout.ThumbEnd() - cap, cap), sprite_, sub(cellLength - cap, cap));
         tile(Span(start + cap, layout.thumb - 2 * cap),
              sub(cap, std::max(1, cellLength - 2 * cap)));
     }
@@ -158,7 +157,7 @@ void CSkinScrollBar::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter p(this);
-    p.drawImage(0, 0, Compose());
+    p.drawImage(0, 0, Compose(devicePixelRatioF()));
 }
 
 QSize CSkinScrollBar::sizeHint() const

@@ -9,6 +9,7 @@
 
 #include "skin/RepeatTimer.h"
 #include "skin/ScrollBarLayout.h"
+#include "skin/SkinBitmap.h"
 
 namespace brevak {
 
@@ -22,7 +23,7 @@ public:
     ~CSkinScrollBar() override;
 
     // Takes the sprite; the cell size and so the bar's thickness follow from it.
-    void SetSkin(const QImage& sprite);
+    void SetSkin(const SkinBitmap& sprite);
     int CellWidth() const { return cellW_; }
     int CellHeight() const { return cellH_; }
 
@@ -40,7 +41,7 @@ public:
     int DragPosition() const { return dragPosition_; }
 
     // The whole bar as a paint draws it.
-    QImage Compose() const;
+    QImage Compose(qreal ratio = 1) const;
 
     QSize sizeHint() const override;
 
@@ -64,7 +65,7 @@ private:
     void OnTick();
     void StopRepeat();
 
-    QImage sprite_;
+    SkinBitmap sprite_;
     int cellW_ = 0;
     int cellH_ = 0;
     std::unique_ptr<RepeatTimer> timer_;

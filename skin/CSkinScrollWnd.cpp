@@ -13,7 +13,7 @@ namespace {
 // The piece between a vertical and a horizontal bar: column 8, row 0 of the sprite.
 class ScrollCorner : public QWidget {
 public:
-    ScrollCorner(const QImage& sprite, QWidget* parent) : QWidget(parent), sprite_(sprite)
+    ScrollCorner(const SkinBitmap& sprite, QWidget* parent) : QWidget(parent), sprite_(sprite)
     {
         const int w = sprite.width() / 9;
         setFixedSize(w, w);
@@ -25,16 +25,16 @@ protected:
     {
         const int w = sprite_.width() / 9;
         QPainter p(this);
-        p.drawImage(QRect(0, 0, width(), height()), sprite_, QRect(8 * w, 0, w, w));
+        DrawBitmapPart(p, QRect(0, 0, width(), height()), sprite_, QRect(8 * w, 0, w, w));
     }
 
 private:
-    QImage sprite_;
+    SkinBitmap sprite_;
 };
 
 }  // namespace
 
-CSkinScrollWnd* CSkinScrollWnd::Attach(QAbstractScrollArea* target, const QImage& sprite)
+CSkinScrollWnd* CSkinScrollWnd::Attach(QAbstractScrollArea* target, const SkinBitmap& sprite)
 {
     if (!target || sprite.width() < 9 || sprite.height() < 3) {
         return nullptr;
@@ -42,7 +42,8 @@ CSkinScrollWnd* CSkinScrollWnd::Attach(QAbstractScrollArea* target, const QImage
     return new CSkinScrollWnd(target, sprite);
 }
 
-CSkinScrollWnd::CSkinScrollWnd(QAbstractScrollArea* target, const QImage& sprite) : QObject(target)
+CSkinScrollWnd::CSkinScrollWnd(QAbstractScrollArea* target, const SkinBitmap& sprite)
+    : QObject(target)
 {
     // The area keeps range, page and position when it takes a new bar, and owns it.
     vertical_ = new CSkinScrollBar(Qt::Vertical);

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QObject>
 
+#include "skin/SkinBitmap.h"
+
 class QAbstractScrollArea;
 
 namespace brevak {
@@ -16,14 +18,14 @@ class CSkinScrollWnd : public QObject {
 public:
     // Skins target's bars; the wrapper lives as the target's child until the target goes. Null
     // (target untouched) when target is null or the sprite is too small for 9 x 3 cells.
-    static CSkinScrollWnd* Attach(QAbstractScrollArea* target, const QImage& sprite);
+    static CSkinScrollWnd* Attach(QAbstractScrollArea* target, const SkinBitmap& sprite);
 
     CSkinScrollBar* VerticalBar() const { return vertical_; }
     CSkinScrollBar* HorizontalBar() const { return horizontal_; }
     QWidget* Corner() const { return corner_; }
 
 private:
-    CSkinScrollWnd(QAbstractScrollArea* target, const QImage& sprite);
+    CSkinScrollWnd(QAbstractScrollArea* target, const SkinBitmap& sprite);
 
     CSkinScrollBar* vertical_ = nullptr;
     CSkinScrollBar* horizontal_ = nullptr;

@@ -5,8 +5,11 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/Trace.h"
 #include "skin/SkinName.h"
@@ -57,7 +60,7 @@ QImage PremultiplyForDraw(const QImage& decoded)
     return image;
 }
 
-bool DrawLoadedImage(QPainter& painter, const QImage& image, int x, int y)
+bool DrawLoadedImage(QPainter& painter, const SkinBitmap& image, int x, int y)
 {
     if (image.isNull() || !painter.isActive()) {
         return false;
@@ -65,7 +68,7 @@ bool DrawLoadedImage(QPainter& painter, const QImage& image, int x, int y)
     const QPainter::CompositionMode before = painter.compositionMode();
     painter.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
                                                        : QPainter::CompositionMode_Source);
-    painter.drawImage(x, y, image);
+    DrawBitmapAt(painter, QPointF(x, y), image);
     painter.setCompositionMode(before);
     return true;
 }
@@ -76,6 +79,14 @@ void CopyBitmapRegion(QImage& dest, const QImage& source, int x0, int y0, int x1
         return;
     }
     dest = source.copy(x0, y0, x1 - x0, y1 - y0);
+}
+
+void CopyBitmapRegion(SkinBitmap& dest, const SkinBitmap& source, int x0, int y0, int x1, int y1)
+{
+    if (source.isNull()) {
+        return;
+    }
+    dest = source.Copy(QRect(x0, y0, x1 - x0, y1 - y0));
 }
 
 SkinImages::SkinImages(const QString& skinDir, QObject* parent)
@@ -161,10 +172,41 @@ SkinImages::Entry SkinImages::Read(QStringView name) const
     return entry;
 }
 
-const SkinImages::Entry& SkinImages::Lookup(QStringView name)
+void SkinImages::ReadDense(Entry& entry) const
+{
+    entry.denseRead = true;
+    if (entry.image.isNull()) {
+        return;
+    }
+    const QFileInfo base(entry.path);
+    const QString suffix = base.suffix();
+    const QString twinName = suffix.isEmpty()
+                                 ? base.fileName() + QStringLiteral("@2x")
+                                 : base.completeBaseName() + QStringLiteral("@2x.") + suffix;
+    const QString twin = FindEntry(base.absolutePath(), twinName);
+    if (twin.isEmpty() || !QFileInfo(twin).isFile()) {
+        return;
+    }
+    QImageReader reader(twin);
+    const QImage decoded = reader.read();
+    if (decoded.size() != entry.image.size() * 2) {
+        // A twin of another size is another picture: the 1x one is drawn scaled instead.
+        Trace("Skin image ignored, not twice the size of its 1x image: %s",
+              twin.toLocal8Bit().constData());
+        return;
+    }
+    entry.densePath = twin;
+    entry.dense = PremultiplyForDraw(decoded);
+    entry.dense.setDevicePixelRatio(2);
+}
+
+const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
 {
     if (!caching_) {
         scratch_ = Read(name);
+        if (dense) {
+            ReadDense(scratch_);
+        }
         return scratch_;
     }
     const QString key = SkinNameKey(SplitSkinName(name));
@@ -176,12 +218,24 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name)
             watcher_->addPath(it->path);
         }
     }
+    if (dense && !it->denseRead) {
+        ReadDense(*it);
+        if (!it->densePath.isEmpty()) {
+            watcher_->addPath(it->densePath);
+        }
+    }
     return *it;
 }
 
 QImage SkinImages::LoadImage(QStringView name)
 {
-    return Lookup(name).image;
+    return Lookup(name, false).image;
+}
+
+SkinBitmap SkinImages::BitmapFromImage(QStringView name)
+{
+    const Entry& entry = Lookup(name, WantsDense());
+    return SkinBitmap(entry.image, entry.dense);
 }
 
 bool SkinImages::DrawSkinImage(QPainter& painter, QStringView name, int x, int y)
@@ -189,7 +243,26 @@ bool SkinImages::DrawSkinImage(QPainter& painter, QStringView name, int x, int y
     if (!painter.isActive()) {
         return false;
     }
-    return DrawLoadedImage(painter, Lookup(name).image, x, y);
+    const Entry& entry = Lookup(name, PainterRatio(painter) > 1);
+    return DrawLoadedImage(painter, SkinBitmap(entry.image, entry.dense), x, y);
+}
+
+bool SkinImages::WantsDense() const
+{
+    if (alwaysDense_) {
+        return true;
+    }
+    if (qGuiApp == nullptr) {
+        return false;
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [](const QScreen* s) { return s->devicePixelRatio() > 1; });
+}
+
+void SkinImages::SetAlwaysDense(bool on)
+{
+    alwaysDense_ = on;
 }
 
 QSize SkinImages::MeasureImage(QStringView name)

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "skin/SkinBitmap.h"
+
 class QFileSystemWatcher;
 class QPainter;
 
@@ -19,17 +21,21 @@ namespace brevak {
 // Format_ARGB32_Premultiplied; an image without alpha becomes Format_RGB32 unchanged.
 QImage PremultiplyForDraw(const QImage& decoded);
 
-// Draws an image prepared by PremultiplyForDraw at (x, y), natural size: blended by its per-pixel
-// alpha when it has one, copied otherwise. False, drawing nothing, for a null image or an
-// inactive painter.
-bool DrawLoadedImage(QPainter& painter, const QImage& image, int x, int y);
+// Draws an image prepared by PremultiplyForDraw at (x, y), at its logical size with the picture
+// that suits the painter's device: blended by its per-pixel alpha when it has one, copied
+// otherwise. False, drawing nothing, for a null image or an inactive painter.
+bool DrawLoadedImage(QPainter& painter, const SkinBitmap& image, int x, int y);
 
 // Replaces dest by the region (x0, y0)-(x1, y1) of source, copied 1:1. A null source leaves dest
 // unchanged; pixels outside the source come out transparent black.
 void CopyBitmapRegion(QImage& dest, const QImage& source, int x0, int y0, int x1, int y1);
+// The same for both densities (the region in logical pixels).
+void CopyBitmapRegion(SkinBitmap& dest, const SkinBitmap& source, int x0, int y0, int x1, int y1);
 
 // The skin folder of one program run. Names are resolved below the skin folder on a
 // case-sensitive file system by matching each folder and file name without regard to case.
+// Every image may have a 2x twin beside it ("name@2x.png", exactly twice the size), drawn on
+// screens with a device pixel ratio above 1; without one the 1x image is drawn scaled.
 // Decoded images are kept until anything in the skin folder tree changes on disk, so a removed or
 // replaced file shows at the next paint. UI thread only.
 class SkinImages : public QObject {
@@ -52,15 +58,22 @@ public:
     // Absolute path of the existing file a name refers to; empty when there is none.
     QString ResolvePath(QStringView name) const;
 
-    // The image ready for drawing (see PremultiplyForDraw); null when the file is missing or
-    // cannot be decoded. Also the source for CopyBitmapRegion.
+    // The 1x image ready for drawing (see PremultiplyForDraw); null when the file is missing or
+    // cannot be decoded.
     QImage LoadImage(QStringView name);
-    // The same image, named as the windows' surfaces and region sources call it.
-    QImage BitmapFromImage(QStringView name) { return LoadImage(name); }
+    // The image with its 2x twin, for windows that keep it (surfaces, region sources). The twin
+    // is read only while a screen with a ratio above 1 is attached, so 1x desktops pay nothing.
+    SkinBitmap BitmapFromImage(QStringView name);
 
-    // Draws the named image at (x, y); false, drawing nothing, when it cannot be loaded or the
-    // painter is not active.
+    // Draws the named image at (x, y) at its logical size, from the twin when the painter's
+    // device has a ratio above 1; false, drawing nothing, when it cannot be loaded or the painter
+    // is not active.
     bool DrawSkinImage(QPainter& painter, QStringView name, int x, int y);
+
+    // Whether held bitmaps carry their 2x twin: some screen has a ratio above 1, or forced.
+    bool WantsDense() const;
+    // Forces the twins in (tests; a window that knows it will move to a dense screen).
+    void SetAlwaysDense(bool on);
 
     // Size in pixels without decoding the pixels; invalid when the file is missing or unreadable.
     QSize MeasureImage(QStringView name);
@@ -80,14 +93,19 @@ private:
     struct Entry {
         QString path;
         QImage image;
+        QString densePath;
+        QImage dense;
+        bool denseRead = false;
     };
-    const Entry& Lookup(QStringView name);
+    const Entry& Lookup(QStringView name, bool dense);
     Entry Read(QStringView name) const;
+    void ReadDense(Entry& entry) const;
     void WatchTree();
     void OnDiskChange();
 
     QString skinDir_;
     bool caching_ = true;
+    bool alwaysDense_ = false;
     QHash<QString, Entry> cache_;
     QFileSystemWatcher* watcher_ = nullptr;
     Entry scratch_;

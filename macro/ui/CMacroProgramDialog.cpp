@@ -137,7 +137,7 @@ void CMacroProgramDialog::BuildControls()
     events_ = new QListWidget(this);
     events_->setObjectName(QStringLiteral("EventList"));
     events_->setGeometry(kEventList);
-    const QImage sprite = skins_.LoadImage(QString::fromLatin1(kScrollSprite));
+    const SkinBitmap sprite = skins_.BitmapFromImage(QString::fromLatin1(kScrollSprite));
     for (QListWidget* list : {names_, events_}) {
         StyleList(list);
         CSkinScrollWnd::Attach(list, sprite);
@@ -159,8 +159,8 @@ void CMacroProgramDialog::BuildControls()
 
     record_ = new CBitmapBtn(kRecordButton, this, 0);
     record_->setObjectName(QStringLiteral("RecordButton"));
-    const QImage normal = skins_.LoadImage(u"\\skins/MacroManagement/Record-normal.png");
-    const QImage over = skins_.LoadImage(u"\\skins/MacroManagement/Record-over.png");
+    const SkinBitmap normal = skins_.BitmapFromImage(u"\\skins/MacroManagement/Record-normal.png");
+    const SkinBitmap over = skins_.BitmapFromImage(u"\\skins/MacroManagement/Record-over.png");
     record_->SetBitmaps(0, 0, kRecordImageWidth, kRecordImageHeight, normal, over, over, normal);
     record_->SetToggleMode(true);
     recordCaption_ = new QLabel(record_);
@@ -232,7 +232,7 @@ QString CMacroProgramDialog::T(TextId id) const
 
 bool CMacroProgramDialog::Open()
 {
-    background_ = skins_.LoadImage(QString::fromLatin1(kBackground));
+    background_ = skins_.BitmapFromImage(QString::fromLatin1(kBackground));
     if (background_.isNull()) {
         // Without its picture the window would be blank and could not be closed.
         message_(parentWidget(), QStringLiteral("error"),

@@ -16,6 +16,7 @@
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
 #include "skin/OffscreenSurface.h"
+#include "skin/SkinBitmap.h"
 
 class QLabel;
 class QLineEdit;
@@ -124,7 +125,7 @@ private:
     LanguageTable language_;
     QFont font_;
     QFont loopFont_;
-    QImage background_;
+    SkinBitmap background_;
     OffscreenSurface surface_;
     MessageFn message_;
     MacroKeyCapture* capture_ = nullptr;

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace brevak {
+#include "platform/SimDevice.h"
 
-enum class SimDevice { Mouse10800, Mouse3360, Pad };
+namespace brevak {
 
 // Implemented by whoever owns the virtual devices; called on the UI thread. Each call returns
 // an empty string on success, else the reason in words ("the 3360 mouse is not plugged in").

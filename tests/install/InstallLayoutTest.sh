@@ -13,7 +13,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 # Layout ------------------------------------------------------------------------------------
 expected=(
     bin/Brevak-10800dpi bin/Tarnis bin/brevakctl
-    share/brevak/Skins/main.png
+    share/brevak/Skins/main.png share/brevak/Skins/main@2x.png
+    share/brevak/Skins/Mouse/Front/MouseFront@2x.png
     share/icons/hicolor/48x48/apps/brevak-10800dpi.png
     share/icons/hicolor/scalable/apps/brevak-10800dpi.svg
     share/applications/brevak-10800dpi.desktop

@@ -101,8 +101,9 @@ private slots:
     void missingSourceKeepsThePicture()
     {
         button_->SetBitmaps(0, 0, 40, 20, Solid(50, 30, Qt::blue), QImage(), QImage(), QImage());
-        QCOMPARE(button_->Picture(CBitmapBtn::State::Normal).pixelColor(0, 0), QColor(Qt::blue));
-        QCOMPARE(button_->Picture(CBitmapBtn::State::Hover).pixelColor(0, 0), kHover);
+        QCOMPARE(button_->Picture(CBitmapBtn::State::Normal).Base().pixelColor(0, 0),
+                 QColor(Qt::blue));
+        QCOMPARE(button_->Picture(CBitmapBtn::State::Hover).Base().pixelColor(0, 0), kHover);
         QCOMPARE(button_->Picture(CBitmapBtn::State::Hover).size(), QSize(40, 20));
         QCOMPARE(button_->focusPolicy(), Qt::NoFocus);
     }

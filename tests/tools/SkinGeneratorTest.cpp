@@ -25,16 +25,18 @@ private slots:
         const auto rows = skintest::GeneratorTable();
         QVERIFY(!rows.empty());
         for (const auto& row : rows) {
-            QFile built(QDir(skintest::SkinDir()).filePath(row.name));
-            QFile again(QDir(out).filePath(row.name));
-            QVERIFY2(built.open(QIODevice::ReadOnly), qPrintable(row.name));
-            QVERIFY2(again.open(QIODevice::ReadOnly), qPrintable(row.name));
-            QVERIFY2(built.readAll() == again.readAll(), qPrintable(row.name));
+            for (const QString& name : {row.name, skintest::DenseName(row.name)}) {
+                QFile built(QDir(skintest::SkinDir()).filePath(name));
+                QFile again(QDir(out).filePath(name));
+                QVERIFY2(built.open(QIODevice::ReadOnly), qPrintable(name));
+                QVERIFY2(again.open(QIODevice::ReadOnly), qPrintable(name));
+                QVERIFY2(built.readAll() == again.readAll(), qPrintable(name));
+            }
         }
-        // The review sheet holds the two composed main windows side by side.
+        // The review sheet holds the two composed main windows side by side, and the 2x one below.
         const QImage review(sheet);
         QVERIFY(!review.isNull());
-        QVERIFY(review.width() >= 2000 && review.height() > 640);
+        QVERIFY(review.width() >= 2000 && review.height() > 640 + 1280);
     }
 
     void failsClearlyWhenItCannotWrite()

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTest>
+#include <cstdlib>
 
 #include "SkinSupport.h"
 
@@ -177,6 +178,26 @@ private slots:
         const QImage image = LoadSkin(name);
         QVERIFY2(!image.isNull(), qPrintable(name));
         QCOMPARE(image.size(), size);
+
+        // The 2x twin is the same drawing at twice the resolution: brought down to 1x it matches.
+        const QImage dense = LoadSkin(skintest::DenseName(name));
+        QVERIFY2(!dense.isNull(), qPrintable(skintest::DenseName(name)));
+        QCOMPARE(dense.size(), size * 2);
+        QCOMPARE(dense.hasAlphaChannel(), image.hasAlphaChannel());
+        const QImage down = dense.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage base = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        qint64 total = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = base.pixel(x, y), b = down.pixel(x, y);
+                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                         std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+            }
+        }
+        const double meanPerChannel = double(total) / (4.0 * size.width() * size.height());
+        QVERIFY2(meanPerChannel < 8,
+                 qPrintable(QStringLiteral("%1: %2").arg(name).arg(meanPerChannel)));
     }
 
     void everyNameTheWindowsFormIsAFile_data()

@@ -35,6 +35,12 @@ std::vector<TableRow> GeneratorTable()
     return rows;
 }
 
+QString DenseName(const QString& name)
+{
+    QString dense = name;
+    return dense.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+}
+
 QImage LoadSkin(const QString& name)
 {
     return QImage(QDir(SkinDir()).filePath(name));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/skingen/Art.h"
+#include "tools/skingen/SkinTable.h"
 
 namespace skingen {
 
@@ -17,25 +18,46 @@ constexpr int kCellMaxW = 320, kCellMaxH = 260, kLabelH = 16, kGap = 12;
 
 class Composer {
 public:
-    explicit Composer(const std::vector<RenderedImage>& images)
+    // scale 2 composes from the 2x set at twice the resolution, as a 200 % screen shows it.
+    Composer(const std::vector<RenderedImage>& images, int scale) : scale_(scale)
     {
         for (const RenderedImage& r : images) {
-            byName_.insert(r.name, &r.image);
+            QImage image = scale == 1 ? r.image : r.dense;
+            image.setDevicePixelRatio(scale);
+            byName_.insert(r.name, image);
         }
     }
 
     void Draw(QPainter& p, const QString& name, QPointF at) const
     {
-        if (const QImage* img = byName_.value(name)) {
-            p.drawImage(at, *img);
+        const auto it = byName_.constFind(name);
+        if (it != byName_.constEnd()) {
+            p.drawImage(at, *it);
         }
+    }
+
+    // Draws the part source (in the image's logical pixels) of an image at at.
+    void DrawPart(QPainter& p, const QString& name, QPointF at, const QRectF& source) const
+    {
+        const auto it = byName_.constFind(name);
+        if (it != byName_.constEnd()) {
+            p.drawImage(QRectF(at, source.size()), *it,
+                        QRectF(source.topLeft() * scale_, source.size() * scale_));
+        }
+    }
+
+    qreal Height(const QString& name) const
+    {
+        const auto it = byName_.constFind(name);
+        return it != byName_.constEnd() ? it->deviceIndependentSize().height() : 0;
     }
 
     // The main window as the program paints it: a view, one selected button and a few sections
     // open.
     QImage MainWindow(bool sideView, int selectedImage) const
     {
-        QImage out(1000, 640, QImage::Format_ARGB32_Premultiplied);
+        QImage out(QSize(1000, 640) * scale_, QImage::Format_ARGB32_Premultiplied);
+        out.setDevicePixelRatio(scale_);
         out.fill(Qt::black);
         QPainter p(&out);
         Draw(p, "main.png", {0, 0});
@@ -77,9 +99,7 @@ public:
         for (int row = 0; row < 2; ++row) {
             const QPointF at(37, 405 + 60 * row);
             Draw(p, "XYSensitivity/1.png", at);
-            if (const QImage* fill = byName_.value("XYSensitivity/2.png")) {
-                p.drawImage(at, *fill, QRectF(0, 0, 208 * (row ? 0.4 : 0.7), 9));
-            }
+            DrawPart(p, "XYSensitivity/2.png", at, QRectF(0, 0, 208 * (row ? 0.4 : 0.7), 9));
             for (int k = 0; k < 10; ++k) {
                 p.drawText(QRectF(44 + 21 * k, 422 + 60 * row, 20, 20), Qt::AlignVCenter,
                            QString::number(k + 1));
@@ -111,11 +131,9 @@ public:
                 if (name.startsWith("DPI")) {
                     for (int i = 0; i < 7; ++i) {
                         Draw(p, "DPISetting/DPIStage/0.png", {25.0 + 30 * i, y + 3});
-                        if (const QImage* fill = byName_.value("DPISetting/DPIStage/82.png")) {
-                            const qreal h = 40 + 20 * i;
-                            p.drawImage(QPointF(25 + 30 * i, y + 173 - h), *fill,
-                                        QRectF(0, 0, 7, h));
-                        }
+                        const qreal h = 40 + 20 * i;
+                        DrawPart(p, "DPISetting/DPIStage/82.png", QPointF(25 + 30 * i, y + 173 - h),
+                                 QRectF(0, 0, 7, h));
                         Draw(p, "DPISetting/BK-DPIValue.png", {20.0 + 30 * i, y + 182});
                         Draw(p, i < 5 ? "Enable.png" : "Disable.png", {25.0 + 30 * i, y + 202});
                         p.fillRect(QRectF(25 + 30 * i, y + 215, 10, 10),
@@ -126,10 +144,8 @@ public:
                     for (int k = 0; k < 5; ++k) {
                         Draw(p, k == 1 ? "Enable.png" : "Disable.png", {10, y + rows[k]});
                         Draw(p, "StageSlider/1.png", {100, y + rows[k]});
-                        if (const QImage* fill = byName_.value("StageSlider/10.png")) {
-                            p.drawImage(QPointF(100, y + rows[k]), *fill,
-                                        QRectF(1, 0, 25.0 * (k + 1), 8));
-                        }
+                        DrawPart(p, "StageSlider/10.png", QPointF(100, y + rows[k]),
+                                 QRectF(1, 0, 25.0 * (k + 1), 8));
                     }
                     for (int k = 0; k < 5; ++k) {
                         p.fillRect(QRectF(100 + 22 * k, y + 166, 18, 17),
@@ -141,7 +157,7 @@ public:
                 } else {
                     Draw(p, "USBReportRate/1000HZ.png", {57, y + 5});
                 }
-                y += byName_.value(panel) ? byName_.value(panel)->height() : 0;
+                y += Height(name);
             }
             y += 5;
         }
@@ -166,13 +182,14 @@ public:
     }
 
 private:
-    QHash<QString, const QImage*> byName_;
+    int scale_;
+    QHash<QString, QImage> byName_;
 };
 
-QString Label(const RenderedImage& r)
-{
-    return QStringLiteral("%1  %2x%3").arg(r.name).arg(r.image.width()).arg(r.image.height());
-}
+struct Shown {
+    QString label;
+    const QImage* image;
+};
 
 void Checker(QPainter& p, const QRectF& r)
 {
@@ -190,24 +207,38 @@ void Checker(QPainter& p, const QRectF& r)
 
 QImage ContactSheet(const std::vector<RenderedImage>& images)
 {
-    const Composer composer(images);
+    const Composer composer(images, 1);
     const QImage top = composer.MainWindow(false, 5);
     const QImage side = composer.MainWindow(true, 2);
+    QImage dense = Composer(images, 2).MainWindow(false, 5);
+    dense.setDevicePixelRatio(1);
+    const qreal denseTop = 640 + 2 * kGap;
+
+    // Each image beside its 2x twin.
+    std::vector<Shown> shown;
+    for (const RenderedImage& r : images) {
+        for (const QImage* image : {&r.image, &r.dense}) {
+            const QString name = image == &r.image ? r.name : DenseName(r.name);
+            shown.push_back(
+                {QStringLiteral("%1  %2x%3").arg(name).arg(image->width()).arg(image->height()),
+                 image});
+        }
+    }
 
     // Shelf layout of the thumbnails under the two compositions.
     struct Cell {
-        const RenderedImage* image;
+        const Shown* image;
         QRectF box;
         qreal scale;
     };
     std::vector<Cell> cells;
-    qreal x = kGap, y = 640 + 2 * kGap, shelf = 0;
+    qreal x = kGap, y = denseTop + dense.height() + kGap, shelf = 0;
     const QFontMetricsF metrics(ArtFont(11, QFont::Normal));
-    for (const RenderedImage& r : images) {
+    for (const Shown& r : shown) {
         const qreal scale = std::min(
-            {1.0, qreal(kCellMaxW) / r.image.width(), qreal(kCellMaxH) / r.image.height()});
-        const qreal w = std::max(r.image.width() * scale, metrics.horizontalAdvance(Label(r)) + 4);
-        const qreal h = r.image.height() * scale + kLabelH;
+            {1.0, qreal(kCellMaxW) / r.image->width(), qreal(kCellMaxH) / r.image->height()});
+        const qreal w = std::max(r.image->width() * scale, metrics.horizontalAdvance(r.label) + 4);
+        const qreal h = r.image->height() * scale + kLabelH;
         if (x + w > kSheetWidth - kGap) {
             x = kGap;
             y += shelf + kGap;
@@ -222,16 +253,17 @@ QImage ContactSheet(const std::vector<RenderedImage>& images)
     QPainter p(&sheet);
     p.drawImage(QPointF(kGap, kGap), top);
     p.drawImage(QPointF(2 * kGap + 1000, kGap), side);
+    p.drawImage(QPointF(kGap, denseTop), dense);
     p.setFont(ArtFont(11, QFont::Normal));
     for (const Cell& c : cells) {
-        const QSizeF shown(c.image->image.width() * c.scale, c.image->image.height() * c.scale);
-        const QRectF area(c.box.topLeft(), shown);
+        const QSizeF size(c.image->image->width() * c.scale, c.image->image->height() * c.scale);
+        const QRectF area(c.box.topLeft(), size);
         Checker(p, area);
         p.setRenderHint(QPainter::SmoothPixmapTransform, c.scale < 1);
-        p.drawImage(area, c.image->image);
+        p.drawImage(area, *c.image->image);
         p.setPen(QColor(220, 220, 226));
         p.drawText(QRectF(c.box.left(), area.bottom() + 1, c.box.width(), kLabelH - 2),
-                   Qt::AlignLeft | Qt::AlignVCenter, Label(*c.image));
+                   Qt::AlignLeft | Qt::AlignVCenter, c.image->label);
     }
     return sheet;
 }

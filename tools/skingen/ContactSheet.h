@@ -1,5 +1,5 @@
-// The review sheet: the main window composed from the images as the program composes it, then
-// every image with its name.
+// The review sheet: the main window composed from the images as the program composes it, from the
+// 1x set and from the 2x set, then every image of both sets with its name.
 #pragma once
 
 #include <QImage>
@@ -11,6 +11,7 @@ namespace skingen {
 struct RenderedImage {
     QString name;
     QImage image;
+    QImage dense;  // the same drawing at twice the resolution
 };
 
 QImage ContactSheet(const std::vector<RenderedImage>& images);

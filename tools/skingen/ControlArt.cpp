@@ -109,9 +109,12 @@ void PaintMultiColour(QPainter& p, QSize size)
     shade.setColorAt(0.5, QColor(255, 255, 255, 0));
     shade.setColorAt(1, QColor(0, 0, 0, 80));
     p.fillRect(r, shade);
-    p.setPen(QColor(10, 10, 12));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
+    // A one-pixel frame as filled strips, so it lands on whole pixels at every scale.
+    const QColor frame(10, 10, 12);
+    p.fillRect(QRectF(0, 0, r.width(), 1), frame);
+    p.fillRect(QRectF(0, r.height() - 1, r.width(), 1), frame);
+    p.fillRect(QRectF(0, 0, 1, r.height()), frame);
+    p.fillRect(QRectF(r.width() - 1, 0, 1, r.height()), frame);
 }
 
 Painter CheckBox(bool ticked)

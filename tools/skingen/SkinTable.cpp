@@ -27,6 +27,14 @@ void AddOverlays(std::vector<SkinImage>& t, MouseView view, const QString& folde
 
 }  // namespace
 
+QString DenseName(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    return dot > slash ? name.left(dot) + QStringLiteral("@2x") + name.mid(dot)
+                       : name + QStringLiteral("@2x");
+}
+
 std::vector<SkinImage> SkinTable()
 {
     std::vector<SkinImage> t;

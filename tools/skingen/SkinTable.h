@@ -18,6 +18,9 @@ struct SkinImage {
     bool opaque = false;  // copied without blending by its users, so it carries no alpha
 };
 
+// The file name of an image's 2x twin: "@2x" before the extension, as Qt looks it up.
+QString DenseName(const QString& name);
+
 // All images in a fixed order (the order of the contact sheet).
 std::vector<SkinImage> SkinTable();
 

@@ -1,4 +1,5 @@
-// brevak-skingen: draws the skin set into a folder, with a review sheet beside it.
+// brevak-skingen: draws the skin set into a folder, each image at 1x and at 2x ("name@2x.png"),
+// with a review sheet beside it.
 //   brevak-skingen <outdir> [--sheet <file.png>] [--icons <dir>]
 //   brevak-skingen --list          prints "name width height" for every image
 #include <QDir>
@@ -14,14 +15,18 @@
 
 namespace {
 
-QImage Render(const skingen::SkinImage& entry)
+// The painters work in the image's logical pixels; at scale 2 the painter's device does the
+// doubling, so both densities come from the same strokes.
+QImage Render(const skingen::SkinImage& entry, int scale)
 {
-    QImage image(entry.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(entry.size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(entry.opaque ? Qt::black : Qt::transparent);
     {
         QPainter p(&image);
         entry.paint(p, entry.size);
     }
+    image.setDevicePixelRatio(1);
     // Opaque images are copied by their users without blending: store them without alpha.
     return image.convertToFormat(entry.opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32);
 }
@@ -91,8 +96,10 @@ int main(int argc, char** argv)
     std::vector<skingen::RenderedImage> rendered;
     rendered.reserve(table.size());
     for (const skingen::SkinImage& e : table) {
-        QImage image = Render(e);
-        if (!Save(image, out.filePath(e.name))) {
+        QImage image = Render(e, 1);
+        QImage dense = Render(e, 2);
+        if (!Save(image, out.filePath(e.name)) ||
+            !Save(dense, out.filePath(skingen::DenseName(e.name)))) {
             return 1;
         }
         if (!iconDir.isEmpty() && e.name.startsWith(QLatin1String("Icon/"))) {
@@ -103,7 +110,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        rendered.push_back({e.name, std::move(image)});
+        rendered.push_back({e.name, std::move(image), std::move(dense)});
     }
     if (!Save(skingen::ContactSheet(rendered), sheetPath)) {
         return 1;

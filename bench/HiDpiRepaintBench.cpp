@@ -1,0 +1,65 @@
+// A full repaint of the main window at 200 %, from the 2x skin images in the cache.
+// Goal: under 3 ms.
+#include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <QPixmap>
+
+#include "BenchWindow.h"
+
+namespace {
+
+brevak::bench::BenchWindow& Window()
+{
+    static brevak::bench::BenchWindow w(false);
+    static const bool started = [] {
+        w.window->RunStartup();
+        w.window->RestoreFromTray();
+        w.window->grab();  // fills the cache
+        return true;
+    }();
+    (void)started;
+    return w;
+}
+
+// The window's own picture: every skin image and text of its paint.
+void BM_ComposeAt200(benchmark::State& state)
+{
+    auto& w = Window();
+    QImage surface(w.window->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    surface.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        QPainter p(&surface);
+        w.window->Compose(p);
+        p.end();
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+    state.counters["ratio"] = w.window->devicePixelRatioF();
+}
+BENCHMARK(BM_ComposeAt200)->Unit(benchmark::kMillisecond);
+
+// The window and every child control, as the screen gets it.
+void BM_FullRepaintAt200(benchmark::State& state)
+{
+    auto& w = Window();
+    QPixmap target(w.window->size() * 2);
+    target.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        w.window->render(&target);
+        benchmark::DoNotOptimize(target.cacheKey());
+    }
+    state.counters["ratio"] = w.window->devicePixelRatioF();
+}
+BENCHMARK(BM_FullRepaintAt200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    brevak::bench::App();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,7 @@
+// The windows at 150 %.
+#include "HiDpiSupport.h"
+
+int main(int argc, char** argv)
+{
+    return brevak::test::RunHiDpiChecks(argc, argv, "1.5");
+}
