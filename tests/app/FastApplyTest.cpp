@@ -12,16 +12,6 @@ using namespace brevak::test;
 
 namespace {
 
-void ClickAt(QWidget* window, QPoint pos)
-{
-    QWidget* target = window->childAt(pos);
-    if (!target)
-        target = window;
-    const QPoint local = target->mapFrom(window, pos);
-    QTest::mousePress(target, Qt::LeftButton, {}, local);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
-}
-
 // The macro commands (0x05) a wire log carries from `from` on, per device.
 int MacroCommands(const QByteArray& log, qsizetype from, const char* dev)
 {

@@ -13,20 +13,10 @@
 #include "skin/CDMarker.h"
 
 using namespace brevak;
+using brevak::test::ClickAt;
 using brevak::test::WindowFixture;
 
 namespace {
-
-// Clicks at a window pixel the way a user does: on whatever child is there.
-void ClickAt(QWidget* window, QPoint pos)
-{
-    QWidget* target = window->childAt(pos);
-    if (!target)
-        target = window;
-    const QPoint local = target->mapFrom(window, pos);
-    QTest::mousePress(target, Qt::LeftButton, {}, local);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
-}
 
 QStringList BalloonTexts(const QSignalSpy& spy)
 {

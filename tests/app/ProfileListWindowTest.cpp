@@ -17,6 +17,7 @@
 #include "profile/RecordFile.h"
 
 using namespace brevak;
+using brevak::test::ClickAt;
 using brevak::test::WindowFixture;
 
 namespace {
@@ -92,16 +93,6 @@ CConfigDialog* OpenPanel(WindowFixture& f)
         if (p->isVisible())
             return p;
     return nullptr;
-}
-
-void ClickAt(QWidget* widget, QPoint pos)
-{
-    QWidget* target = widget->childAt(pos);
-    if (!target)
-        target = widget;
-    const QPoint local = target->mapFrom(widget, pos);
-    QTest::mousePress(target, Qt::LeftButton, {}, local);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
 }
 
 void ClickLine(CConfigDialog* panel, int row)

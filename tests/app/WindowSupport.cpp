@@ -91,4 +91,14 @@ void WhenMenuOpens(std::function<void(QMenu* menu)> act)
     timer->start();
 }
 
+void ClickAt(QWidget* widget, QPoint pos)
+{
+    QWidget* target = widget->childAt(pos);
+    if (!target)
+        target = widget;
+    const QPoint local = target->mapFrom(widget, pos);
+    QTest::mousePress(target, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+}
+
 }  // namespace brevak::test

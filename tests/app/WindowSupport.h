@@ -68,4 +68,7 @@ struct WindowFixture {
 // has not ended it. For code that opens a menu and waits for it (a drop-down's click).
 void WhenMenuOpens(std::function<void(QMenu* menu)> act);
 
+// Clicks at a pixel of `widget` the way a user does: on whatever child is there.
+void ClickAt(QWidget* widget, QPoint pos);
+
 }  // namespace brevak::test
