@@ -19,7 +19,7 @@ int Uploader::StepCount(const UploadTargets& t)
 }
 
 void Uploader::MouseSteps(MouseChannel& channel, const SettingsRecord& r, bool use10800Codes,
-                          const MacroSlotSet& macroSlots,
+                          const MacroWrites& writes, const MacroSlotSet& macroSlots,
                           const std::function<void(const char*)>& step)
 {
     step("Polling rate");
@@ -66,8 +66,7 @@ void Uploader::MouseSteps(MouseChannel& channel, const SettingsRecord& r, bool u
             continue;
         const std::string name = "Macro " + std::to_string(slot + 1);
         step(name.c_str());
-        // Each write is a slot and the first 62 bytes of the next; past the image it is zeros.
-        std::array<uint8_t, kMacroWriteSize> data = MacroWrite(image_, slot);
+        std::array<uint8_t, kMacroWriteSize> data = writes[slot];
         p = BlockPacket(kCmdWriteMacro, 3, static_cast<uint8_t>(slot));
         channel.TransferBlocks(p, data.data(), data.size(), BlockDirection::Write);
     }
@@ -136,7 +135,7 @@ UploadResult Uploader::ApplySettings(const UploadTargets& targets, const Setting
     for (const MouseTarget& mouse : mice) {
         const int failedBefore = tally.failed;
         MouseChannel channel(mouse.command, targets.commandLengths, clock_, tally);
-        MouseSteps(channel, r, targets.use10800Codes, mouse.plan.send, step);
+        MouseSteps(channel, r, targets.use10800Codes, writes, mouse.plan.send, step);
         if (!memory)
             continue;
         // After a failure nobody knows which of the writes the mouse kept.
@@ -161,7 +160,8 @@ UploadResult Uploader::UploadSettings(HidDevice* command, const ReportLengths& l
     };
     TransferTally tally;
     MouseChannel channel(command, lengths, clock_, tally);
-    MouseSteps(channel, snapshot, use10800Codes, MacroSlotSet().set(), step);
+    MouseSteps(channel, snapshot, use10800Codes, MacroWritesOf(snapshot), MacroSlotSet().set(),
+               step);
     return UploadResult{tally.transfers, tally.failed};
 }
 

@@ -63,8 +63,10 @@ public:
     const std::array<uint8_t, kLightingCopySize>& LightingCopy() const { return lightingCopy_; }
 
 private:
+    // Sends the macro writes of `macroSlots` only; `writes` are the record's, made once.
     void MouseSteps(MouseChannel& channel, const SettingsRecord& r, bool use10800Codes,
-                    const MacroSlotSet& macroSlots, const std::function<void(const char*)>& step);
+                    const MacroWrites& writes, const MacroSlotSet& macroSlots,
+                    const std::function<void(const char*)>& step);
     void PadSteps(HidDevice* pad, uint16_t featureLength, const SettingsRecord& r,
                   TransferTally& tally, const std::function<void(const char*)>& step);
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/qt/AppChannel.h"
+#include "platformqt/OtherUserPeer.h"
 
 using brevak::AppChannelServer;
 using brevak::AppRequest;
@@ -135,30 +136,7 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
         QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
 
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Only system calls from here on: the parent has threads.
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(3);
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-                ::_exit(2);
-            const char line[] = "quit\nwritten\n";
-            if (::write(fd, line, sizeof line - 1) < 0)
-                ::_exit(0);  // already closed
-            char answer[16];
-            ::_exit(::read(fd, answer, sizeof answer) > 0 ? 1 : 0);
-        }
-        QVERIFY(child > 0);
-        int status = 0;
-        bool reaped = false;
-        QTRY_VERIFY_WITH_TIMEOUT(reaped || (reaped = ::waitpid(child, &status, WNOHANG) == child),
-                                 10000);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(brevak::test::SendAsOtherUser(path, "quit\nwritten\n"), 0);
         QCoreApplication::processEvents();
         QCOMPARE(quits.size(), 0);
         QCOMPARE(writes.size(), 0);

@@ -8,20 +8,14 @@
 #include <QtTest>
 
 #include "app/SimControlBridge.h"
+#include "app/VirtualServices.h"
 
 namespace brevak::test {
 
 void WindowFixture::Create(bool m10800, bool m3360, bool pad, const QString& skinDir,
                            const std::function<void(WindowFixture&)>& beforeStartup)
 {
-    AppServicesConfig config;
-    config.dataFolder = QDir(dir.path()).filePath("data/").toStdString();
-    config.locale = "en_US.UTF-8";
-    config.simulate = true;
-    config.sim10800 = m10800;
-    config.sim3360 = m3360;
-    config.simPad = pad;
-    config.virtualTime = true;
+    AppServicesConfig config = VirtualServicesConfig(dir.path(), m10800, m3360, pad);
     config.wireLog = WireLogPath().toStdString();
     config.pointer = std::make_unique<RecordingPointer>(&pointerCalls);
     services = std::make_unique<AppServices>(std::move(config));

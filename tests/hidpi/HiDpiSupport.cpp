@@ -12,6 +12,7 @@
 
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
+#include "app/VirtualServices.h"
 #include "panels/CDlgDPISetting.h"
 #include "panels/CDlgUSBReportRate.h"
 #include "panels/CDlgadvance.h"
@@ -23,15 +24,6 @@
 namespace brevak::test {
 
 namespace {
-
-class NoPointer final : public PointerSettingsBackend {
-public:
-    bool SetPointerPrecision(bool) override { return true; }
-    bool SetPointerSpeed(int) override { return true; }
-    bool SetWheelScrollLines(int) override { return true; }
-    bool SetDoubleClickTime(int) override { return true; }
-    std::string Name() const override { return "none"; }
-};
 
 QString SkinFile(const QString& name)
 {
@@ -114,14 +106,7 @@ void SaveRender(const QImage& image, const QString& name, qreal ratio)
 
 HiDpiWindow::HiDpiWindow()
 {
-    AppServicesConfig config;
-    config.dataFolder = QDir(dir.path()).filePath("data/").toStdString();
-    config.locale = "en_US.UTF-8";
-    config.simulate = true;
-    config.sim10800 = true;
-    config.virtualTime = true;
-    config.pointer = std::make_unique<NoPointer>();
-    services = std::make_unique<AppServices>(std::move(config));
+    services = std::make_unique<AppServices>(VirtualServicesConfig(dir.path(), true, false, false));
     (void)services->Provision();
     WindowHooks hooks;
     hooks.showSplash = false;

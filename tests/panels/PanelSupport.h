@@ -6,22 +6,13 @@
 #include <functional>
 #include <memory>
 
-#include "device/PointerSettings.h"
+#include "app/VirtualServices.h"
 #include "panels/SettingsPanel.h"
 #include "profile/LanguageTable.h"
 #include "profile/SettingsStore.h"
 #include "skin/SkinImages.h"
 
 namespace brevak::test {
-
-class NoPointer final : public PointerSettingsBackend {
-public:
-    bool SetPointerPrecision(bool) override { return true; }
-    bool SetPointerSpeed(int) override { return true; }
-    bool SetWheelScrollLines(int) override { return true; }
-    bool SetDoubleClickTime(int) override { return true; }
-    std::string Name() const override { return "none"; }
-};
 
 struct PanelFixture {
     // skinDir empty: the build's skins.

@@ -27,16 +27,8 @@ struct Window {
 
     Window(bool m10800, bool m3360, bool pad)
     {
-        AppServicesConfig config;
-        config.dataFolder = QDir(dir.path()).filePath("data/").toStdString();
-        config.locale = "en_US.UTF-8";
-        config.simulate = true;
-        config.sim10800 = m10800;
-        config.sim3360 = m3360;
-        config.simPad = pad;
-        config.virtualTime = true;
-        config.pointer = std::make_unique<test::NoPointer>();
-        services = std::make_unique<AppServices>(std::move(config));
+        services = std::make_unique<AppServices>(
+            test::VirtualServicesConfig(dir.path(), m10800, m3360, pad));
         (void)services->Provision();
         WindowHooks hooks;
         hooks.showSplash = false;

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <thread>
 
+#include "OtherUserPeer.h"
 #include "platform/qt/SimControlClient.h"
 #include "platform/qt/SimControlServer.h"
 
@@ -229,30 +230,7 @@ void SimControlTest::otherUsersAreRefused()
     QCOMPARE(::chmod(QFile::encodeName(Path()).constData(), 0666), 0);
     QVERIFY(::chmod(QFile::encodeName(dir_.path()).constData(), 0755) == 0);
 
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, QFile::encodeName(Path()).constData(), sizeof address.sun_path);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Only system calls from here on: the parent has threads.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            ::_exit(2);
-        const char line[] = "plug pad\n";
-        if (::write(fd, line, sizeof line - 1) < 0)
-            ::_exit(0);  // already closed
-        char answer[64];
-        ::_exit(::read(fd, answer, sizeof answer) > 0 ? 1 : 0);
-    }
-    QVERIFY(child > 0);
-    int status = 0;
-    bool reaped = false;
-    QTRY_VERIFY_WITH_TIMEOUT(reaped || (reaped = ::waitpid(child, &status, WNOHANG) == child),
-                             10000);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(test::SendAsOtherUser(Path(), "plug pad\n"), 0);
     QVERIFY(target_.calls.isEmpty());
 }
 
