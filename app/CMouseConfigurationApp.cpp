@@ -1,6 +1,7 @@
 #include "app/CMouseConfigurationApp.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/fs/DataFolder.h"
 #include "platform/qt/AppChannel.h"
 #include "platform/qt/DeviceNotifier.h"
+#include "platform/qt/LogindWatch.h"
 #include "platform/qt/SingleInstance.h"
 #include "sim/VirtualHidBackend.h"
 #include "skin/MenuFrameStyle.h"
@@ -147,9 +149,16 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     });
     QObject::connect(channel_.get(), &AppChannelServer::quitRequested, window,
                      &CMouseConfigurationDlg::RequestQuit);
-    // A forced brevakctl wrote to the mice: the next Apply sends every macro slot.
+    // A forced brevakctl wrote to the devices: the next Apply sends every step.
     QObject::connect(channel_.get(), &AppChannelServer::devicesWritten, window,
-                     [this] { services_->MacroMemory().ForgetAll(); });
+                     [this] { services_->Memory().ForgetAll(); });
+    // A resume or a user switch may have left the devices holding something else.
+    logind_ = std::make_unique<LogindWatch>(QDBusConnection::systemBus());
+    QObject::connect(logind_.get(), &LogindWatch::devicesMayHaveChanged, window,
+                     [this](const QString& why) {
+                         Trace("Devices forgotten: %s", qPrintable(why));
+                         services_->Memory().ForgetAll();
+                     });
 
     window_->RunStartup();
     channel_->SetReady(true);

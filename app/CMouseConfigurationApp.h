@@ -13,6 +13,7 @@ class AppChannelServer;
 class AppServices;
 class CMouseConfigurationDlg;
 class DeviceNotifier;
+class LogindWatch;
 class SingleInstance;
 class SimControlBridge;
 class SkinImages;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<SimControlBridge> simControl_;
     std::unique_ptr<CMouseConfigurationDlg> window_;
     std::unique_ptr<TerminationSignals> signals_;
+    std::unique_ptr<LogindWatch> logind_;
     bool running_ = false;
     bool quitBeforeRun_ = false;
 };

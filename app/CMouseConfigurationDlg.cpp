@@ -175,7 +175,10 @@ void CMouseConfigurationDlg::BuildControls()
 
     connect(reset_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnReset);
     connect(cancel_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnCancel);
-    connect(apply_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnApply);
+    connect(apply_, &QAbstractButton::clicked, this, [this] {
+        const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        OnApply(shift ? ApplyScope::Full : ApplyScope::Changes);
+    });
     connect(close_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnClose);
     connect(minimise_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnMinimise);
     connect(help_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnHelp);
@@ -222,6 +225,7 @@ void CMouseConfigurationDlg::ApplyLanguage()
     caption(reset_, TextId::TextReset);
     caption(cancel_, TextId::TextCancel);
     caption(apply_, TextId::TextApply);
+    apply_->setToolTip(Q(language_.Text(TextId::TextApplyFullTip)));
     caption(config_, TextId::TextConfig);
     caption(topView_, TextId::TextTopView);
     caption(sideView_, TextId::TextSideView);
@@ -370,7 +374,7 @@ void CMouseConfigurationDlg::OnMarkerChanged(int value, int controlId)
 
 // --- the buttons' actions ---
 
-void CMouseConfigurationDlg::OnApply()
+void CMouseConfigurationDlg::OnApply(ApplyScope scope)
 {
     if (worker_->IsRunning())
         return;
@@ -381,6 +385,8 @@ void CMouseConfigurationDlg::OnApply()
         return;
     }
     services_.BuildMacroSlots(services_.Settings().Working(), Captions());
+    if (scope == ApplyScope::Full)
+        services_.Memory().ForgetAll();
     StartUpload(UploadKind::Apply);
 }
 
@@ -391,8 +397,9 @@ void CMouseConfigurationDlg::StartUpload(UploadKind kind)
     snapshot_ = services_.Settings().Working();
     const TextId caption = kind == UploadKind::Reset ? TextId::TextReset : TextId::TextApply;
     overlay_->Begin(Q(language_.Text(caption)), captionFont_);
-    worker_->Start(services_.GetUploader(), services_.Link().Targets(), snapshot_,
-                   &services_.MacroMemory());
+    const UploadTargets targets = services_.Link().Targets();
+    uploadHadDevices_ = targets.command10800 || targets.command3360 || targets.pad;
+    worker_->Start(services_.GetUploader(), targets, snapshot_, &services_.Memory());
 }
 
 void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers)
@@ -412,8 +419,10 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
         FinishReset();
 
     apply_->setEnabled(true);
-    const QString outcome = UploadOutcome(transfers, failedTransfers);
-    overlay_->Finish(outcome, failedTransfers > 0);
+    if (uploadHadDevices_ && transfers == 0)
+        overlay_->FinishUnsent(Q(language_.Text(TextId::TextNothingToSend)));
+    else
+        overlay_->Finish(UploadOutcome(transfers, failedTransfers), failedTransfers > 0);
     if (!saveError.isEmpty()) {
         Trace("Saving the profile failed: %s", qPrintable(saveError));
         overlay_->End();
@@ -466,7 +475,7 @@ void CMouseConfigurationDlg::OnReset()
         return;
     ClearButtonSelection();
     // The reset sends everything, as the first Apply of a connection does.
-    services_.MacroMemory().ForgetAll();
+    services_.Memory().ForgetAll();
     BeginFactoryReset(services_.Settings().Working(), *resetSteps_);
     StartUpload(UploadKind::Reset);
 }
@@ -544,7 +553,7 @@ void CMouseConfigurationDlg::StartFirmwareUpdaters(bool quitWhenNoneStarted)
                                                link.IsConnected(MouseVariant::Mouse3360));
     // The updater rewrites the mouse behind our back.
     if (!started.started.isEmpty())
-        services_.MacroMemory().ForgetAll();
+        services_.Memory().ForgetAll();
     for (const QString& path : started.failed) {
         if (hooks_.showError)
             hooks_.showError(this, Q(language_.Text(TextId::TextUpdaterFailed)).arg(path),

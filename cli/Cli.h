@@ -45,7 +45,7 @@ public:
     // The data folder's locks (the folder resolved from the options).
     DataFolderLock& FolderLock();
     // After a write to the devices with --force: tells a running main program, which then
-    // sends every macro slot at its next Apply; warns when it ran and could not be told.
+    // sends every step at its next Apply; warns when it ran and could not be told.
     void TellDevicesWritten();
 
     ExitCode Status() const { return status_.Code(); }

@@ -45,10 +45,10 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
                     p.name.c_str());
         std::fflush(stdout);
     };
-    // Always whole: this process cannot know what the mouse holds.
+    // Always whole (as with --full): this process cannot know what the devices hold.
     const UploadResult result =
         s.GetUploader().ApplySettings(WatchTargets(targets, watch), snapshot, onStep);
-    if (targets.command10800 || targets.command3360)
+    if (targets.command10800 || targets.command3360 || targets.pad)
         cli.TellDevicesWritten();
     if (progress && Uploader::StepCount(targets) > 0) {
         std::printf("\r\033[K");
@@ -129,7 +129,7 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
 void CmdApply(Cli& cli)
 {
     if (!cli.Options().args.isEmpty()) {
-        cli.Fail(kExitUsage, QStringLiteral("Usage: brevakctl apply [--profile N]"));
+        cli.Fail(kExitUsage, QStringLiteral("Usage: brevakctl apply [--profile N] [--full]"));
         return;
     }
     if (cli.RefusedWhileRunning())
