@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <QDBusArgument>
-#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QVariantMap>
 
 #include "platform/Trace.h"
@@ -35,8 +36,18 @@ LogindWatch::LogindWatch(QDBusConnection bus, QObject* parent) : QObject(parent)
     QDBusMessage lookup = QDBusMessage::createMethodCall(kService, kManagerPath, kManager,
                                                          QStringLiteral("GetSessionByPID"));
     lookup << static_cast<uint>(getpid());
-    bus_.callWithCallback(lookup, this, SLOT(OnSession(QDBusObjectPath)),
-                          SLOT(OnNoSession(QDBusError)));
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(lookup), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QDBusObjectPath> reply = *w;
+        if (reply.isError()) {
+            Trace("Not in a login session (%s): every session switch counts.",
+                  qPrintable(reply.error().message()));
+        } else {
+            sessionPath_ = reply.value().path();
+        }
+        emit sessionLookupDone();
+    });
 }
 
 void LogindWatch::OnPrepareForSleep(bool start)
@@ -60,19 +71,6 @@ void LogindWatch::OnPropertiesChanged(const QDBusMessage& message)
                                        : QStringLiteral("session inactive"));
     else if (invalidated.contains(QStringLiteral("Active")))
         emit devicesMayHaveChanged(QStringLiteral("session changed"));
-}
-
-void LogindWatch::OnSession(const QDBusObjectPath& path)
-{
-    sessionPath_ = path.path();
-    emit sessionLookupDone();
-}
-
-void LogindWatch::OnNoSession(const QDBusError& error)
-{
-    Trace("Not in a login session (%s): every session switch counts.",
-          qPrintable(error.message()));
-    emit sessionLookupDone();
 }
 
 }  // namespace brevak

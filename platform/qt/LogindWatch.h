@@ -8,8 +8,6 @@
 #include <QString>
 
 class QDBusMessage;
-class QDBusObjectPath;
-class QDBusError;
 
 namespace brevak {
 
@@ -33,8 +31,6 @@ signals:
 private slots:
     void OnPrepareForSleep(bool start);
     void OnPropertiesChanged(const QDBusMessage& message);
-    void OnSession(const QDBusObjectPath& path);
-    void OnNoSession(const QDBusError& error);
 
 private:
     QDBusConnection bus_;

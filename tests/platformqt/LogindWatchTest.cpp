@@ -36,10 +36,12 @@ private:
     QString address_;
     int connections_ = 0;
 
+    QStringList names_;
+
     QDBusConnection Connect()
     {
-        return QDBusConnection::connectToBus(address_,
-                                             QStringLiteral("logind-test-%1").arg(++connections_));
+        names_ << QStringLiteral("logind-test-%1").arg(++connections_);
+        return QDBusConnection::connectToBus(address_, names_.last());
     }
     static void Emit(QDBusConnection& from, const QString& path, const QString& iface,
                      const QString& name, const QList<QVariant>& args)
@@ -82,6 +84,11 @@ private slots:
         address_ = QString::fromUtf8(bus_.readLine()).trimmed();
         QVERIFY(!address_.isEmpty());
     }
+    void cleanup()
+    {
+        for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
+        names_.clear();
+    }
     void cleanupTestCase()
     {
         bus_.kill();
@@ -115,8 +122,6 @@ private slots:
         Sleep(stranger, false);
         ActiveChanged(stranger, kOurSession, false);
         QCOMPARE(Reasons(spy), QStringList());
-
-        logind.unregisterService("org.freedesktop.login1");
     }
 
     // Outside a login session every session's switch counts: the safe side.
@@ -130,9 +135,7 @@ private slots:
         QVERIFY(watch.SessionPath().isEmpty());
         QSignalSpy spy(&watch, &LogindWatch::devicesMayHaveChanged);
         ActiveChanged(logind, kOtherSession, false);
-        QCOMPARE(Reasons(spy), QStringList({"session inactive"}));
-        logind.unregisterService("org.freedesktop.login1");
-    }
+        QCOMPARE(Reasons(spy), QStringList({"session inactive"}));    }
 };
 
 QTEST_GUILESS_MAIN(LogindWatchTest)
