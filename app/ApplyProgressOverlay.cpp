@@ -113,8 +113,7 @@ void ApplyProgressOverlay::paintEvent(QPaintEvent*)
         text = QStringLiteral("%1  %2%").arg(caption_).arg(done * 100 / total_);
     const QRect textBox = box.adjusted(16, 8, -16, -(boxHeight - 36));
     const QRect wholeBox = box.adjusted(16, 8, -16, -8);
-    p.drawText(bar ? textBox : wholeBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-               text);
+    p.drawText(bar ? textBox : wholeBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
     if (!bar)
         return;
 

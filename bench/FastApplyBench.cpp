@@ -83,9 +83,9 @@ void BM_ApplyInProportionToTheChange(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         const UploadResult result = uploader.ApplySettings(link.Targets(), r, {}, &memory);
         Timed t;
-        t.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             start)
-                       .count();
+        t.wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         t.wireMs = WireSpanMs(ReadFrom(logPath, offset));
         t.transfers = result.transfers;
         return t;

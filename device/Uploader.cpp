@@ -70,7 +70,8 @@ std::vector<ApplyTarget> PlanApply(const UploadTargets& targets, const SettingsR
         HidDevice* handle = HandleOf(targets, d);
         if (!handle)
             continue;
-        ApplyTarget t{d, handle,
+        ApplyTarget t{d,
+                      handle,
                       d == UploadDevice::Pad ? PadStepContents(r)
                                              : MouseStepContents(r, targets.use10800Codes),
                       {}};

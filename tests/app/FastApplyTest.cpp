@@ -42,8 +42,7 @@ private:
             return -1;
         return MacroCommands(f.WireLog(), from, "10800");
     }
-    static std::function<void()> ClickApply(WindowFixture& f,
-                                            Qt::KeyboardModifiers modifiers = {})
+    static std::function<void()> ClickApply(WindowFixture& f, Qt::KeyboardModifiers modifiers = {})
     {
         return [&f, modifiers] {
             QWidget* button = f.window->childAt(layout::kApplyButton.center());
@@ -65,8 +64,8 @@ private:
         const qsizetype from = f.WireLog().size();
         if (!f.ApplyAndWait(act))
             return -1;
-        const QByteArray what = dev.isEmpty() ? QByteArray(" op=set_feature")
-                                              : "dev=" + dev + " op=set_feature";
+        const QByteArray what =
+            dev.isEmpty() ? QByteArray(" op=set_feature") : "dev=" + dev + " op=set_feature";
         return static_cast<int>(f.WireLog().mid(from).count(what));
     }
 
@@ -130,6 +129,8 @@ private slots:
         QCOMPARE(Sent(f, ClickApply(f, Qt::ShiftModifier)), 12);
         QCOMPARE(Reports(f, ClickApply(f, Qt::ShiftModifier), "pad"), 4);
         QCOMPARE(Reports(f, ClickApply(f), "pad"), 0);
+        auto* overlay = f.window->findChild<ApplyProgressOverlay*>();
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay->isVisible(), 10000);
         QWidget* button = f.window->childAt(layout::kApplyButton.center());
         QCOMPARE(button->toolTip(), Text(f, TextId::TextApplyFullTip));
         QVERIFY(button->toolTip().contains("Shift"));

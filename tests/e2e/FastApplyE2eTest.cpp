@@ -114,9 +114,9 @@ private slots:
         QCOMPARE(ApplyAndCollect(session), QStringList());
 
         QByteArray err;
-        QCOMPARE(session.Ctl({"--simulate=10800,pad", "--no-waits", "apply", "--force"}, nullptr,
-                             &err),
-                 0);
+        QCOMPARE(
+            session.Ctl({"--simulate=10800,pad", "--no-waits", "apply", "--force"}, nullptr, &err),
+            0);
         QVERIFY2(!err.contains("could not be told"), err.constData());
         E2eSession::Settle(300);
         QStringList sent = ApplyAndCollect(session);
@@ -125,8 +125,8 @@ private slots:
         QCOMPARE(ApplyAndCollect(session), QStringList());
 
         QDBusMessage resume = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
-            QStringLiteral("PrepareForSleep"));
+            QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
         resume << false;
         QVERIFY(logind.send(resume));
         E2eSession::Settle(300);

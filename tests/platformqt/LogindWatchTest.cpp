@@ -99,7 +99,8 @@ private slots:
     {
         QDBusConnection logind = Connect();
         FakeManager manager;
-        QVERIFY(logind.registerObject(kManagerPath, &manager, QDBusConnection::ExportScriptableSlots));
+        QVERIFY(
+            logind.registerObject(kManagerPath, &manager, QDBusConnection::ExportScriptableSlots));
         QVERIFY(logind.registerService("org.freedesktop.login1"));
 
         LogindWatch watch(Connect());
@@ -135,7 +136,8 @@ private slots:
         QVERIFY(watch.SessionPath().isEmpty());
         QSignalSpy spy(&watch, &LogindWatch::devicesMayHaveChanged);
         ActiveChanged(logind, kOtherSession, false);
-        QCOMPARE(Reasons(spy), QStringList({"session inactive"}));    }
+        QCOMPARE(Reasons(spy), QStringList({"session inactive"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(LogindWatchTest)
