@@ -1,6 +1,7 @@
 #include "app/CMouseConfigurationApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
@@ -64,11 +65,18 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     signals_ = std::make_unique<TerminationSignals>();
     QObject::connect(signals_.get(), &TerminationSignals::terminationRequested, [this](int signal) {
         Trace("Signal %d: shutting down", signal);
-        if (running_ && window_)
+        if (running_ && window_) {
             window_->RequestQuit();
-        else
-            quitBeforeRun_ = true;
+            return;
+        }
+        quitBeforeRun_ = true;
+        // A start-up message box would wait for its OK: it goes, and no further one comes.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w);
+                dialog && dialog != window_.get() && dialog->isVisible())
+                dialog->reject();
     });
+    SkipQuestionsOnceQuitting();
     // Listening before the splash: a launcher's request during start-up waits in the channel.
     channel_ = std::make_unique<AppChannelServer>();
     if (!channel_->Listen(AppChannelPath()))
@@ -156,6 +164,23 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     if (options_.show)
         window_->RestoreFromTray();
     return Init::Run;
+}
+
+void CMouseConfigurationApp::SkipQuestionsOnceQuitting()
+{
+    const auto unlessQuitting = [this](auto& hook) {
+        if (!hook)
+            return;
+        hook = [this, inner = hook](QWidget* owner, const QString& text, const QString& caption) {
+            using Result = decltype(inner(owner, text, caption));
+            if (quitBeforeRun_ && !running_)
+                return Result();
+            return inner(owner, text, caption);
+        };
+    };
+    unlessQuitting(hooks_.askOkCancel);
+    unlessQuitting(hooks_.askYesNo);
+    unlessQuitting(hooks_.showError);
 }
 
 int CMouseConfigurationApp::Run()

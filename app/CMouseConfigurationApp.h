@@ -42,6 +42,9 @@ public:
     AppChannelServer* Channel() { return channel_.get(); }
 
 private:
+    // The questions and error boxes of start-up are skipped once a signal asked to end.
+    void SkipQuestionsOnceQuitting();
+
     StartupOptions options_;
     WindowHooks hooks_;
     std::unique_ptr<SingleInstance> instance_;

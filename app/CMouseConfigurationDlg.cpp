@@ -381,6 +381,12 @@ void CMouseConfigurationDlg::OnApply()
         return;
     }
     services_.BuildMacroSlots(services_.Settings().Working(), Captions());
+    // The upload goes ahead with the macro slots the profile holds.
+    if (const IoResult& macros = services_.MacroFileProblem(); !macros && hooks_.showError)
+        hooks_.showError(this,
+                         Q(language_.Text(TextId::TextMacroFileUnreadable))
+                             .arg(Q(macros.path), Q(macros.error)),
+                         QString::fromLatin1(kTitle));
     StartUpload(UploadKind::Apply);
 }
 

@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/fs/AppendFile.h"
 #include "platform/fs/DataFolder.h"
 #include "platform/fs/DataFolderLock.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -158,11 +158,9 @@ int RunCommand(Cli& cli)
     const QString& c = cli.Options().command;
     // A wire log that cannot be written would be lost without a word after the run.
     if (const QString& log = cli.Options().wireLog; !log.isEmpty()) {
-        QFile file(log);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            cli.Fail(
-                kExitUsage,
-                QStringLiteral("Cannot write the wire log %1: %2").arg(log, file.errorString()));
+        if (IoResult r = CheckAppendTarget(log.toStdString()); !r) {
+            cli.Fail(kExitUsage, QStringLiteral("Cannot write the wire log %1: %2")
+                                     .arg(log, QString::fromStdString(r.error)));
             return cli.Finish();
         }
     }

@@ -29,6 +29,21 @@ bool ReadSimulateList(const QString& list, CliOptions& out, QString& error)
 
 }  // namespace
 
+bool ParseNumber(const QString& text, long long low, long long high, long long& out)
+{
+    // Eighteen digits cannot overflow; a longer number is out of every range we take.
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    long long value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    out = value;
+    return value >= low && value <= high;
+}
+
 bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& error)
 {
     out = {};
@@ -90,14 +105,13 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
         } else if (name == QLatin1String("profile")) {
             QString text;
             ok = value(text);
-            bool number = false;
-            const int n = text.toInt(&number);
-            if (ok && (!number || n < 1 || n > 6)) {
+            long long n = 0;
+            if (ok && !ParseNumber(text, 1, 6, n)) {
                 error = QStringLiteral("--profile takes a profile line 1..6, not \"%1\"").arg(text);
                 ok = false;
             }
             if (ok)
-                out.profile = n;
+                out.profile = static_cast<int>(n);
         } else if (name == QLatin1String("json")) {
             ok = flag(out.json);
         } else if (name == QLatin1String("force")) {

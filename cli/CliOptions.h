@@ -25,6 +25,10 @@ struct CliOptions {
     QStringList args;  // the command's own words, options removed
 };
 
+// The one rule for every number on the command line: decimal digits only (no sign, no blanks;
+// leading zeros are fine), within low..high. False for anything else.
+bool ParseNumber(const QString& text, long long low, long long high, long long& out);
+
 // Parses arguments without argv[0]. False with `error` in words for anything it does not know.
 bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& error);
 QString CliHelpText();

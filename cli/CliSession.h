@@ -65,6 +65,7 @@ public:
     PointerSettingsBackend& Pointer() { return services_.Pointer(); }
     // Re-encodes the twelve macro slots of `record` from the macro file.
     void BuildMacroSlots(SettingsRecord& record) { services_.BuildMacroSlots(record); }
+    const IoResult& MacroFileProblem() const { return services_.MacroFileProblem(); }
 
 private:
     Services services_;

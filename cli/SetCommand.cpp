@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 #include "cli/ProfileView.h"
 #include "cli/SessionStart.h"
@@ -17,9 +18,7 @@ namespace {
 
 bool Number(const QString& text, long long low, long long high, long long& out)
 {
-    bool ok = false;
-    out = text.toLongLong(&ok);
-    return ok && out >= low && out <= high;
+    return ParseNumber(text, low, high, out);
 }
 
 bool Count(const QStringList& args, int low, int high, const char* usage, QString& error)
@@ -56,6 +55,8 @@ SetOutcome Refused(const QString& message)
 
 SetOutcome SaveRecord(CliSession& session, bool labels, const QString& done)
 {
+    if (!session.Profiles().Writable())
+        return {kExitOk, done};
     ProfileStore& profiles = session.Profiles();
     if (IoResult r = profiles.SaveCurrentProfile(); !r)
         return {kExitFile, FileFailure(r, profiles.RecordPath())};
@@ -316,8 +317,9 @@ bool ParseSetRequest(const QStringList& all, SetRequest& out, QString& error)
     return false;
 }
 
-SetOutcome ApplySetRequest(CliSession& session, const SetRequest& q)
+SetOutcome ApplySetRequest(CliSession& session, const SetRequest& q, bool save)
 {
+    session.Profiles().SetWritable(save);
     SettingsRecord& r = session.Working();
     switch (q.kind) {
         case SetRequest::Kind::Dpi: {

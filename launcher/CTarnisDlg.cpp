@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/Trace.h"
@@ -27,8 +29,10 @@ QByteArray ActivationToken()
 
 }  // namespace
 
-CTarnisDlg::CTarnisDlg(QString ownPath, QString channelPath)
-    : ownPath_(std::move(ownPath)), channelPath_(std::move(channelPath))
+CTarnisDlg::CTarnisDlg(QString ownPath, QString channelPath, QStringList programArguments)
+    : ownPath_(std::move(ownPath)),
+      channelPath_(std::move(channelPath)),
+      programArguments_(std::move(programArguments))
 {
 }
 
@@ -55,28 +59,41 @@ bool CTarnisDlg::SendShow()
     return true;
 }
 
-void CTarnisDlg::Run()
+int CTarnisDlg::Run()
 {
     if (SendShow())
-        return;
+        return 0;
     const QString program = MainProgramPath(ownPath_);
-    if (program.isEmpty()) {
-        Trace("Launcher name holds no \"Tarnis\"; not starting anything");
-        return;
-    }
-    // An argument list, never a shell: the path is taken as it is.
-    const auto start = [&] {
-        if (!QProcess::startDetached(program, {}))
-            Trace("Cannot start %s", qPrintable(program));
-        QThread::msleep(kWaitAfterStartMs);
+    const auto fail = [](const QString& why) {
+        std::fprintf(stderr, "Tarnis: %s\n", qPrintable(why));
+        return 1;
     };
-    start();
-    for (int attempt = 0; attempt < kFurtherAttempts; ++attempt) {
+    if (program.isEmpty())
+        return fail(QStringLiteral("this launcher's name holds no \"Tarnis\", so it cannot tell "
+                                   "which program to start"));
+    if (!QFileInfo(program).isExecutable())
+        return fail(QStringLiteral("cannot start %1: %2")
+                        .arg(program, QFileInfo::exists(program)
+                                          ? QStringLiteral("it is not executable")
+                                          : QStringLiteral("no such file")));
+    // An argument list, never a shell: the path is taken as it is.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, programArguments_, QString(), &pid))
+        return fail(QStringLiteral("cannot start %1").arg(program));
+    // Started once: the program allows one instance, so a second start would only hide why the
+    // first one ended.
+    for (int attempt = 0; attempt <= kFurtherAttempts; ++attempt) {
+        QThread::msleep(kWaitAfterStartMs);
         if (SendShow())
-            return;
-        // Another start while the first is still coming up is harmless: one instance survives.
-        start();
+            return 0;
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            return fail(QStringLiteral("%1 ended without answering (its own message, if any, is "
+                                       "above)")
+                            .arg(program));
     }
+    return fail(QStringLiteral("%1 was started but did not answer within %2 seconds")
+                    .arg(program)
+                    .arg((kFurtherAttempts + 1) * kWaitAfterStartMs / 1000.0));
 }
 
 }  // namespace brevak
