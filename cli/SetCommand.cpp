@@ -104,6 +104,22 @@ SetOutcome SetButton(CliSession& session, const SetRequest& q)
                 break;
             }
         }
+        if (slot < 0) {
+            // A name that is not UTF-8 reaches us decoded as `macros` printed it, each bad byte
+            // a replacement character: it is found that way when no other name looks the same.
+            int found = 0;
+            for (const MacroEntry& m :
+                 ReadMacros(session.Ini(), session.Profiles().MacroFilePath())) {
+                if (Q(m.name).compare(w[1], Qt::CaseInsensitive) == 0 && found++ == 0) {
+                    slot = m.slot;
+                    name = m.name;
+                }
+            }
+            if (found > 1)
+                return Refused(QStringLiteral("Several macros are shown as \"%1\"; rename them "
+                                              "in the macro manager first")
+                                   .arg(w[1]));
+        }
         if (slot < 0)
             return Refused(
                 QStringLiteral("There is no macro \"%1\" (see brevakctl macros)").arg(w[1]));

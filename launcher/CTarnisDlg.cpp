@@ -1,6 +1,7 @@
 #include "launcher/CTarnisDlg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -25,6 +26,22 @@ QByteArray ActivationToken()
         token = qgetenv("DESKTOP_STARTUP_ID");
     AppRequest checked;
     return AppRequest::Parse("show " + token, checked) ? token : QByteArray();
+}
+
+// The started program has ended: gone, or a zombie nobody reaped (as in a container whose
+// first process does not reap).
+bool Ended(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "Z";
 }
 
 }  // namespace
@@ -86,7 +103,7 @@ int CTarnisDlg::Run()
         QThread::msleep(kWaitAfterStartMs);
         if (SendShow())
             return 0;
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        if (Ended(pid))
             return fail(QStringLiteral("%1 ended without answering (its own message, if any, is "
                                        "above)")
                             .arg(program));

@@ -307,6 +307,30 @@ private slots:
             QCOMPARE(ReadAll(macros), macroBytes);
     }
 
+    // A macro name that is not UTF-8 is assigned by the name `macros` shows for it.
+    void macroNameNotInUtf8CanBeAssigned()
+    {
+        Provision();
+        QVERIFY(WriteAll(box_->File("record.ini"),
+                         "[MacroName]\r\nMacroCount=1\r\n0=Caf\xE9\r\n[Caf\xE9]\r\n"
+                         "DelayTimeSelStatus=1\r\nMacroLoopTimes=1\r\nItemCount=2\r\n"
+                         "Item0=C   Dn\r\nItem1=C   Up\r\n"));
+        const QString shown = box_->Run({"macros", "--json"})
+                                  .Json()
+                                  .value("macros")
+                                  .toArray()
+                                  .at(0)
+                                  .toObject()
+                                  .value("name")
+                                  .toString();
+        QVERIFY2(shown.startsWith("Caf") && shown.size() == 4, qPrintable(shown));
+        const CliRun run = box_->Run({"set", "button", "3", "macro", shown});
+        QVERIFY2(run.exitCode == 0, qPrintable(Describe(run)));
+        const QJsonObject view = box_->Run({"show", "--json"}).Json().value("view").toObject();
+        QCOMPARE(view.value("buttons").toArray().at(2).toObject().value("function").toString(),
+                 "macro " + shown + " once");
+    }
+
     // One rule for the current line, whatever the command.
     void everyCommandAgreesOnTheCurrentLine_data()
     {
@@ -381,8 +405,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("DPI out of range") << QStringList{"set", "dpi", "1", "20000"};
-        QTest::newRow("colour of a stage that is off")
-            << QStringList{"set", "color", "8", "112233"};
+        QTest::newRow("function not offered") << QStringList{"set", "button", "2", "fn"};
         QTest::newRow("no such macro") << QStringList{"set", "button", "3", "macro", "Nope"};
         QTest::newRow("the last click") << QStringList{"set", "button", "1", "off"};
         QTest::newRow("plus sign") << QStringList{"set", "dpi", "1", "+800"};
