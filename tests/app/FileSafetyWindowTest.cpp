@@ -1,15 +1,12 @@
 // The main window over files it cannot take as they are: an unknown language code, a text file or
 // a macro file it cannot read. It says which file and why, in words, and writes nothing wrong.
 #include <QDir>
-#include <QSignalSpy>
 #include <QtTest>
 #include <cstring>
 
 #include "WindowSupport.h"
-#include "app/MainWindowLayout.h"
 
 using namespace brevak;
-using brevak::test::ClickAt;
 using brevak::test::WindowFixture;
 
 namespace {
@@ -28,10 +25,7 @@ QByteArray ReadFile(const QString& path)
 
 bool Apply(WindowFixture& f)
 {
-    f.window->RestoreFromTray();
-    QSignalSpy done(f.window.get(), &CMouseConfigurationDlg::applyFinished);
-    ClickAt(f.window.get(), layout::kApplyButton.center());
-    return done.wait(20000);
+    return f.ApplyAndWait([&] { f.window->OnApply(); });
 }
 
 }  // namespace
@@ -44,7 +38,7 @@ private slots:
     {
         WindowFixture f;
         f.Create(true, false, false, {}, [](WindowFixture& w) {
-            QVERIFY(WriteFile(w.dir.filePath("str0.ini"),
+            QVERIFY(WriteFile(w.dir.filePath("data/str0.ini"),
                               "[Skins]\r\nLan=XX\r\n[Profile]\r\nIsDefault=Y\r\n"
                               "[]\r\nItem1=Old left\r\n"));
         });
@@ -55,7 +49,7 @@ private slots:
         // Labels an earlier build wrote under [] are the English ones now.
         QCOMPARE(QString::fromStdString(f.window->Captions()[0]), QStringLiteral("Old left"));
         QVERIFY(Apply(f));
-        const QByteArray text = ReadFile(f.dir.filePath("str0.ini"));
+        const QByteArray text = ReadFile(f.dir.filePath("data/str0.ini"));
         QVERIFY2(text.contains("[Setting-EN]"), text.constData());
         QCOMPARE(text.count("[]"), 1);
     }
@@ -64,8 +58,8 @@ private slots:
     {
         WindowFixture f;
         f.Create(true, false, false, {}, [](WindowFixture& w) {
-            QFile::remove(w.dir.filePath("str0.ini"));
-            QVERIFY(QDir().mkdir(w.dir.filePath("str0.ini")));
+            QFile::remove(w.dir.filePath("data/str0.ini"));
+            QVERIFY(QDir().mkdir(w.dir.filePath("data/str0.ini")));
         });
         QCOMPARE(f.errors.size(), 1);
         QVERIFY2(f.errors[0].contains("str0.ini") && f.errors[0].contains("directory"),
@@ -76,7 +70,7 @@ private slots:
     {
         WindowFixture f;
         f.Create(true, false, false, {}, [](WindowFixture& w) {
-            QVERIFY(WriteFile(w.dir.filePath("record.ini"),
+            QVERIFY(WriteFile(w.dir.filePath("data/record.ini"),
                               "[MacroName]\r\nMacroCount=1\r\n0=Hello\r\n[Hello]\r\n"
                               "DelayTimeSelStatus=1\r\nMacroLoopTimes=1\r\nItemCount=2\r\n"
                               "Item0=C   Dn\r\nItem1=C   Up\r\n"));
@@ -84,7 +78,7 @@ private slots:
         QVERIFY(f.errors.isEmpty());
         QVERIFY(Apply(f));
         const SettingsRecord withMacro = f.Working();
-        const QString macros = f.dir.filePath("record.ini");
+        const QString macros = f.dir.filePath("data/record.ini");
         QVERIFY(QFile::remove(macros));
         QVERIFY(QDir().mkdir(macros));
         QVERIFY(Apply(f));

@@ -123,7 +123,7 @@ private slots:
     // Temporary files a killed save left beside a link's target go at the next write.
     void staleTemporaryFileBesideLinkTargetIsRemoved()
     {
-        Provision();
+        QVERIFY(box_->Run({"set", "rate", "1000"}).exitCode == 0);
         QDir().mkpath(box_->Root() + "/dotfiles");
         const QString target = box_->Root() + "/dotfiles/config0.bin";
         QVERIFY(QFile::rename(box_->File("config0.bin"), target));
@@ -131,9 +131,11 @@ private slots:
         // A pid that no longer runs: a child that has ended.
         QProcess gone;
         gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
         QVERIFY(gone.waitForFinished());
         const QString stale =
-            box_->Root() + QStringLiteral("/dotfiles/.config0.bin.tmp-%1-0-0").arg(gone.processId());
+            box_->Root() + QStringLiteral("/dotfiles/.config0.bin.tmp-%1-0-0").arg(pid);
         const QString unrelated = box_->Root() + "/dotfiles/.notes.tmp-1-0-0";
         QVERIFY(WriteAll(stale, "half"));
         QVERIFY(WriteAll(unrelated, "mine"));
