@@ -500,8 +500,11 @@ bool CMouseConfigurationDlg::StartFactoryReset()
 
 void CMouseConfigurationDlg::ReloadProfile()
 {
+    SettingsStore& settings = services_.Settings();
     services_.Profiles().Reload();
-    services_.Settings().CommitAppliedCopy();
+    // A line made current elsewhere is the active one now: the list's switch compares with it.
+    settings.SetLastSwitchedProfile(settings.CurrentProfile());
+    settings.CommitAppliedCopy();
     RefreshSliders();
     ShowLabels();
     panels_->RefreshPanels();

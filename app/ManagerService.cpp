@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -147,7 +146,7 @@ QVariantMap ManagerService::Properties() const
         {QStringLiteral("DpiStage"), uint(dpiStage_)},
         {QStringLiteral("Busy"), window_.UploadRunning() || running_.has_value()},
         {QStringLiteral("UnappliedChanges"), window_.HasUnappliedChanges()},
-        {QStringLiteral("Version"), QCoreApplication::applicationVersion()},
+        {QStringLiteral("Version"), QString::fromLatin1(kManagerVersion)},
         {QStringLiteral("DataFolder"), Q(services_.DataFolder())},
         {QStringLiteral("LastApply"), lastApply_},
     };
@@ -293,7 +292,10 @@ bool ManagerService::HandleMethod(const QDBusMessage& message, const QDBusConnec
                      : message.createErrorReply(ErrorName(QStringLiteral("Failed")), refused));
         return true;
     } else {
-        return false;  // Qt answers UnknownMethod
+        bus.send(message.createErrorReply(QDBusError::UnknownMethod,
+                                          QStringLiteral("No method \"%1\" in %2")
+                                              .arg(m, QLatin1String(kManagerInterface))));
+        return true;
     }
     // Told at once; checked again when its turn comes.
     if (const auto [kind, why] = Refusal(); !kind.isEmpty()) {
@@ -404,14 +406,14 @@ void ManagerService::OnUploadFinished()
         lastApply_.insert(QStringLiteral("failedSteps"), r.failure->step.total);
         lastApply_.insert(QStringLiteral("failedStepName"), Q(r.failure->step.name));
     }
-    EmitSignal("ApplyFinished", {ok, message});
-    if (std::optional<Job> job = std::exchange(running_, std::nullopt)) {
-        if (job->kind == Job::Kind::Switch) {
-            const int line = services_.Settings().CurrentProfile();
-            EmitSignal("ProfileSwitched", {uint(line + 1), ProfileName(line)});
-        }
-        Finish(*job, ok ? QString() : QStringLiteral("Failed"), message);
+    std::optional<Job> job = std::exchange(running_, std::nullopt);
+    if (job && job->kind == Job::Kind::Switch) {
+        const int line = services_.Settings().CurrentProfile();
+        EmitSignal("ProfileSwitched", {uint(line + 1), ProfileName(line)});
     }
+    EmitSignal("ApplyFinished", {ok, message});
+    if (job)
+        Finish(*job, ok ? QString() : QStringLiteral("Failed"), message);
     // Uploads asked for meanwhile run now, after the window's own work on this one.
     QMetaObject::invokeMethod(this, &ManagerService::Pump, Qt::QueuedConnection);
 }

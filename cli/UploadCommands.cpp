@@ -152,8 +152,9 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
 
 QVariantMap LastApply(Cli& cli)
 {
-    return qdbus_cast<QVariantMap>(
-        cli.ProgramProperty(QStringLiteral("LastApply")).value<QDBusArgument>());
+    const QVariant v = cli.ProgramProperty(QStringLiteral("LastApply"));
+    return v.canConvert<QDBusArgument>() ? qdbus_cast<QVariantMap>(v.value<QDBusArgument>())
+                                         : QVariantMap();
 }
 
 // An upload the running main program did for `method`: its report, worded as ours. `taken`
@@ -189,7 +190,8 @@ void UploadThroughProgram(Cli& cli, const QString& method, const QVariantList& a
     u.profile = last.value("profile").toInt();
     u.saved = last.value("saved").toBool();
     if (!u.saved)
-        cli.Fail(kExitFile, QStringLiteral("Cannot write %1").arg(last.value("saveError").toString()));
+        cli.Fail(kExitFile,
+                 QStringLiteral("Cannot write %1").arg(last.value("saveError").toString()));
     u.pointerBackend = last.value("pointerBackend").toString();
     ReportUpload(cli, u, done);
 }

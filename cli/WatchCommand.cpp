@@ -1,6 +1,7 @@
 // watch: the running main program's events, one line each, for status bars and scripts.
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QJsonArray>
@@ -126,11 +127,11 @@ void CmdWatch(Cli& cli)
                       .arg(stage)
                       .arg(devices.join(',')));
 
-    // Until interrupted, or until the program ends.
+    // Until interrupted, or until the program ends (also if it ended while we started).
     QDBusServiceWatcher gone(service, bus, QDBusServiceWatcher::WatchForUnregistration);
     QObject::connect(&gone, &QDBusServiceWatcher::serviceUnregistered, qApp,
                      [] { QCoreApplication::exit(1); });
-    if (QCoreApplication::exec() != 0)
+    if (!bus.interface()->isServiceRegistered(service) || QCoreApplication::exec() != 0)
         cli.Fail(kExitNoMouse, QStringLiteral("The main program ended."));
 }
 

@@ -15,6 +15,8 @@
 
 #include "PrivateSessionBus.h"
 
+using brevak::test::PrivateSessionBus;
+
 namespace {
 
 const QStringList kTarget = {"--dest", "org.brevak.Manager1", "--object-path",
@@ -269,7 +271,8 @@ private slots:
         conf.write(QStringLiteral(
                        "<busconfig><type>session</type><listen>unix:path=%1/bus</listen>"
                        "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
-                       "<allow send_destination=\"*\"/><allow own=\"*\"/></policy></busconfig>")
+                       "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                       "<allow own=\"*\"/></policy></busconfig>")
                        .arg(dir)
                        .toUtf8());
         conf.close();

@@ -278,7 +278,7 @@ private slots:
         const qsizetype before = f_->WireLog().size();
         f_->Working().sensitivityX = 9;  // an edit the window has not applied
         QCOMPARE(Get("UnappliedChanges").toBool(), true);
-        for (const QString& m : {"SwitchProfile", "Apply", "Reset", "Reload"}) {
+        for (const QString m : {"SwitchProfile", "Apply", "Reset", "Reload"}) {
             const QDBusMessage r = Call(m, m == "SwitchProfile" ? QVariantList{2u} : QVariantList{});
             QCOMPARE(r.errorName(), kError + "UnappliedChanges");
             QVERIFY2(r.errorMessage().contains("not applied"), qPrintable(r.errorMessage()));
@@ -395,8 +395,11 @@ private slots:
         QVERIFY2(r.code == 0, r.err.constData());
         QVERIFY2(r.out.contains("Profile 2 ("), r.out.constData());
         QVERIFY2(r.out.contains("Applied to 10800, pad"), r.out.constData());
-        // The window holds line 2 at once, and the program's own Apply sent it.
+        // The window holds line 2 at once (its profile list opens on it), and the program's
+        // own Apply sent it.
         QCOMPARE(int(f_->services->Settings().CurrentProfile()), 1);
+        QCOMPARE(f_->services->Settings().LastSwitchedProfile(), 1);
+        QCOMPARE(f_->services->Settings().Applied().profileIndex, uint8_t(1));
         QCOMPARE(Get("CurrentProfile").toUInt(), 2u);
         QVERIFY(Uploads10800(before) > 0);
     }
