@@ -353,6 +353,16 @@ private slots:
         QVERIFY(heard);
     }
 
+    void TheWindowsOwnSwitchAndApplyAreSignalled()
+    {
+        QVERIFY(f_->window->SwitchProfileLine(2));
+        QTRY_COMPARE(log_->Of("ProfileSwitched").size(), 1);
+        QCOMPARE(log_->Of("ProfileSwitched")[0][0].toUInt(), 3u);
+        QVERIFY(f_->ApplyAndWait([this] { f_->window->OnApply(); }));
+        QTRY_COMPARE(log_->Of("ApplyFinished").size(), 1);
+        QCOMPARE(Get("LastApply").toMap()["profile"].toInt(), 3);
+    }
+
     void QuitEndsTheProgramAfterReplying()
     {
         QSignalSpy quit(f_->window.get(), &CMouseConfigurationDlg::quitRequested);
