@@ -12,9 +12,9 @@
 #include "cli/RecordFields.h"
 #include "cli/SessionStart.h"
 #include "cli/SetCommand.h"
+#include "cli/UploadSteps.h"
 #include "platform/fs/DataFolderLock.h"
 #include "profile/ProfileList.h"
-#include "profile/ProvisioningTexts.h"
 
 namespace brevak::cli {
 namespace {
@@ -29,17 +29,6 @@ bool InsideFolder(FileSystem& fs, const std::string& path, const std::string& fo
 {
     const auto slash = path.find_last_of('/');
     return fs.SameFile(slash == std::string::npos ? "." : path.substr(0, slash + 1), folder);
-}
-
-// "Profile N" for a line the list lacks, numbered on past names other lines have.
-std::string NewLineName(const std::vector<std::string>& names, const std::string& code)
-{
-    for (int number = static_cast<int>(names.size()) + 1;; ++number) {
-        std::string name = NewProfileName(code, number);
-        if (std::none_of(names.begin(), names.end(),
-                         [&](const std::string& other) { return SameProfileName(other, name); }))
-            return name;
-    }
 }
 
 bool OneArgument(Cli& cli, const char* usage)
@@ -109,15 +98,21 @@ void CmdSet(Cli& cli)
         cli.Fail(kExitUsage, error);
         return;
     }
-    if (cli.RefusedWhileRunning())
+    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
         return;
     // A trial on a session that writes nothing first: a refused value must leave the folder as
     // `show` would (a new profile's first use would otherwise be saved already).
     for (const bool trial : {true, false}) {
         CliSession s(cli.Options());
-        // The DPI scale follows the connected variants.
-        if (request.kind == SetRequest::Kind::Dpi)
+        // The DPI scale follows the connected variants; the running program has them open.
+        if (cli.ThroughProgram()) {
+            const QStringList devices =
+                cli.ProgramProperty(QStringLiteral("Devices")).toStringList();
+            s.UseVariants(devices.contains(QLatin1String("10800")),
+                          devices.contains(QLatin1String("3360")));
+        } else if (request.kind == SetRequest::Kind::Dpi) {
             s.FindDevices();
+        }
         if (!(trial ? StartTrialSession(cli, s) : StartSession(cli, s)))
             return;
         // A first use saves the record file only in the run that writes.
@@ -167,7 +162,7 @@ void CmdProfiles(Cli& cli)
 
 void CmdSwitch(Cli& cli)
 {
-    if (!OneArgument(cli, "switch N"))
+    if (!OneArgument(cli, "switch N [--apply]"))
         return;
     long long number = 0;
     if (!ParseNumber(cli.Options().args[0], 1, kMaxProfiles, number)) {
@@ -179,25 +174,25 @@ void CmdSwitch(Cli& cli)
     const int n = static_cast<int>(number);
     if (cli.RefusedWhileRunning())
         return;
+    const bool upload = cli.Options().apply;
+    if (upload && cli.ThroughProgram()) {
+        SwitchThroughProgram(cli, n);
+        return;
+    }
+    if (!cli.ProgramAcceptsChange())
+        return;
     CliSession s(cli.Options());
+    if (upload)
+        s.FindDevices();
     if (!StartSession(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
-    ProfileList list = ReadList(s);
-    if (list.names.empty()) {
-        cli.Fail(kExitFile, QStringLiteral("The profile list in %1 is missing or damaged")
-                                .arg(Q(profiles.BaseTextPath())));
-        return;
-    }
-    // Lines the list does not have yet are added under the list's new-profile name.
-    const std::string code = profiles.ReadLanguageCode();
-    while (static_cast<int>(list.names.size()) < n)
-        list.names.push_back(NewLineName(list.names, code));
-    list.selected = n - 1;
-    list = WithDistinctCurrentName(std::move(list));
-    if (IoResult r = WriteProfileList(s.Fs(), s.Ini(), profiles.BaseTextPath(), list, s.Settings());
+    ProfileList list;
+    if (IoResult r = SelectProfileLine(s.Fs(), s.Ini(), profiles.BaseTextPath(), n - 1,
+                                       profiles.ReadLanguageCode(), s.Settings(), list);
         !r) {
-        cli.Fail(kExitFile, FileFailure(r, profiles.BaseTextPath()));
+        cli.Fail(kExitFile,
+                 list.names.empty() ? Q(r.error) : FileFailure(r, profiles.BaseTextPath()));
         return;
     }
     if (IoResult r = profiles.SwitchToProfile(n - 1); !r) {
@@ -209,6 +204,8 @@ void CmdSwitch(Cli& cli)
     cli.Object().insert("current", n);
     cli.Object().insert("name", Q(list.names[n - 1]));
     cli.Print(QStringLiteral("Profile %1 (%2) is current.\n").arg(n).arg(Q(list.names[n - 1])));
+    if (upload)
+        ApplySwitched(cli, s);
 }
 
 void CmdExport(Cli& cli)
@@ -262,7 +259,7 @@ void CmdImport(Cli& cli)
                  QStringLiteral("%1 is not a profile: its name holds no \".bin\"").arg(Q(path)));
         return;
     }
-    if (cli.RefusedWhileRunning())
+    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
         return;
     CliSession s(cli.Options());
     if (!StartSession(cli, s))

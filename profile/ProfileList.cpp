@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "profile/ProvisioningTexts.h"
+
 namespace brevak {
 namespace {
 
@@ -94,6 +96,30 @@ IoResult WriteProfileList(FileSystem& fs, PrivateProfile& ini, const std::string
             keys.emplace_back("Item" + std::to_string(i), list.names[i]);
     }
     return ini.ReplaceSection(listPath, kSection, keys);
+}
+
+IoResult SelectProfileLine(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
+                           int line, const std::string& languageCode, SettingsStore& settings,
+                           ProfileList& list)
+{
+    list = ReadProfileList(fs, ini, listPath, settings);
+    if (list.names.empty())
+        return IoResult::Fail("The profile list in " + listPath + " is missing or damaged");
+    // New lines are numbered on past names other lines have: two lines with one name would
+    // make the list and the commands disagree on the current one.
+    while (static_cast<int>(list.names.size()) <= line) {
+        for (int number = static_cast<int>(list.names.size()) + 1;; ++number) {
+            std::string name = NewProfileName(languageCode, number);
+            if (std::none_of(list.names.begin(), list.names.end(),
+                             [&](const std::string& other) { return SameProfileName(other, name); })) {
+                list.names.push_back(std::move(name));
+                break;
+            }
+        }
+    }
+    list.selected = line;
+    list = WithDistinctCurrentName(std::move(list));
+    return WriteProfileList(fs, ini, listPath, list, settings);
 }
 
 }  // namespace brevak
