@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QWindow>
+#include <cstring>
 
 #include "app/AppServices.h"
 #include "app/ApplyProgressOverlay.h"
@@ -387,6 +388,12 @@ void CMouseConfigurationDlg::OnApply(ApplyScope scope)
     services_.BuildMacroSlots(services_.Settings().Working(), Captions());
     if (scope == ApplyScope::Full)
         services_.Memory().ForgetAll();
+    // The upload goes ahead with the macro slots the profile holds.
+    if (const IoResult& macros = services_.MacroFileProblem(); !macros && hooks_.showError)
+        hooks_.showError(this,
+                         Q(language_.Text(TextId::TextMacroFileUnreadable))
+                             .arg(Q(macros.path), Q(macros.error)),
+                         QString::fromLatin1(kTitle));
     StartUpload(UploadKind::Apply);
 }
 
@@ -395,11 +402,19 @@ void CMouseConfigurationDlg::StartUpload(UploadKind kind)
     uploadKind_ = kind;
     apply_->setEnabled(false);
     snapshot_ = services_.Settings().Working();
+    const UploadTargets targets = services_.Link().Targets();
+    uploadDevices_.clear();
+    if (targets.command10800)
+        uploadDevices_ << QStringLiteral("10800");
+    if (targets.command3360)
+        uploadDevices_ << QStringLiteral("3360");
+    if (targets.pad)
+        uploadDevices_ << QStringLiteral("pad");
     const TextId caption = kind == UploadKind::Reset ? TextId::TextReset : TextId::TextApply;
     overlay_->Begin(Q(language_.Text(caption)), captionFont_);
-    const UploadTargets targets = services_.Link().Targets();
-    uploadHadDevices_ = targets.command10800 || targets.command3360 || targets.pad;
+    uploadHadDevices_ = !uploadDevices_.isEmpty();
     worker_->Start(services_.GetUploader(), targets, snapshot_, &services_.Memory());
+    emit uploadStarted();
 }
 
 void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers)
@@ -419,10 +434,13 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
         FinishReset();
 
     apply_->setEnabled(true);
-    if (uploadHadDevices_ && transfers == 0)
-        overlay_->FinishUnsent(Q(language_.Text(TextId::TextNothingToSend)));
+    const bool unsent = uploadHadDevices_ && transfers == 0;
+    const QString outcome = unsent ? Q(language_.Text(TextId::TextNothingToSend))
+                                   : UploadOutcome(transfers, failedTransfers);
+    if (unsent)
+        overlay_->FinishUnsent(outcome);
     else
-        overlay_->Finish(UploadOutcome(transfers, failedTransfers), failedTransfers > 0);
+        overlay_->Finish(outcome, failedTransfers > 0);
     if (!saveError.isEmpty()) {
         Trace("Saving the profile failed: %s", qPrintable(saveError));
         overlay_->End();
@@ -430,6 +448,15 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
             hooks_.showError(this, Q(language_.Text(TextId::TextSaveFailed)).arg(saveError),
                              QString::fromLatin1(kTitle));
     }
+    lastUpload_ = {failedTransfers == 0 && saveError.isEmpty(),
+                   saveError.isEmpty() ? outcome : outcome + ' ' + saveError,
+                   uploadDevices_,
+                   transfers,
+                   failedTransfers,
+                   services_.Settings().CurrentProfile() + 1,
+                   saveError,
+                   worker_->LastFailure()};
+    NoteUnappliedChanges();
     emit applyFinished(saveError);
 
     while (!deferredChanges_.empty() && !worker_->IsRunning()) {
@@ -449,6 +476,7 @@ void CMouseConfigurationDlg::OnCancel()
     services_.Settings().DiscardEdits();
     RefreshSliders();
     panels_->RefreshPanels();
+    NoteUnappliedChanges();
     HideToTray();
 }
 
@@ -474,10 +502,53 @@ void CMouseConfigurationDlg::OnReset()
     if (!ok)
         return;
     ClearButtonSelection();
+    StartFactoryReset();
+}
+
+bool CMouseConfigurationDlg::StartFactoryReset()
+{
+    if (worker_->IsRunning())
+        return false;
     // The reset sends everything, as the first Apply of a connection does.
     services_.Memory().ForgetAll();
     BeginFactoryReset(services_.Settings().Working(), *resetSteps_);
     StartUpload(UploadKind::Reset);
+    return true;
+}
+
+void CMouseConfigurationDlg::ReloadProfile()
+{
+    SettingsStore& settings = services_.Settings();
+    services_.Profiles().Reload();
+    // A line made current elsewhere is the active one now: the list's switch compares with it.
+    settings.SetLastSwitchedProfile(settings.CurrentProfile());
+    settings.CommitAppliedCopy();
+    RefreshSliders();
+    ShowLabels();
+    panels_->RefreshPanels();
+    update();
+    NoteUnappliedChanges();
+}
+
+bool CMouseConfigurationDlg::HasUnappliedChanges() const
+{
+    const SettingsStore& s = services_.Settings();
+    return std::memcmp(s.Working().Bytes(), s.Applied().Bytes(), kRecordSize) != 0;
+}
+
+bool CMouseConfigurationDlg::DialogOpen() const
+{
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+           panels_->IsProfileListOpen();
+}
+
+void CMouseConfigurationDlg::NoteUnappliedChanges()
+{
+    const bool now = HasUnappliedChanges();
+    if (now == unapplied_)
+        return;
+    unapplied_ = now;
+    emit UnappliedChangesChanged(now);
 }
 
 void CMouseConfigurationDlg::FinishReset()
@@ -690,6 +761,10 @@ void CMouseConfigurationDlg::mousePressEvent(QMouseEvent* event)
 bool CMouseConfigurationDlg::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
+    // Edits come from clicks, drags and keys anywhere in the window and its dialogs.
+    if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease || t == QEvent::Wheel)
+        QMetaObject::invokeMethod(this, &CMouseConfigurationDlg::NoteUnappliedChanges,
+                                  Qt::QueuedConnection);
     if (t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(watched);
         // A text field in the window ends its edit with Enter and leaves it with Escape; what
