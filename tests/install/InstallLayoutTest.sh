@@ -24,6 +24,11 @@ expected=(
     share/man/man1/Brevak-10800dpi.1.gz share/man/man1/Tarnis.1.gz share/man/man1/brevakctl.1.gz
     share/bash-completion/completions/brevakctl
     share/doc/brevak/copyright
+    share/brevak/kwin/brevak-active-app.js
+    share/gnome-shell/extensions/active-app@brevak.github.io/metadata.json
+    share/gnome-shell/extensions/active-app@brevak.github.io/extension.js
+    share/gnome-shell/extensions/active-app-legacy@brevak.github.io/metadata.json
+    share/gnome-shell/extensions/active-app-legacy@brevak.github.io/extension.js
 )
 for f in "${expected[@]}"; do
     [ -f "$prefix/$f" ] || fail "missing $f"
