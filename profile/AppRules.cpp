@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/Trace.h"
+#include "platform/ini/IniDocument.h"
 #include "profile/ProfileList.h"
 
 namespace brevak {

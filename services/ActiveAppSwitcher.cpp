@@ -83,12 +83,13 @@ void ActiveAppSwitcher::Decide()
     }
     const bool edits = hooks_.hasUnappliedChanges();
     if (edits || hooks_.modalDialogOpen()) {
-        if (!heldTold_ && hooks_.tellHeld)
-            hooks_.tellHeld(edits ? AppSwitchHeld::UnappliedChanges : AppSwitchHeld::ModalDialog, s);
-        heldTold_ = true;
+        const AppSwitchHeld held = edits ? AppSwitchHeld::UnappliedChanges : AppSwitchHeld::ModalDialog;
+        if (heldTold_ != held && hooks_.tellHeld)
+            hooks_.tellHeld(held, s);
+        heldTold_ = held;
         return;
     }
-    heldTold_ = false;
+    heldTold_.reset();
     Trace("Active application %s: switching to profile line %d", s.app.c_str(), s.line);
     hooks_.switchAndUpload(s);
 }

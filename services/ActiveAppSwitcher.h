@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ struct AppSwitchHooks {
     // Makes the line current and uploads it. The caller reports the upload's start and end
     // with SetUploadRunning.
     std::function<void(const AppSwitch&)> switchAndUpload;
-    // A switch was held back; called once until a switch goes through again.
+    // A switch was held back; called once for each reason until a switch goes through again.
     std::function<void(AppSwitchHeld, const AppSwitch&)> tellHeld;
 };
 
@@ -80,7 +81,7 @@ private:
     bool pending_ = false;
     bool settling_ = false;
     bool uploadRunning_ = false;
-    bool heldTold_ = false;
+    std::optional<AppSwitchHeld> heldTold_;  // the last hold the user was told of
 };
 
 }  // namespace brevak
