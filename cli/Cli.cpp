@@ -172,6 +172,7 @@ int RunCommand(Cli& cli)
         {"apply", CmdApply},     {"reset", CmdReset},   {"profiles", CmdProfiles},
         {"switch", CmdSwitch},   {"export", CmdExport}, {"import", CmdImport},
         {"macros", CmdMacros},   {"quit", CmdQuit},     {"sim", CmdSim},
+        {"apps", CmdApps},
     };
     for (const auto& [name, fn] : commands) {
         if (c == QLatin1String(name)) {

@@ -79,5 +79,6 @@ void CmdImport(Cli& cli);
 void CmdMacros(Cli& cli);
 void CmdQuit(Cli& cli);
 void CmdSim(Cli& cli);
+void CmdApps(Cli& cli);
 
 }  // namespace brevak::cli

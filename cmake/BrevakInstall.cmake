@@ -66,6 +66,9 @@ install(FILES ${BREVAK_PACKAGING_DIR}/completion/brevakctl
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # The desktop parts that report the application in front: the KWin script the program loads
 # itself (read-only, beside the skins), and the GNOME Shell extensions a user enables.
+# The build tree's programs find the script beside them.
+configure_file(${BREVAK_PACKAGING_DIR}/focus/kwin/brevak-active-app.js
+               ${BREVAK_BIN_DIR}/kwin/brevak-active-app.js COPYONLY)
 install(FILES ${BREVAK_PACKAGING_DIR}/focus/kwin/brevak-active-app.js
         DESTINATION ${CMAKE_INSTALL_DATADIR}/${BREVAK_PACKAGE}/kwin)
 install(DIRECTORY ${BREVAK_PACKAGING_DIR}/focus/gnome-shell/

@@ -33,8 +33,8 @@ std::string Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t proper
     std::string out;
     if (reply && reply->type == type) {
         const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
-        out.assign(data, static_cast<std::size_t>(xcb_get_property_value_length(reply)) *
-                             (reply->format / 8));
+        // The length is in bytes already.
+        out.assign(data, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
     }
     std::free(reply);
     return out;
