@@ -66,26 +66,24 @@ void CmdApps(Cli& cli)
     const QStringList& args = cli.Options().args;
     const QString verb = args.value(0);
     const bool show = args.isEmpty();
-    const bool usageOk = show ||
-                         (verb == QLatin1String("set") && args.size() == 3) ||
-                         (verb == QLatin1String("remove") && args.size() == 2) ||
-                         (verb == QLatin1String("default") && args.size() == 2) ||
-                         ((verb == QLatin1String("on") || verb == QLatin1String("off")) &&
-                          args.size() == 1);
+    const bool usageOk =
+        show || (verb == QLatin1String("set") && args.size() == 3) ||
+        (verb == QLatin1String("remove") && args.size() == 2) ||
+        (verb == QLatin1String("default") && args.size() == 2) ||
+        ((verb == QLatin1String("on") || verb == QLatin1String("off")) && args.size() == 1);
     if (!usageOk) {
         cli.Fail(kExitUsage, QLatin1String(kUsage));
         return;
     }
     // Checked before anything is locked or read, so a slip changes nothing.
     int line = 0;
-    if (verb == QLatin1String("set") || (verb == QLatin1String("default") &&
-                                         args[1] != QLatin1String("none"))) {
+    if (verb == QLatin1String("set") ||
+        (verb == QLatin1String("default") && args[1] != QLatin1String("none"))) {
         line = ParseLine(args.last());
         if (!line) {
-            cli.Fail(kExitUsage,
-                     QStringLiteral("LINE must be a profile line 1..6%1, not \"%2\"")
-                         .arg(verb == QLatin1String("default") ? " or none" : "")
-                         .arg(args.last()));
+            cli.Fail(kExitUsage, QStringLiteral("LINE must be a profile line 1..6%1, not \"%2\"")
+                                     .arg(verb == QLatin1String("default") ? " or none" : "")
+                                     .arg(args.last()));
             return;
         }
     }
@@ -100,8 +98,7 @@ void CmdApps(Cli& cli)
     AppRules rules = ReadAppRules(s.Ini(), s.DataFolder(), &read);
     const std::string path = AppRulesPath(s.DataFolder());
     if (!read) {
-        cli.Fail(kExitFile, FileFailure(read, path) +
-                                QStringLiteral("; it is left as it is"));
+        cli.Fail(kExitFile, FileFailure(read, path) + QStringLiteral("; it is left as it is"));
         return;
     }
     if (show) {

@@ -31,8 +31,7 @@ std::string CleanReportedName(std::string_view name)
     if (name.size() > kMax) {
         std::size_t cut = kMax;
         // Back to the first byte of a UTF-8 sequence.
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
         name = name.substr(0, cut);
     }
     std::string out(name);
@@ -46,10 +45,8 @@ std::string CleanReportedName(std::string_view name)
 
 std::string NormalizedAppId(std::string_view id)
 {
-    while (!id.empty() && IsBlank(id.front()))
-        id.remove_prefix(1);
-    while (!id.empty() && IsBlank(id.back()))
-        id.remove_suffix(1);
+    while (!id.empty() && IsBlank(id.front())) id.remove_prefix(1);
+    while (!id.empty() && IsBlank(id.back())) id.remove_suffix(1);
     std::string out(id);
     std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
     // "x.desktop" loses its suffix; ".desktop" alone is a name, not an empty one.

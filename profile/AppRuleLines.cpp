@@ -30,11 +30,11 @@ LineMap LineMapForMove(int from, int to)
 LineMap LineMapFor(const ProfileFileMove& move)
 {
     switch (move.change) {
-    case ProfileFileChange::DeleteLine:
-        return LineMapForDelete(move.line + 1);
-    case ProfileFileChange::CopyLine:
-        // The copy is appended: every rule keeps naming the profile it named.
-        return [](int line) { return line; };
+        case ProfileFileChange::DeleteLine:
+            return LineMapForDelete(move.line + 1);
+        case ProfileFileChange::CopyLine:
+            // The copy is appended: every rule keeps naming the profile it named.
+            return [](int line) { return line; };
     }
     return [](int line) { return line; };
 }
@@ -42,8 +42,7 @@ LineMap LineMapFor(const ProfileFileMove& move)
 bool RemapAppRuleLines(AppRules& rules, const LineMap& map)
 {
     const AppRules before = rules;
-    for (AppRule& r : rules.rules)
-        r.line = map(r.line);
+    for (AppRule& r : rules.rules) r.line = map(r.line);
     std::erase_if(rules.rules, [](const AppRule& r) { return r.line == 0; });
     if (rules.defaultLine != 0)
         rules.defaultLine = map(rules.defaultLine);

@@ -153,6 +153,13 @@ enum class TextId : std::size_t {
     TextProfileRecordMissing,
     TextProfileRecordDamaged,
     TextImportLabelsMissing,
+    // Profiles that follow the application in front (%1: profile name, %2: application)
+    TextAppProfileTaken,
+    TextAppDefaultProfileTaken,
+    TextAppDesktopProfileTaken,
+    TextAppHeldForEdits,
+    TextAppHeldForDialog,
+    TextAppNotFollowed,
     Count
 };
 

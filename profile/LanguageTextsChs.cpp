@@ -154,6 +154,14 @@ constexpr LanguageTexts kTexts{{
      "配置 %1 的设置文件已损坏（%2 字节，应为 1885 "
      "字节）。文件保持原样，在您重置该配置或载入已保存的配置之前，不会向鼠标发送任何设置。"},
     {TextId::TextImportLabelsMissing, "未找到按键名称文件 %1，按键名称已根据按键功能生成。"},
+    // Profiles that follow the application in front
+    {TextId::TextAppProfileTaken, "已切换到配置“%1”：%2 位于前台。"},
+    {TextId::TextAppDefaultProfileTaken, "已切换到默认配置“%1”：%2 没有专属配置。"},
+    {TextId::TextAppDesktopProfileTaken, "已切换到默认配置“%1”：前台没有应用程序。"},
+    {TextId::TextAppHeldForEdits, "未切换到 %2 的配置“%1”：窗口中有尚未应用的更改。"},
+    {TextId::TextAppHeldForDialog, "对话框打开期间，不会切换到 %2 的配置“%1”。"},
+    {TextId::TextAppNotFollowed,
+     "此桌面环境不会自动报告前台应用程序；可以用脚本报告（参见 README）。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

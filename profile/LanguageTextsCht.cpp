@@ -154,6 +154,14 @@ constexpr LanguageTexts kTexts{{
      "設定檔 %1 的設定資料檔案已損毀（%2 位元組，應為 1885 "
      "位元組）。檔案保持原樣，在您重設該設定檔或載入已儲存的設定檔之前，不會向滑鼠傳送任何設定。"},
     {TextId::TextImportLabelsMissing, "找不到按鍵名稱檔案 %1，按鍵名稱已依按鍵功能產生。"},
+    // Profiles that follow the application in front
+    {TextId::TextAppProfileTaken, "已切換到設定檔「%1」：%2 位於前景。"},
+    {TextId::TextAppDefaultProfileTaken, "已切換到預設設定檔「%1」：%2 沒有專屬設定檔。"},
+    {TextId::TextAppDesktopProfileTaken, "已切換到預設設定檔「%1」：前景沒有應用程式。"},
+    {TextId::TextAppHeldForEdits, "未切換到 %2 的設定檔「%1」：視窗中有尚未套用的變更。"},
+    {TextId::TextAppHeldForDialog, "對話方塊開啟期間，不會切換到 %2 的設定檔「%1」。"},
+    {TextId::TextAppNotFollowed,
+     "此桌面環境不會自動回報前景應用程式；可以用指令碼回報（參見 README）。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -77,13 +77,13 @@ void ActiveAppSwitcher::Decide()
     if (s.line == 0 || s.line == hooks_.currentLine())
         return;
     if (s.line > hooks_.lineCount()) {
-        Trace("Active application %s: profile line %d is not in the list", s.app.c_str(),
-              s.line);
+        Trace("Active application %s: profile line %d is not in the list", s.app.c_str(), s.line);
         return;
     }
     const bool edits = hooks_.hasUnappliedChanges();
     if (edits || hooks_.modalDialogOpen()) {
-        const AppSwitchHeld held = edits ? AppSwitchHeld::UnappliedChanges : AppSwitchHeld::ModalDialog;
+        const AppSwitchHeld held =
+            edits ? AppSwitchHeld::UnappliedChanges : AppSwitchHeld::ModalDialog;
         if (heldTold_ != held && hooks_.tellHeld)
             hooks_.tellHeld(held, s);
         heldTold_ = held;

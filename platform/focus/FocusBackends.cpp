@@ -62,14 +62,14 @@ FocusBackendKind ChooseFocusBackend(const FocusDesktop& desktop)
 const char* FocusBackendName(FocusBackendKind kind)
 {
     switch (kind) {
-    case FocusBackendKind::X11:
-        return "x11";
-    case FocusBackendKind::KWin:
-        return "kwin";
-    case FocusBackendKind::Gnome:
-        return "gnome";
-    case FocusBackendKind::Manual:
-        break;
+        case FocusBackendKind::X11:
+            return "x11";
+        case FocusBackendKind::KWin:
+            return "kwin";
+        case FocusBackendKind::Gnome:
+            return "gnome";
+        case FocusBackendKind::Manual:
+            break;
     }
     return "manual";
 }
@@ -81,18 +81,18 @@ std::unique_ptr<ActiveWindowSource> StartFocusBackend(FocusBackendKind kind,
     std::string why;
     std::unique_ptr<ActiveWindowSource> source;
     switch (kind) {
-    case FocusBackendKind::X11:
-        source = X11ActiveWindow::Start(config.display, std::move(report), why);
-        break;
-    case FocusBackendKind::KWin:
-        source = KWinScriptSource::Start(config.busAddress, config.kwinScriptPath, why);
-        break;
-    case FocusBackendKind::Gnome:
-        source = GnomeExtensionSource::Start(config.busAddress, why);
-        break;
-    case FocusBackendKind::Manual:
-        why = kManualState;
-        break;
+        case FocusBackendKind::X11:
+            source = X11ActiveWindow::Start(config.display, std::move(report), why);
+            break;
+        case FocusBackendKind::KWin:
+            source = KWinScriptSource::Start(config.busAddress, config.kwinScriptPath, why);
+            break;
+        case FocusBackendKind::Gnome:
+            source = GnomeExtensionSource::Start(config.busAddress, why);
+            break;
+        case FocusBackendKind::Manual:
+            why = kManualState;
+            break;
     }
     if (!source) {
         Trace("Active application: %s backend not started: %s", FocusBackendName(kind),

@@ -52,9 +52,9 @@ std::unique_ptr<KWinScriptSource> KWinScriptSource::Start(const std::string& bus
     if (already)
         Unload(bus, ignored);  // a run that crashed left it loaded
 
-    GVariant* id = CallMethod(bus, kKWin, kScriptingPath, kScripting, "loadScript",
-                              g_variant_new("(ss)", scriptPath.c_str(), kKWinScriptName), "(i)",
-                              why);
+    GVariant* id =
+        CallMethod(bus, kKWin, kScriptingPath, kScripting, "loadScript",
+                   g_variant_new("(ss)", scriptPath.c_str(), kKWinScriptName), "(i)", why);
     if (!id)
         return fail(why);
     gint32 scriptId = -1;
@@ -68,8 +68,8 @@ std::unique_ptr<KWinScriptSource> KWinScriptSource::Start(const std::string& bus
                                  "/" + std::to_string(scriptId)};
     bool running = false;
     for (const std::string& path : paths) {
-        if (GVariant* r = CallMethod(bus, kKWin, path.c_str(), kScript, "run", nullptr, nullptr,
-                                     ignored)) {
+        if (GVariant* r =
+                CallMethod(bus, kKWin, path.c_str(), kScript, "run", nullptr, nullptr, ignored)) {
             g_variant_unref(r);
             running = true;
             break;

@@ -20,8 +20,7 @@ public:
     // Loads and runs the script at `scriptPath` in the KWin on the bus at `busAddress` (empty:
     // this session's). Null with `why` when the script is missing or KWin refuses it.
     static std::unique_ptr<KWinScriptSource> Start(const std::string& busAddress,
-                                                   const std::string& scriptPath,
-                                                   std::string& why);
+                                                   const std::string& scriptPath, std::string& why);
     ~KWinScriptSource() override;  // unloads the script
 
     FocusBackendKind Kind() const override { return FocusBackendKind::KWin; }

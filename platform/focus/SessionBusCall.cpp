@@ -32,10 +32,10 @@ GVariant* CallMethod(GDBusConnection* bus, const char* service, const char* path
                      const char* replyType, std::string& why)
 {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, service, path, interface, method, args,
-        replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-        kCallTimeoutMs, nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_sync(bus, service, path, interface, method, args,
+                                                  replyType ? G_VARIANT_TYPE(replyType) : nullptr,
+                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs,
+                                                  nullptr, &error);
     if (!reply) {
         why = std::string(method) + ": " + (error ? error->message : "?");
         g_clear_error(&error);

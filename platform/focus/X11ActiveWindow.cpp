@@ -24,8 +24,8 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
 }
 
 // A property's bytes; empty when the window or the property is missing.
-std::string Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
-                     xcb_atom_t type, uint32_t maxWords)
+std::string Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                     uint32_t maxWords)
 {
     const auto cookie = xcb_get_property(c, 0, window, property, type, 0, maxWords);
     // A window that went away in between answers with an error, which the reply drops.
@@ -65,8 +65,7 @@ std::unique_ptr<X11ActiveWindow> X11ActiveWindow::Start(const std::string& displ
         why = "cannot connect to the X server" + (display.empty() ? "" : " " + display);
         return nullptr;
     }
-    conn->name = display.empty() ? (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
-                                 : display;
+    conn->name = display.empty() ? (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") : display;
     conn->root = xcb_setup_roots_iterator(xcb_get_setup(conn->c)).data->root;
     conn->activeWindow = InternAtom(conn->c, "_NET_ACTIVE_WINDOW");
     conn->wmPid = InternAtom(conn->c, "_NET_WM_PID");
@@ -109,8 +108,7 @@ std::string X11ActiveWindow::State() const
 ActiveApplication X11ActiveWindow::Current()
 {
     ActiveApplication app;
-    const std::string active =
-        Property(c_->c, c_->root, c_->activeWindow, XCB_ATOM_WINDOW, 1);
+    const std::string active = Property(c_->c, c_->root, c_->activeWindow, XCB_ATOM_WINDOW, 1);
     xcb_window_t window = 0;
     if (active.size() == sizeof window)
         std::memcpy(&window, active.data(), sizeof window);

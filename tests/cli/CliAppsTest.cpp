@@ -17,7 +17,9 @@ private:
     CliRun Apps(const QStringList& args) { return box_->Run(QStringList{"apps"} + args, ""); }
     QString Describe(const CliRun& run)
     {
-        return QStringLiteral("exit %1, stderr: %2").arg(run.exitCode).arg(QString::fromUtf8(run.err));
+        return QStringLiteral("exit %1, stderr: %2")
+            .arg(run.exitCode)
+            .arg(QString::fromUtf8(run.err));
     }
 
 private slots:
@@ -39,7 +41,7 @@ private slots:
         QVERIFY(json.value("default").isNull());
         QCOMPARE(json.value("rules").toArray().size(), 0);
         QCOMPARE(json.value("backend").toString(), QString("manual"));  // no display, no desktop
-        QVERIFY(!QFile::exists(box_->File("apps.ini"))) << "showing writes nothing";
+        QVERIFY2(!QFile::exists(box_->File("apps.ini")), "showing writes nothing");
 
         for (const QStringList& args :
              {QStringList{"set", "Firefox", "2"}, QStringList{"set", "steam.desktop", "3"},

@@ -39,12 +39,12 @@ TEST(FocusBackendChoiceTest, OneBackendPerDesktop)
         {"GNOME on X11", {"x11", "GNOME", true, false}, FocusBackendKind::X11},
         {"Xfce", {"x11", "XFCE", true, false}, FocusBackendKind::X11},
         {"bare X without session type", {"", "", true, false}, FocusBackendKind::X11},
-        {"sway: XWayland display is not followed", {"wayland", "sway", true, true},
+        {"sway: XWayland display is not followed",
+         {"wayland", "sway", true, true},
          FocusBackendKind::Manual},
         {"Hyprland", {"", "Hyprland", true, true}, FocusBackendKind::Manual},
         {"a console", {"tty", "", false, false}, FocusBackendKind::Manual},
-        {"kde only as part of a name", {"wayland", "notkde", true, true},
-         FocusBackendKind::Manual},
+        {"kde only as part of a name", {"wayland", "notkde", true, true}, FocusBackendKind::Manual},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,8 +313,9 @@ TEST_F(FocusBusTest, GnomeSourceTellsWhichExtensionToEnable)
                 GVariantBuilder b;
                 g_variant_builder_init(&b, G_VARIANT_TYPE("a{sv}"));
                 // 1: enabled; 2: disabled (an installed extension the user has not turned on).
-                g_variant_builder_add(&b, "{sv}", "state",
-                                      g_variant_new_double(std::string(uuid) == c.enabledUuid ? 1 : 2));
+                g_variant_builder_add(
+                    &b, "{sv}", "state",
+                    g_variant_new_double(std::string(uuid) == c.enabledUuid ? 1 : 2));
                 return g_variant_new("(a{sv})", &b);
             },
             [&](const std::string&) { return g_variant_new_string(c.version); });

@@ -74,7 +74,8 @@ private slots:
         session_ = std::make_unique<E2eSession>();
         if (!session_->Error().isEmpty())
             QSKIP(qPrintable(session_->Error()));
-        for (QProcess* p : {&wm_, &eyes_, &clock_}) p->setProcessEnvironment(session_->Environment());
+        for (QProcess* p : {&wm_, &eyes_, &clock_})
+            p->setProcessEnvironment(session_->Environment());
         wm_.start("openbox", {"--sm-disable"});
         QVERIFY(wm_.waitForStarted());
         // Xt clients refuse the focus unless told, and openbox activates no such window.
@@ -148,7 +149,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Switched(), QStringList{"2:XEyes"}, 3000);
         const qint64 eyesMs = t.elapsed();
         // The window manager may report no window for a moment in between.
-        QVERIFY2(reports_.contains(QStringList{"XEyes", "xeyes"}), qPrintable(reports_.value(0).join(',')));
+        QVERIFY2(reports_.contains(QStringList{"XEyes", "xeyes"}),
+                 qPrintable(reports_.value(0).join(',')));
         QVERIFY2(eyesMs >= 300, "switched before the focus settled");
 
         QVERIFY(Activate(clockWindow_));

@@ -62,12 +62,9 @@ TEST(AppRulesTest, SetReplacesTheRuleOfTheSameApplicationAndChecksInput)
         int line;
     };
     const Bad bad[] = {
-        {"empty", "  ", 1},
-        {"control character", "a\tb", 1},
-        {"newline", "a\nb", 1},
-        {"too long", std::string(256, 'a'), 1},
-        {"line 0", "x", 0},
-        {"line 7", "x", 7},
+        {"empty", "  ", 1},     {"control character", "a\tb", 1},
+        {"newline", "a\nb", 1}, {"too long", std::string(256, 'a'), 1},
+        {"line 0", "x", 0},     {"line 7", "x", 7},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
@@ -106,7 +103,10 @@ class AppRulesFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(fs_.CreateDirectories(folder_)); }
     std::string Text() { return fs_.Files().at(folder_ + "apps.ini"); }
-    void Store(const std::string& text) { ASSERT_TRUE(fs_.WriteFileAtomic(folder_ + "apps.ini", text)); }
+    void Store(const std::string& text)
+    {
+        ASSERT_TRUE(fs_.WriteFileAtomic(folder_ + "apps.ini", text));
+    }
 
     MemoryFileSystem fs_;
     PrivateProfile ini_{fs_};
@@ -120,8 +120,8 @@ TEST_F(AppRulesFileTest, RoundTripKeepsIdsAsValuesNeverAsKeys)
     rules.defaultLine = 6;
     std::string why;
     // Ids that would break a key, a section or the quoting if they were stored carelessly.
-    for (const char* id : {"[Apps]", "a=b", "; not a comment", "\"quoted\"", "Enabled",
-                           "App1", "'x'", "中文.desktop"})
+    for (const char* id : {"[Apps]", "a=b", "; not a comment", "\"quoted\"", "Enabled", "App1",
+                           "'x'", "中文.desktop"})
         ASSERT_TRUE(SetAppRule(rules, id, 2, why)) << id;
     ASSERT_TRUE(WriteAppRules(ini_, folder_, rules));
     EXPECT_EQ(Text().rfind("[Apps]\nEnabled=0\nDefault=6\nApp1=[Apps]\nProfile1=2\nApp2=a=b\n", 0),
@@ -139,16 +139,16 @@ TEST_F(AppRulesFileTest, RoundTripKeepsIdsAsValuesNeverAsKeys)
 
 TEST_F(AppRulesFileTest, ReadingSkipsWhatIsNotUsableAndKeepsTheRest)
 {
-    Store("; by hand\n[apps]\nenabled = 1\nDEFAULT=9\nApp3=steam\nProfile3=4\n"
-          "App1=xeyes\nProfile1=2\nApp2=noline\nApp4=STEAM\nProfile4=1\nApp5=bad\nProfile5=x\n"
-          "App6=\nProfile6=1\nApp10=late\nProfile10= 6 \nAppX=odd\nProfileX=1\n"
-          "[Other]\nApp7=elsewhere\nProfile7=1\n");
+    Store(
+        "; by hand\n[apps]\nenabled = 1\nDEFAULT=9\nApp3=steam\nProfile3=4\n"
+        "App1=xeyes\nProfile1=2\nApp2=noline\nApp4=STEAM\nProfile4=1\nApp5=bad\nProfile5=x\n"
+        "App6=\nProfile6=1\nApp10=late\nProfile10= 6 \nAppX=odd\nProfileX=1\n"
+        "[Other]\nApp7=elsewhere\nProfile7=1\n");
     const AppRules rules = ReadAppRules(ini_, folder_);
     EXPECT_TRUE(rules.enabled);
     EXPECT_EQ(rules.defaultLine, 0) << "line 9 does not exist";
     // In number order; the second rule for steam is dropped, the first one kept.
-    EXPECT_EQ(rules.rules,
-              (std::vector<AppRule>{{"xeyes", 2}, {"steam", 4}, {"late", 6}}));
+    EXPECT_EQ(rules.rules, (std::vector<AppRule>{{"xeyes", 2}, {"steam", 4}, {"late", 6}}));
 }
 
 TEST_F(AppRulesFileTest, MissingFileIsOnWithoutRulesAndUnreadableOneIsNotWrittenOver)
@@ -195,7 +195,8 @@ TEST(AppRuleLinesTest, MapsFollowDeleteInsertAndMove)
         {"move 2 to 5", LineMapForMove(2, 5), {1, 5, 2, 3, 4, 6}},
         {"move 5 to 2", LineMapForMove(5, 2), {1, 3, 4, 5, 2, 6}},
         {"move in place", LineMapForMove(3, 3), {1, 2, 3, 4, 5, 6}},
-        {"file delete of line 0", LineMapFor({ProfileFileChange::DeleteLine, 0, 3}),
+        {"file delete of line 0",
+         LineMapFor({ProfileFileChange::DeleteLine, 0, 3}),
          {0, 1, 2, 3, 4, 5}},
         {"file copy appends", LineMapFor({ProfileFileChange::CopyLine, 1, 3}), {1, 2, 3, 4, 5, 6}},
     };
