@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Trace.h"
-#include "platform/focus/SessionBusCall.h"
+#include "platform/desktop/SessionBusCall.h"
 
 namespace brevak {
 namespace {

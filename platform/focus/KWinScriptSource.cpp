@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "platform/Trace.h"
-#include "platform/focus/SessionBusCall.h"
+#include "platform/desktop/SessionBusCall.h"
 
 namespace brevak {
 namespace {

@@ -1,4 +1,4 @@
-// Blocking method calls on the session bus for the desktop backends, with errors in words.
+// The session bus for the desktop backends, and blocking method calls on it with errors in words.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/focus/SessionBusCall.h"
+#include "platform/desktop/SessionBusCall.h"
 
 #include <gio/gio.h>
 
