@@ -56,12 +56,11 @@ ActiveAppFollower::~ActiveAppFollower()
     Stop();
 }
 
-void ActiveAppFollower::Start(FocusBackendKind kind, const FocusStartConfig& config)
+ActiveAppCallback ActiveAppFollower::Poster()
 {
-    Stop();
     // The X11 backend reports on its own thread; the decision runs on ours.
     QPointer<ActiveAppFollower> self(this);
-    source_ = StartFocusBackend(kind, config, [self](const ActiveApplication& app) {
+    return [self](const ActiveApplication& app) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, app] {
@@ -69,14 +68,21 @@ void ActiveAppFollower::Start(FocusBackendKind kind, const FocusStartConfig& con
                     self->Report(app);
             },
             Qt::QueuedConnection);
-    });
+    };
+}
+
+void ActiveAppFollower::Start(FocusBackendKind kind, const FocusStartConfig& config)
+{
+    Stop();
+    source_ = StartFocusBackend(kind, config, Poster());
 }
 
 void ActiveAppFollower::Start()
 {
     FocusStartConfig config;
     config.kwinScriptPath = KWinScriptPath().toStdString();
-    Start(ChooseFocusBackend(FocusDesktop::Detect()), config);
+    Stop();
+    source_ = StartFocusBackend(FocusDesktop::Detect(), config, Poster());
 }
 
 void ActiveAppFollower::Stop()

@@ -61,6 +61,8 @@ private:
     };
 
     void Report(const ActiveApplication& app);
+    // Hands a backend's report to this object on the UI thread.
+    ActiveAppCallback Poster();
 
     QtSwitchTimer timer_;
     ActiveAppSwitcher switcher_;

@@ -102,4 +102,18 @@ std::unique_ptr<ActiveWindowSource> StartFocusBackend(FocusBackendKind kind,
     return source;
 }
 
+std::unique_ptr<ActiveWindowSource> StartFocusBackend(const FocusDesktop& desktop,
+                                                      const FocusStartConfig& config,
+                                                      ActiveAppCallback report)
+{
+    const FocusBackendKind kind = ChooseFocusBackend(desktop);
+    auto source = StartFocusBackend(kind, config, report);
+    FocusDesktop plainX = desktop;
+    plainX.currentDesktop.clear();
+    if (kind == FocusBackendKind::KWin && source->Kind() == FocusBackendKind::Manual &&
+        ChooseFocusBackend(plainX) == FocusBackendKind::X11)
+        source = StartFocusBackend(FocusBackendKind::X11, config, std::move(report));
+    return source;
+}
+
 }  // namespace brevak

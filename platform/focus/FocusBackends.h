@@ -38,6 +38,12 @@ std::unique_ptr<ActiveWindowSource> StartFocusBackend(FocusBackendKind kind,
                                                       const FocusStartConfig& config,
                                                       ActiveAppCallback report);
 
+// Chooses for `desktop` and starts; on Plasma under X11 a KWin that will not load the script
+// leaves the root window's property to follow.
+std::unique_ptr<ActiveWindowSource> StartFocusBackend(const FocusDesktop& desktop,
+                                                      const FocusStartConfig& config,
+                                                      ActiveAppCallback report);
+
 // Nothing follows the focus by itself.
 class ManualFocusSource final : public ActiveWindowSource {
 public:

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "PrivateBus.h"
+#include "XvfbServer.h"
 #include "platform/focus/FocusBackends.h"
 #include "platform/focus/GnomeExtensionSource.h"
 #include "platform/focus/KWinScriptSource.h"
@@ -272,6 +273,22 @@ TEST_F(FocusBusTest, KWinThatRefusesOrIsMissingLeavesNoScriptBehind)
     EXPECT_FALSE(KWinScriptSource::Start(bus_->Address(), "/nonexistent.js", why));
     EXPECT_NE(why.find("missing"), std::string::npos);
     EXPECT_EQ(kwin->Log().size(), 2u) << "nothing asked of KWin";
+}
+
+TEST_F(FocusBusTest, PlasmaOnX11FallsBackToTheRootWindowWhenKWinRefusesTheScript)
+{
+    XvfbServer x;
+    if (x.DisplayName().empty())
+        GTEST_SKIP() << "Xvfb could not start";
+    FocusStartConfig config;
+    config.display = x.DisplayName();
+    config.busAddress = bus_->Address();  // no KWin on it
+    config.kwinScriptPath = kScript;
+    EXPECT_EQ(StartFocusBackend({"x11", "KDE", true, false}, config, [](const auto&) {})->Kind(),
+              FocusBackendKind::X11);
+    // Under Wayland the root window would see only XWayland windows.
+    EXPECT_EQ(StartFocusBackend({"wayland", "KDE", true, true}, config, [](const auto&) {})->Kind(),
+              FocusBackendKind::Manual);
 }
 
 constexpr const char* kShellXml = R"(<node>
