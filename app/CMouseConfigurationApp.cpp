@@ -1,6 +1,7 @@
 #include "app/CMouseConfigurationApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "app/DialogSkin.h"
+#include "app/ManagerService.h"
 #include "app/SimControlBridge.h"
 #include "app/TerminationSignals.h"
 #include "platform/Trace.h"
@@ -15,6 +17,7 @@
 #include "platform/fs/DataFolder.h"
 #include "platform/qt/AppChannel.h"
 #include "platform/qt/DeviceNotifier.h"
+#include "platform/qt/ManagerBus.h"
 #include "platform/qt/SingleInstance.h"
 #include "sim/VirtualHidBackend.h"
 #include "skin/MenuFrameStyle.h"
@@ -34,6 +37,7 @@ CMouseConfigurationApp::CMouseConfigurationApp(StartupOptions options, WindowHoo
 
 CMouseConfigurationApp::~CMouseConfigurationApp()
 {
+    manager_.reset();
     if (window_)
         window_->Shutdown();
     window_.reset();
@@ -64,11 +68,18 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     signals_ = std::make_unique<TerminationSignals>();
     QObject::connect(signals_.get(), &TerminationSignals::terminationRequested, [this](int signal) {
         Trace("Signal %d: shutting down", signal);
-        if (running_ && window_)
+        if (running_ && window_) {
             window_->RequestQuit();
-        else
-            quitBeforeRun_ = true;
+            return;
+        }
+        quitBeforeRun_ = true;
+        // A start-up message box would wait for its OK: it goes, and no further one comes.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w);
+                dialog && dialog != window_.get() && dialog->isVisible())
+                dialog->reject();
     });
+    SkipQuestionsOnceQuitting();
     // Listening before the splash: a launcher's request during start-up waits in the channel.
     channel_ = std::make_unique<AppChannelServer>();
     if (!channel_->Listen(AppChannelPath()))
@@ -152,10 +163,35 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
                      [this] { services_->MacroMemory().ForgetAll(); });
 
     window_->RunStartup();
+    // Scripts and brevakctl reach the program on the session bus; without one it runs as before.
+    if (SessionBusConfigured()) {
+        manager_ = std::make_unique<ManagerService>(*window_, *services_);
+        if (QString why; !manager_->Register(QDBusConnection::sessionBus(), why)) {
+            Trace("The session service is unavailable: %s", qPrintable(why));
+            manager_.reset();
+        }
+    }
     channel_->SetReady(true);
     if (options_.show)
         window_->RestoreFromTray();
     return Init::Run;
+}
+
+void CMouseConfigurationApp::SkipQuestionsOnceQuitting()
+{
+    const auto unlessQuitting = [this](auto& hook) {
+        if (!hook)
+            return;
+        hook = [this, inner = hook](QWidget* owner, const QString& text, const QString& caption) {
+            using Result = decltype(inner(owner, text, caption));
+            if (quitBeforeRun_ && !running_)
+                return Result();
+            return inner(owner, text, caption);
+        };
+    };
+    unlessQuitting(hooks_.askOkCancel);
+    unlessQuitting(hooks_.askYesNo);
+    unlessQuitting(hooks_.showError);
 }
 
 int CMouseConfigurationApp::Run()

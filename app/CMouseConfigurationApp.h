@@ -13,6 +13,7 @@ class AppChannelServer;
 class AppServices;
 class CMouseConfigurationDlg;
 class DeviceNotifier;
+class ManagerService;
 class SingleInstance;
 class SimControlBridge;
 class SkinImages;
@@ -40,8 +41,13 @@ public:
     AppServices* Services() { return services_.get(); }
     DeviceNotifier* Notifier() { return notifier_.get(); }
     AppChannelServer* Channel() { return channel_.get(); }
+    // The session D-Bus service; null when there is no session bus or the name is taken.
+    ManagerService* Manager() { return manager_.get(); }
 
 private:
+    // The questions and error boxes of start-up are skipped once a signal asked to end.
+    void SkipQuestionsOnceQuitting();
+
     StartupOptions options_;
     WindowHooks hooks_;
     std::unique_ptr<SingleInstance> instance_;
@@ -51,6 +57,7 @@ private:
     std::unique_ptr<DeviceNotifier> notifier_;
     std::unique_ptr<SimControlBridge> simControl_;
     std::unique_ptr<CMouseConfigurationDlg> window_;
+    std::unique_ptr<ManagerService> manager_;
     std::unique_ptr<TerminationSignals> signals_;
     bool running_ = false;
     bool quitBeforeRun_ = false;

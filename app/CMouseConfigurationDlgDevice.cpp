@@ -85,8 +85,21 @@ bool CMouseConfigurationDlg::RunStartup()
                          Q(language_.Text(TextId::TextProfileFileUnreadable))
                              .arg(Q(started.path), Q(started.error)),
                          QString::fromLatin1(kTitle));
+    else if (const auto& fell = profiles.FellBackFrom(); !fell.file.empty() && hooks_.showError)
+        hooks_.showError(this,
+                         fell.unreadable
+                             ? Q(language_.Text(TextId::TextProfileFileUnreadable))
+                                   .arg(Q(fell.file), Q(fell.why))
+                             : Q(language_.Text(TextId::TextLanguageUnknown))
+                                   .arg(Q(fell.file), Q(fell.code)),
+                         QString::fromLatin1(kTitle));
     else
         TellProfileFileState();
+    if (const IoResult& macros = services_.MacroFileProblem(); !macros && hooks_.showError)
+        hooks_.showError(this,
+                         Q(language_.Text(TextId::TextMacroFileUnreadable))
+                             .arg(Q(macros.path), Q(macros.error)),
+                         QString::fromLatin1(kTitle));
 
     ApplyLanguage();
     // The column starts with the pad header; it shows only with a pad.
@@ -146,6 +159,7 @@ void CMouseConfigurationDlg::HandleDeviceChange(uint32_t event, const QString& d
     OnDeviceChange(services_.Link(), *this, event, kDeviceTypeInterface, deviceName.toStdString());
     if (event == kDeviceArrival && !AnyMouseConnected() && services_.Link().MouseAccessDenied())
         AnnounceNoMouse();
+    emit devicesChanged();
 }
 
 QString CMouseConfigurationDlg::AnnounceNoMouse()
@@ -203,6 +217,7 @@ void CMouseConfigurationDlg::OnDeviceEvent(int code, int stage)
                                      Q(FormatStageDpi(v, stage, services_.Settings().Applied())) +
                                      ")";
                 tray_->ShowBalloon(info, text, kStageBalloonMs);
+                emit dpiStageReported(code, stage);
             } else {
                 tray_->ShowBalloonAgain(info, kStageBalloonMs);
             }

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 
+#include "platform/fs/AppendFile.h"
 #include "sim/SimDevices.h"
 
 namespace brevak {
@@ -70,6 +71,13 @@ bool ParseStartupOptions(const QStringList& arguments, StartupOptions& out, QStr
     if (!out.wireLog.isEmpty() && !out.simulate) {
         error = QStringLiteral("--wire-log records the virtual devices only (add --simulate)");
         return false;
+    }
+    if (!out.wireLog.isEmpty()) {
+        if (IoResult r = CheckAppendTarget(out.wireLog.toStdString()); !r) {
+            error = QStringLiteral("Cannot write the wire log %1: %2")
+                        .arg(out.wireLog, QString::fromStdString(r.error));
+            return false;
+        }
     }
     return true;
 }

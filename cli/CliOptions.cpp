@@ -29,6 +29,21 @@ bool ReadSimulateList(const QString& list, CliOptions& out, QString& error)
 
 }  // namespace
 
+bool ParseNumber(const QString& text, long long low, long long high, long long& out)
+{
+    // Eighteen digits cannot overflow; a longer number is out of every range we take.
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    long long value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    out = value;
+    return value >= low && value <= high;
+}
+
 bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& error)
 {
     out = {};
@@ -90,18 +105,19 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
         } else if (name == QLatin1String("profile")) {
             QString text;
             ok = value(text);
-            bool number = false;
-            const int n = text.toInt(&number);
-            if (ok && (!number || n < 1 || n > 6)) {
+            long long n = 0;
+            if (ok && !ParseNumber(text, 1, 6, n)) {
                 error = QStringLiteral("--profile takes a profile line 1..6, not \"%1\"").arg(text);
                 ok = false;
             }
             if (ok)
-                out.profile = n;
+                out.profile = static_cast<int>(n);
         } else if (name == QLatin1String("json")) {
             ok = flag(out.json);
         } else if (name == QLatin1String("force")) {
             ok = flag(out.force);
+        } else if (name == QLatin1String("apply")) {
+            ok = flag(out.apply);
         } else if (name == QLatin1String("no-waits")) {
             ok = flag(out.noWaits);
         } else if (name == QLatin1String("help")) {
@@ -148,6 +164,10 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
         error = QStringLiteral("--wire-log records the virtual devices only (add --simulate)");
         return false;
     }
+    if (out.apply && out.command != QLatin1String("switch")) {
+        error = QStringLiteral("--apply belongs to switch");
+        return false;
+    }
     if (out.profile && out.command != QLatin1String("show") &&
         out.command != QLatin1String("apply")) {
         error = QStringLiteral("--profile belongs to show and apply");
@@ -180,7 +200,7 @@ QString CliHelpText()
         "1..6\n"
         "  set pad EFFECT [LEVEL]     off, standard, respiration, neon, stream; LEVEL 1..6\n"
         "  profiles                   the profile list\n"
-        "  switch N                   make profile line N (1..6) current\n"
+        "  switch N [--apply]         make profile line N (1..6) current; --apply uploads it\n"
         "  export FILE                write the profile to FILE.bin and FILE.ini\n"
         "  import FILE                read a profile into the current one\n"
         "  macros                     the macros of the macro file\n"
@@ -190,6 +210,9 @@ QString CliHelpText()
         "  apps default LINE|none     the line for applications without a rule, or stay\n"
         "  apps on|off                follow the application in front, or not\n"
         "  quit                       ask the running main program to end\n"
+        "  watch                      one line per event of the running main program (DPI\n"
+        "                             stage, profile switch, device, Apply) until interrupted;\n"
+        "                             with --json one JSON object per line\n"
         "  sim dpi STAGE | sim plug VARIANT | sim unplug VARIANT\n"
         "                             drive the virtual devices of a running main program\n"
         "\n"
@@ -202,11 +225,14 @@ QString CliHelpText()
         "                             command byte CMD (hex) to DEV (10800, 3360, pad) gets no\n"
         "                             answer\n"
         "  --json                     one JSON object on standard output\n"
-        "  --force                    write even while the main program is running\n"
+        "  --force                    write even while the main program is running (without\n"
+        "                             it, switch, set, apply, reset and import go through a\n"
+        "                             main program on the session bus that uses this folder)\n"
         "  --help, --version\n"
         "\n"
         "Exit codes: 0 done, 2 bad usage or refused value, 3 no mouse, 4 file error,\n"
-        "5 main program running, 6 transfer failed.\n");
+        "5 main program running (and unreachable, or its window holds unapplied edits or a\n"
+        "dialog), 6 transfer failed.\n");
 }
 
 }  // namespace brevak::cli

@@ -18,12 +18,17 @@ struct CliOptions {
     QString simFail;  // DEVICE:CMD[:N], checked: one transfer a virtual device leaves unanswered
     bool json = false;
     bool force = false;
+    bool apply = false;  // switch --apply: upload the profile too
     bool help = false;
     bool version = false;
     std::optional<int> profile;  // --profile N, 1..6 as the list shows it
     QString command;
     QStringList args;  // the command's own words, options removed
 };
+
+// The one rule for every number on the command line: decimal digits only (no sign, no blanks;
+// leading zeros are fine), within low..high. False for anything else.
+bool ParseNumber(const QString& text, long long low, long long high, long long& out);
 
 // Parses arguments without argv[0]. False with `error` in words for anything it does not know.
 bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& error);

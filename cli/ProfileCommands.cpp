@@ -2,6 +2,9 @@
 // macros.
 #include <QFileInfo>
 #include <QJsonArray>
+#include <algorithm>
+#include <cerrno>
+#include <memory>
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
@@ -9,8 +12,9 @@
 #include "cli/RecordFields.h"
 #include "cli/SessionStart.h"
 #include "cli/SetCommand.h"
+#include "cli/UploadSteps.h"
+#include "platform/fs/DataFolderLock.h"
 #include "profile/ProfileList.h"
-#include "profile/ProvisioningTexts.h"
 
 namespace brevak::cli {
 namespace {
@@ -18,6 +22,13 @@ namespace {
 ProfileList ReadList(CliSession& s)
 {
     return ReadProfileList(s.Fs(), s.Ini(), s.Profiles().BaseTextPath(), s.Settings());
+}
+
+// Whether `path` lies directly in `folder`, by the folder's identity rather than its spelling.
+bool InsideFolder(FileSystem& fs, const std::string& path, const std::string& folder)
+{
+    const auto slash = path.find_last_of('/');
+    return fs.SameFile(slash == std::string::npos ? "." : path.substr(0, slash + 1), folder);
 }
 
 bool OneArgument(Cli& cli, const char* usage)
@@ -87,27 +98,42 @@ void CmdSet(Cli& cli)
         cli.Fail(kExitUsage, error);
         return;
     }
-    if (cli.RefusedWhileRunning())
+    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
         return;
-    CliSession s(cli.Options());
-    // The DPI scale follows the connected variants.
-    if (request.kind == SetRequest::Kind::Dpi)
-        s.FindDevices();
-    if (!StartSession(cli, s))
-        return;
-    if (std::string why; !s.CurrentRecordReadable(why)) {
-        cli.Fail(kExitFile, QStringLiteral("%1; nothing was changed. Restore the file, or start "
-                                           "over with brevakctl reset or brevakctl import.")
-                                .arg(Q(why)));
-        return;
+    // A trial on a session that writes nothing first: a refused value must leave the folder as
+    // `show` would (a new profile's first use would otherwise be saved already).
+    for (const bool trial : {true, false}) {
+        CliSession s(cli.Options());
+        // The DPI scale follows the connected variants; the running program has them open.
+        if (cli.ThroughProgram()) {
+            const QStringList devices =
+                cli.ProgramProperty(QStringLiteral("Devices")).toStringList();
+            s.UseVariants(devices.contains(QLatin1String("10800")),
+                          devices.contains(QLatin1String("3360")));
+        } else if (request.kind == SetRequest::Kind::Dpi) {
+            s.FindDevices();
+        }
+        if (!(trial ? StartTrialSession(cli, s) : StartSession(cli, s)))
+            return;
+        // A first use saves the record file only in the run that writes.
+        const bool checkRecord = !trial || s.Fs().Exists(s.Profiles().RecordPath());
+        if (std::string why; checkRecord && !s.CurrentRecordReadable(why)) {
+            cli.Fail(kExitFile, QStringLiteral("%1; nothing was changed. Restore the file, or "
+                                               "start over with brevakctl reset or brevakctl "
+                                               "import.")
+                                    .arg(Q(why)));
+            return;
+        }
+        const SetOutcome outcome = ApplySetRequest(s, request, !trial);
+        if (outcome.code != kExitOk) {
+            cli.Fail(outcome.code, outcome.message);
+            return;
+        }
+        if (!trial) {
+            cli.Object().insert("set", outcome.message);
+            cli.Print(outcome.message + '\n');
+        }
     }
-    const SetOutcome outcome = ApplySetRequest(s, request);
-    if (outcome.code != kExitOk) {
-        cli.Fail(outcome.code, outcome.message);
-        return;
-    }
-    cli.Object().insert("set", outcome.message);
-    cli.Print(outcome.message + '\n');
 }
 
 void CmdProfiles(Cli& cli)
@@ -136,36 +162,37 @@ void CmdProfiles(Cli& cli)
 
 void CmdSwitch(Cli& cli)
 {
-    if (!OneArgument(cli, "switch N"))
+    if (!OneArgument(cli, "switch N [--apply]"))
         return;
-    bool number = false;
-    const int n = cli.Options().args[0].toInt(&number);
-    if (!number || n < 1 || n > kMaxProfiles) {
+    long long number = 0;
+    if (!ParseNumber(cli.Options().args[0], 1, kMaxProfiles, number)) {
         cli.Fail(
             kExitUsage,
             QStringLiteral("N must be a profile line 1..6, not \"%1\"").arg(cli.Options().args[0]));
         return;
     }
+    const int n = static_cast<int>(number);
     if (cli.RefusedWhileRunning())
         return;
+    const bool upload = cli.Options().apply;
+    if (upload && cli.ThroughProgram()) {
+        SwitchThroughProgram(cli, n);
+        return;
+    }
+    if (!cli.ProgramAcceptsChange())
+        return;
     CliSession s(cli.Options());
+    if (upload)
+        s.FindDevices();
     if (!StartSession(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
-    ProfileList list = ReadList(s);
-    if (list.names.empty()) {
-        cli.Fail(kExitFile, QStringLiteral("The profile list in %1 is missing or damaged")
-                                .arg(Q(profiles.BaseTextPath())));
-        return;
-    }
-    // Lines the list does not have yet are added under the list's new-profile name.
-    const std::string code = profiles.ReadLanguageCode();
-    while (static_cast<int>(list.names.size()) < n)
-        list.names.push_back(NewProfileName(code, static_cast<int>(list.names.size()) + 1));
-    list.selected = n - 1;
-    if (IoResult r = WriteProfileList(s.Fs(), s.Ini(), profiles.BaseTextPath(), list, s.Settings());
+    ProfileList list;
+    if (IoResult r = SelectProfileLine(s.Fs(), s.Ini(), profiles.BaseTextPath(), n - 1,
+                                       profiles.ReadLanguageCode(), s.Settings(), list);
         !r) {
-        cli.Fail(kExitFile, FileFailure(r, profiles.BaseTextPath()));
+        cli.Fail(kExitFile,
+                 list.names.empty() ? Q(r.error) : FileFailure(r, profiles.BaseTextPath()));
         return;
     }
     if (IoResult r = profiles.SwitchToProfile(n - 1); !r) {
@@ -177,6 +204,8 @@ void CmdSwitch(Cli& cli)
     cli.Object().insert("current", n);
     cli.Object().insert("name", Q(list.names[n - 1]));
     cli.Print(QStringLiteral("Profile %1 (%2) is current.\n").arg(n).arg(Q(list.names[n - 1])));
+    if (upload)
+        ApplySwitched(cli, s);
 }
 
 void CmdExport(Cli& cli)
@@ -190,11 +219,31 @@ void CmdExport(Cli& cli)
     const auto slash = target.find_last_of('/');
     if (target.substr(slash == std::string::npos ? 0 : slash + 1).find(".bin") == std::string::npos)
         target += ".bin";
+    const std::string labels = ProfileStore::LabelPathFor(target);
+    for (const std::string& file : {target, labels}) {
+        if (s.Profiles().IsOwnFile(file)) {
+            cli.Fail(kExitUsage, QStringLiteral("%1 is one of the program's own files in %2; "
+                                                "choose another name. Nothing was written.")
+                                     .arg(Q(file), Q(s.DataFolder())));
+            return;
+        }
+    }
+    // An export into the data folder is a write there like any other.
+    std::unique_ptr<ScopedWriterLock> writer;
+    if (InsideFolder(s.Fs(), target, s.DataFolder()) ||
+        InsideFolder(s.Fs(), labels, s.DataFolder())) {
+        writer = std::make_unique<ScopedWriterLock>(cli.FolderLock(), std::chrono::seconds(5));
+        if (!writer->Held()) {
+            const IoResult& r = writer->Result();
+            cli.Fail(r.code == EAGAIN ? kExitRunning : kExitFile,
+                     QStringLiteral("Cannot export into %1: %2").arg(Q(s.DataFolder()), Q(r.error)));
+            return;
+        }
+    }
     if (IoResult r = s.Profiles().Export(cli.Options().args[0].toStdString()); !r) {
         cli.Fail(kExitFile, QStringLiteral("Cannot export to %1: %2").arg(Q(target), Q(r.error)));
         return;
     }
-    const std::string labels = ProfileStore::LabelPathFor(target);
     cli.Object().insert("record", Q(target));
     cli.Object().insert("labels", Q(labels));
     cli.Print(QStringLiteral("Exported to %1 and %2\n").arg(Q(target), Q(labels)));
@@ -210,7 +259,7 @@ void CmdImport(Cli& cli)
                  QStringLiteral("%1 is not a profile: its name holds no \".bin\"").arg(Q(path)));
         return;
     }
-    if (cli.RefusedWhileRunning())
+    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
         return;
     CliSession s(cli.Options());
     if (!StartSession(cli, s))
@@ -267,6 +316,11 @@ void CmdMacros(Cli& cli)
     if (s.DataFolder().empty()) {
         cli.Fail(kExitFile,
                  QStringLiteral("No data folder: set XDG_CONFIG_HOME or HOME, or use --data-dir"));
+        return;
+    }
+    if (IoResult r = s.Ini().Check(s.Profiles().MacroFilePath()); !r) {
+        cli.Fail(kExitFile, FileFailure(r, s.Profiles().MacroFilePath()) +
+                                QStringLiteral("; it was left as it is."));
         return;
     }
     const std::vector<MacroEntry> macros = ReadMacros(s.Ini(), s.Profiles().MacroFilePath());

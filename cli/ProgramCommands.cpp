@@ -134,9 +134,8 @@ void CmdSim(Cli& cli)
     }
     QString command;
     if (a[0] == QLatin1String("dpi")) {
-        bool number = false;
-        const int stage = a[1].toInt(&number);
-        if (!number || stage < 1 || stage > 7) {
+        long long stage = 0;
+        if (!ParseNumber(a[1], 1, 7, stage)) {
             cli.Fail(kExitUsage, QStringLiteral("STAGE must be 1..7, not \"%1\"").arg(a[1]));
             return;
         }

@@ -26,9 +26,11 @@ IoResult ProvisionFor(Cli& cli, CliSession& s)
 
 }  // namespace
 
-bool StartSession(Cli& cli, CliSession& s)
+namespace {
+
+bool Start(Cli& cli, CliSession& s, bool trial)
 {
-    s.Profiles().SetWritable(cli.Writing());
+    s.Profiles().SetWritable(cli.Writing() && !trial);
     if (IoResult r = ProvisionFor(cli, s); !r) {
         cli.Fail(kExitFile, s.DataFolder().empty()
                                 ? Q(r.error)
@@ -46,11 +48,34 @@ bool StartSession(Cli& cli, CliSession& s)
         }
         cli.Fail(kExitFile, FileFailure(r, s.Profiles().RecordPath()));
     }
-    if (std::string path; s.Profiles().TakeRestartedRecord(path))
+    if (const IoResult& macros = s.MacroFileProblem(); !macros)
+        cli.Fail(kExitFile, MacroFileFailure(macros));
+    if (const ProfileStore::LanguageFallback& f = s.Profiles().FellBackFrom();
+        !f.file.empty() && !trial)
+        cli.Warn(f.unreadable
+                     ? QStringLiteral("Cannot read %1 (%2): its language code is not known, the "
+                                      "texts are in %3")
+                           .arg(Q(f.file), Q(f.why), Q(s.Language().LanguageCode()))
+                     : QStringLiteral("%1 names the language \"%2\", which is none of EN, DE, "
+                                      "CHS, CHT: the texts are in %3")
+                           .arg(Q(f.file), Q(f.code), Q(s.Language().LanguageCode())));
+    if (std::string path; s.Profiles().TakeRestartedRecord(path) && !trial)
         cli.Warn(QStringLiteral("%1 was missing: profile %2 starts again from the factory settings")
                      .arg(Q(path))
                      .arg(s.Settings().CurrentProfile() + 1));
     return true;
+}
+
+}  // namespace
+
+bool StartSession(Cli& cli, CliSession& s)
+{
+    return Start(cli, s, false);
+}
+
+bool StartTrialSession(Cli& cli, CliSession& s)
+{
+    return Start(cli, s, true);
 }
 
 bool RefusedDamagedRecord(Cli& cli, CliSession& s)
@@ -70,6 +95,12 @@ bool RefusedDamagedRecord(Cli& cli, CliSession& s)
                                        "(brevakctl import FILE).")
                             .arg(what));
     return true;
+}
+
+QString MacroFileFailure(const IoResult& r)
+{
+    return FileFailure(r, {}) + QStringLiteral("; it was left as it is, and the macro slots the "
+                                               "profile holds were kept.");
 }
 
 QString FileFailure(const IoResult& r, const std::string& fallbackPath)

@@ -21,6 +21,9 @@ inline QString Q(const std::string& s)
 // or the profile's text file is unusable; a failed save of the first-use defaults is reported
 // but does not stop the command.
 bool StartSession(Cli& cli, CliSession& session);
+// The same steps for a trial run that writes nothing but a missing folder's base files and warns
+// of nothing (a later StartSession says it all).
+bool StartTrialSession(Cli& cli, CliSession& session);
 
 // Refuses (exit 4, with the way out) when the current profile's record file is damaged: it is
 // neither shown nor sent to the mouse.
@@ -29,5 +32,7 @@ bool RefusedDamagedRecord(Cli& cli, CliSession& session);
 // "Cannot read FILE: why" or "Cannot write FILE: why", naming the file that failed (or
 // `fallbackPath` when the failure does not say).
 QString FileFailure(const IoResult& r, const std::string& fallbackPath);
+// The macro file that cannot be read, and what was done about it.
+QString MacroFileFailure(const IoResult& r);
 
 }  // namespace brevak::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 #include "cli/ProfileView.h"
 #include "cli/SessionStart.h"
@@ -17,9 +18,7 @@ namespace {
 
 bool Number(const QString& text, long long low, long long high, long long& out)
 {
-    bool ok = false;
-    out = text.toLongLong(&ok);
-    return ok && out >= low && out <= high;
+    return ParseNumber(text, low, high, out);
 }
 
 bool Count(const QStringList& args, int low, int high, const char* usage, QString& error)
@@ -56,6 +55,8 @@ SetOutcome Refused(const QString& message)
 
 SetOutcome SaveRecord(CliSession& session, bool labels, const QString& done)
 {
+    if (!session.Profiles().Writable())
+        return {kExitOk, done};
     ProfileStore& profiles = session.Profiles();
     if (IoResult r = profiles.SaveCurrentProfile(); !r)
         return {kExitFile, FileFailure(r, profiles.RecordPath())};
@@ -102,6 +103,22 @@ SetOutcome SetButton(CliSession& session, const SetRequest& q)
                 name = m.name;
                 break;
             }
+        }
+        if (slot < 0) {
+            // A name that is not UTF-8 reaches us decoded as `macros` printed it, each bad byte
+            // a replacement character: it is found that way when no other name looks the same.
+            int found = 0;
+            for (const MacroEntry& m :
+                 ReadMacros(session.Ini(), session.Profiles().MacroFilePath())) {
+                if (Q(m.name).compare(w[1], Qt::CaseInsensitive) == 0 && found++ == 0) {
+                    slot = m.slot;
+                    name = m.name;
+                }
+            }
+            if (found > 1)
+                return Refused(QStringLiteral("Several macros are shown as \"%1\"; rename them "
+                                              "in the macro manager first")
+                                   .arg(w[1]));
         }
         if (slot < 0)
             return Refused(
@@ -316,8 +333,9 @@ bool ParseSetRequest(const QStringList& all, SetRequest& out, QString& error)
     return false;
 }
 
-SetOutcome ApplySetRequest(CliSession& session, const SetRequest& q)
+SetOutcome ApplySetRequest(CliSession& session, const SetRequest& q, bool save)
 {
+    session.Profiles().SetWritable(save);
     SettingsRecord& r = session.Working();
     switch (q.kind) {
         case SetRequest::Kind::Dpi: {

@@ -42,8 +42,8 @@ struct SetOutcome {
     QString message;  // what was set, or what went wrong and what to do
 };
 
-// Changes the working copy of a started session and saves the record file (and the labels for
-// a button). A refused value changes nothing and writes nothing.
-SetOutcome ApplySetRequest(CliSession& session, const SetRequest& request);
+// Changes the working copy of a started session and, when `save`, saves the record file (and
+// the labels for a button). A refused value writes nothing.
+SetOutcome ApplySetRequest(CliSession& session, const SetRequest& request, bool save = true);
 
 }  // namespace brevak::cli

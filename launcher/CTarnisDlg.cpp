@@ -1,9 +1,12 @@
 #include "launcher/CTarnisDlg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/Trace.h"
@@ -25,10 +28,28 @@ QByteArray ActivationToken()
     return AppRequest::Parse("show " + token, checked) ? token : QByteArray();
 }
 
+// The started program has ended: gone, or a zombie nobody reaped (as in a container whose
+// first process does not reap).
+bool Ended(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "Z";
+}
+
 }  // namespace
 
-CTarnisDlg::CTarnisDlg(QString ownPath, QString channelPath)
-    : ownPath_(std::move(ownPath)), channelPath_(std::move(channelPath))
+CTarnisDlg::CTarnisDlg(QString ownPath, QString channelPath, QStringList programArguments)
+    : ownPath_(std::move(ownPath)),
+      channelPath_(std::move(channelPath)),
+      programArguments_(std::move(programArguments))
 {
 }
 
@@ -55,28 +76,41 @@ bool CTarnisDlg::SendShow()
     return true;
 }
 
-void CTarnisDlg::Run()
+int CTarnisDlg::Run()
 {
     if (SendShow())
-        return;
+        return 0;
     const QString program = MainProgramPath(ownPath_);
-    if (program.isEmpty()) {
-        Trace("Launcher name holds no \"Tarnis\"; not starting anything");
-        return;
-    }
-    // An argument list, never a shell: the path is taken as it is.
-    const auto start = [&] {
-        if (!QProcess::startDetached(program, {}))
-            Trace("Cannot start %s", qPrintable(program));
-        QThread::msleep(kWaitAfterStartMs);
+    const auto fail = [](const QString& why) {
+        std::fprintf(stderr, "Tarnis: %s\n", qPrintable(why));
+        return 1;
     };
-    start();
-    for (int attempt = 0; attempt < kFurtherAttempts; ++attempt) {
+    if (program.isEmpty())
+        return fail(QStringLiteral("this launcher's name holds no \"Tarnis\", so it cannot tell "
+                                   "which program to start"));
+    if (!QFileInfo(program).isExecutable())
+        return fail(QStringLiteral("cannot start %1: %2")
+                        .arg(program, QFileInfo::exists(program)
+                                          ? QStringLiteral("it is not executable")
+                                          : QStringLiteral("no such file")));
+    // An argument list, never a shell: the path is taken as it is.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, programArguments_, QString(), &pid))
+        return fail(QStringLiteral("cannot start %1").arg(program));
+    // Started once: the program allows one instance, so a second start would only hide why the
+    // first one ended.
+    for (int attempt = 0; attempt <= kFurtherAttempts; ++attempt) {
+        QThread::msleep(kWaitAfterStartMs);
         if (SendShow())
-            return;
-        // Another start while the first is still coming up is harmless: one instance survives.
-        start();
+            return 0;
+        if (Ended(pid))
+            return fail(QStringLiteral("%1 ended without answering (its own message, if any, is "
+                                       "above)")
+                            .arg(program));
     }
+    return fail(QStringLiteral("%1 was started but did not answer within %2 seconds")
+                    .arg(program)
+                    .arg((kFurtherAttempts + 1) * kWaitAfterStartMs / 1000.0));
 }
 
 }  // namespace brevak

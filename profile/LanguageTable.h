@@ -153,6 +153,8 @@ enum class TextId : std::size_t {
     TextProfileRecordMissing,
     TextProfileRecordDamaged,
     TextImportLabelsMissing,
+    TextLanguageUnknown,      // %1 the file, %2 the code
+    TextMacroFileUnreadable,  // %1 the file, %2 the reason
     // Profiles that follow the application in front (%1: profile name, %2: application)
     TextAppProfileTaken,
     TextAppDefaultProfileTaken,
@@ -177,7 +179,7 @@ std::string_view InterfaceFontFamily(std::string_view languageCode);
 bool IsKnownLanguageCode(std::string_view languageCode);
 
 // Holds one text per entry. A code other than exactly "EN", "DE", "CHS" or "CHT" leaves every
-// entry empty (the label section then has an empty name too).
+// entry empty: start-up never builds one from such a code (it falls back, see ProfileStore).
 class LanguageTable {
 public:
     LanguageTable() = default;

@@ -154,6 +154,9 @@ constexpr LanguageTexts kTexts{{
      "配置 %1 的设置文件已损坏（%2 字节，应为 1885 "
      "字节）。文件保持原样，在您重置该配置或载入已保存的配置之前，不会向鼠标发送任何设置。"},
     {TextId::TextImportLabelsMissing, "未找到按键名称文件 %1，按键名称已根据按键功能生成。"},
+    {TextId::TextLanguageUnknown, "配置文件 %1 中的语言“%2”无法识别，界面以简体中文显示。"},
+    {TextId::TextMacroFileUnreadable,
+     "无法读取宏文件 %1（%2）。该文件保持原样：宏位置保持不变，也不会向其写入任何内容。"},
     // Profiles that follow the application in front
     {TextId::TextAppProfileTaken, "已切换到配置“%1”：%2 位于前台。"},
     {TextId::TextAppDefaultProfileTaken, "已切换到默认配置“%1”：%2 没有专属配置。"},

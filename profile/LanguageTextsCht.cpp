@@ -154,6 +154,9 @@ constexpr LanguageTexts kTexts{{
      "設定檔 %1 的設定資料檔案已損毀（%2 位元組，應為 1885 "
      "位元組）。檔案保持原樣，在您重設該設定檔或載入已儲存的設定檔之前，不會向滑鼠傳送任何設定。"},
     {TextId::TextImportLabelsMissing, "找不到按鍵名稱檔案 %1，按鍵名稱已依按鍵功能產生。"},
+    {TextId::TextLanguageUnknown, "設定檔檔案 %1 中的語言「%2」無法識別，介面以繁體中文顯示。"},
+    {TextId::TextMacroFileUnreadable,
+     "無法讀取巨集檔案 %1（%2）。該檔案保持原樣：巨集位置維持不變，也不會寫入任何內容。"},
     // Profiles that follow the application in front
     {TextId::TextAppProfileTaken, "已切換到設定檔「%1」：%2 位於前景。"},
     {TextId::TextAppDefaultProfileTaken, "已切換到預設設定檔「%1」：%2 沒有專屬設定檔。"},

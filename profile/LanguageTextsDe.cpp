@@ -174,6 +174,12 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextImportLabelsMissing,
      "Die Datei mit den Tastenbeschriftungen %1 wurde nicht gefunden. Die Beschriftungen "
      "wurden aus den Tastenfunktionen übernommen."},
+    {TextId::TextLanguageUnknown,
+     "Die Profildatei %1 nennt die Sprache „%2“, die dieses Programm nicht kennt. Die Texte "
+     "werden auf Deutsch angezeigt."},
+    {TextId::TextMacroFileUnreadable,
+     "Die Makrodatei %1 kann nicht gelesen werden (%2). Sie bleibt unverändert: Die "
+     "Makroplätze bleiben, wie sie waren, und es wird nichts in sie geschrieben."},
     // Profiles that follow the application in front
     {TextId::TextAppProfileTaken, "Profil \"%1\" übernommen: %2 ist im Vordergrund."},
     {TextId::TextAppDefaultProfileTaken,

@@ -167,6 +167,12 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextImportLabelsMissing,
      "The button labels file %1 was not found. The labels were taken from the button "
      "functions."},
+    {TextId::TextLanguageUnknown,
+     "The profile file %1 names the language \"%2\", which this program does not know. The "
+     "texts are shown in English."},
+    {TextId::TextMacroFileUnreadable,
+     "The macro file %1 cannot be read (%2). It was left as it is: the macro slots stay as "
+     "they were and nothing is written to it."},
     // Profiles that follow the application in front
     {TextId::TextAppProfileTaken, "Profile \"%1\" taken: %2 is in front."},
     {TextId::TextAppDefaultProfileTaken,

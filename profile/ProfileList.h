@@ -17,9 +17,22 @@ struct ProfileList {
     int selected = -1;               // -1: no line selected
 };
 
-// Read list: the names of section "Profile" when "ItemCount" is 1..6, and the line that is
-// exactly "CurProfileName", else the first that begins with it (without regard to case), selected; that line also becomes the
-// current profile. A missing file gives an empty list.
+// The current line of a list: the first line whose name equals `current` without regard to
+// case; only when none does, the first line that begins with it. -1 when none does (or
+// `current` is empty). Every command and the window use this one rule.
+int FindCurrentLine(const std::vector<std::string>& names, const std::string& current);
+
+// Whether two profile names are the same name for FindCurrentLine (letters without regard to
+// case).
+bool SameProfileName(const std::string& a, const std::string& b);
+
+// `list` with the selected line renamed ("NAME 2", "NAME 3", ...) when an earlier line has its
+// name, so that the written "CurProfileName" finds that line again.
+ProfileList WithDistinctCurrentName(ProfileList list);
+
+// Read list: the names of section "Profile" when "ItemCount" is 1..6, and the line
+// FindCurrentLine finds for "CurProfileName", selected; that line also becomes the current
+// profile. A missing file gives an empty list.
 ProfileList ReadProfileList(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
                             SettingsStore& settings);
 
@@ -28,5 +41,12 @@ ProfileList ReadProfileList(FileSystem& fs, PrivateProfile& ini, const std::stri
 // selected line (or 0) becomes the current profile. Does nothing when the file is missing.
 IoResult WriteProfileList(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
                           const ProfileList& list, SettingsStore& settings);
+
+// Makes `line` (0..5) the selected line of the list, adding the lines the list does not have
+// yet under the new-profile name of `languageCode`, and writes it; `list` holds the result.
+// Fails without writing when the list is missing or unusable (then `list.names` is empty).
+IoResult SelectProfileLine(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
+                           int line, const std::string& languageCode, SettingsStore& settings,
+                           ProfileList& list);
 
 }  // namespace brevak

@@ -15,7 +15,7 @@ constexpr std::size_t kMaxNameChars = 1023;  // what a read returns
 bool Taken(const std::vector<std::string>& names, const std::string& name, int except = -1)
 {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (static_cast<int>(i) != except && names[i] == name)
+        if (static_cast<int>(i) != except && SameProfileName(names[i], name))
             return true;
     return false;
 }
@@ -238,6 +238,9 @@ bool ProfileListSession::Write(int currentLine)
     ProfileList written = list_;
     const int count = static_cast<int>(written.names.size());
     written.selected = currentLine >= 0 && currentLine < count ? currentLine : 0;
+    // A name an earlier line has too (edited by hand) would make the next start take that line.
+    written = WithDistinctCurrentName(std::move(written));
+    list_.names = written.names;
     if (IoResult r = WriteProfileList(fs_, ini_, ListPath(), written, settings_); !r) {
         error_ = IoResult::Fail(ListPath() + ": " + r.error, r.code);
         return false;

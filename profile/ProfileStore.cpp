@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "platform/Trace.h"
+#include "profile/LanguageTable.h"
+#include "profile/ProfileList.h"
 #include "profile/RecordFile.h"
 
 namespace brevak {
@@ -28,9 +31,11 @@ IoResult FirstFailure(const IoResult& a, const IoResult& b)
     return !a ? a : b;
 }
 
+constexpr int kMaxProfileFiles = 6;
+
 bool ValidIndex(int index)
 {
-    return index >= 0 && index < 6;
+    return index >= 0 && index < kMaxProfileFiles;
 }
 
 IoResult NoSuchProfile(int index)
@@ -112,10 +117,12 @@ bool ProfileStore::ResolveCurrentProfile()
                            .About(list, true);
         return false;
     }
-    for (int i = 0; i < count; ++i) {
-        if (ini_.GetString(list, kProfileSection, "Item" + std::to_string(i)) == current)
-            settings_.SetCurrentProfile(static_cast<uint8_t>(i));
-    }
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(ini_.GetString(list, kProfileSection, "Item" + std::to_string(i)));
+    // The same rule as the list's, so that every command and the window agree on the line.
+    if (const int line = FindCurrentLine(names, current); line >= 0)
+        settings_.SetCurrentProfile(static_cast<uint8_t>(line));
     return true;
 }
 
@@ -339,6 +346,25 @@ std::string ProfileStore::LabelPathFor(const std::string& profilePath)
     return profilePath.substr(0, nameStart) + name.substr(0, at) + ".ini" + name.substr(at + 4);
 }
 
+bool ProfileStore::IsOwnFile(const std::string& path)
+{
+    std::vector<std::string> names = {"config.bin", "str.ini", "record.ini", ".brevak.lock"};
+    for (int i = 0; i < kMaxProfileFiles; ++i) {
+        names.push_back(FileNameOf(ProfileRecordPath(i)));
+        names.push_back(FileNameOf(ProfileTextPath(i)));
+    }
+    const std::string name = FileNameOf(path);
+    const std::string folder = path.substr(0, path.size() - name.size());
+    // A new file is one of ours by its name in our folder; an existing one by its identity, so
+    // that another spelling of the folder or a link does not slip past.
+    const bool ourFolder = fs_.SameFile(folder.empty() ? "." : folder, folder_);
+    for (const std::string& own : names) {
+        if ((ourFolder && name == own) || fs_.SameFile(path, folder_ + own))
+            return true;
+    }
+    return false;
+}
+
 ImportResult ProfileStore::Import(const std::string& path)
 {
     if (FileNameOf(path).find(".bin") == std::string::npos)
@@ -393,6 +419,12 @@ IoResult ProfileStore::Export(const std::string& path)
         return IoResult::Fail("No file name was given.", EINVAL);
     if (FileNameOf(target).find(".bin") == std::string::npos)
         target += ".bin";
+    for (const std::string& file : {target, LabelPathFor(target)}) {
+        if (IsOwnFile(file))
+            return IoResult::Fail(file + " is one of the program's own files in " + folder_ +
+                                      "; nothing was written",
+                                  EEXIST);
+    }
     const IoResult labels = WriteButtonLabels(LabelPathFor(target));
     const IoResult record = fs_.WriteFileAtomic(target, EncodeRecordFile(settings_.Working()));
     if (!record) {
@@ -419,8 +451,13 @@ void ProfileStore::ReadProfileTexts()
 
 void ProfileStore::ReadProfileTexts(const std::string& file)
 {
+    // An unknown language code once made the labels go to a section without a name; they are
+    // the fallback language's now.
+    const bool nameless = !fellBackFrom_.file.empty() && !labelSection_.empty() &&
+                          !ini_.HasSection(file, labelSection_) && ini_.HasSection(file, "");
+    const std::string& section = nameless ? std::string() : labelSection_;
     for (int k = 1; k <= kLabelCount; ++k)
-        labels_[k - 1] = ini_.GetString(file, labelSection_, LabelKey(k));
+        labels_[k - 1] = ini_.GetString(file, section, LabelKey(k));
 }
 
 IoResult ProfileStore::WriteButtonLabels()
@@ -430,6 +467,12 @@ IoResult ProfileStore::WriteButtonLabels()
 
 IoResult ProfileStore::WriteButtonLabels(const std::string& file)
 {
+    // A section without a name is no language's: nothing would ever read it back.
+    if (labelSection_.empty())
+        return IoResult::Fail("the interface language is not known, so the labels have no "
+                              "section to go to",
+                              EINVAL)
+            .About(file, false);
     const ButtonCaptions captions = CurrentCaptions();
     std::vector<std::pair<std::string, std::string>> keys;
     for (int k = 1; k <= kButtonCount; ++k) keys.emplace_back(LabelKey(k), captions[k - 1]);
@@ -446,7 +489,18 @@ IoResult ProfileStore::StartUp(
 {
     LoadCurrentProfile();
     settings_.CommitAppliedCopy();
-    const std::string code = ReadLanguageCode();
+    fellBackFrom_ = {};
+    std::string code = ReadLanguageCode();
+    if (IoResult r = ini_.Check(textPath_); !r)
+        fellBackFrom_ = {textPath_, {}, r.error, true};
+    else if (!IsKnownLanguageCode(code))
+        fellBackFrom_ = {textPath_, code, {}, false};
+    if (!fellBackFrom_.file.empty()) {
+        Trace("Language code \"%s\" of %s not used (%s); the interface is in %s", code.c_str(),
+              textPath_.c_str(), fellBackFrom_.unreadable ? fellBackFrom_.why.c_str() : "unknown",
+              fallbackLanguage_.c_str());
+        code = fallbackLanguage_;
+    }
     if (sectionForCode)
         SetLabelSection(sectionForCode(code));
     ReadProfileTexts();

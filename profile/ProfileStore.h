@@ -54,9 +54,22 @@ public:
     // The label section of the interface language ("Setting-EN", or "" for an unknown code).
     void SetLabelSection(std::string section) { labelSection_ = std::move(section); }
     const std::string& LabelSection() const { return labelSection_; }
+    // The language of the interface when the text file's code is unknown or the file cannot be
+    // read ("EN", or the locale's); see StartUp.
+    void SetFallbackLanguage(std::string code) { fallbackLanguage_ = std::move(code); }
+    // Why start-up did not take the text file's language code: the file and the reason in
+    // words; both empty when it took it.
+    struct LanguageFallback {
+        std::string file;
+        std::string code;  // the code found ("" when none could be read)
+        std::string why;   // e.g. the system's reason the file could not be read
+        bool unreadable = false;
+    };
+    const LanguageFallback& FellBackFrom() const { return fellBackFrom_; }
     // Off for commands that only read: the first-use step then changes the working copy but
     // writes nothing. On by default.
     void SetWritable(bool writable) { writable_ = writable; }
+    bool Writable() const { return writable_; }
 
     const std::string& DataFolder() const { return folder_; }
     std::string MacroFilePath() const { return folder_ + "record.ini"; }
@@ -71,8 +84,9 @@ public:
     // Label strings "Item1".."Item8" as last read.
     const LabelStrings& Labels() const { return labels_; }
 
-    // Start-up: Load current profile, Commit applied copy, read the language code and set the
-    // label section to sectionForCode(code), Read profile texts, First-use check (when that
+    // Start-up: Load current profile, Commit applied copy, read the language code (the fallback
+    // language instead when the text file cannot be read or the code is none of the four; see
+    // FellBackFrom) and set the label section to sectionForCode(code), Read profile texts, First-use check (when that
     // stamps the defaults, they are committed as the applied copy too). A profile list or text
     // file that cannot be read is returned (`read` set) and no first-use step runs.
     IoResult StartUp(const std::function<std::string(const std::string& code)>& sectionForCode);
@@ -97,7 +111,7 @@ public:
     // base record with the factory defaults (see TakeRestartedRecord).
     IoResult FirstUseCheck(bool onlyWhenN = false);
     // Sets the current profile index from "CurProfileName" and the "Item<i>" names of "str.ini"
-    // (last match wins, no match keeps it); false when "ItemCount" is not 1..6.
+    // (FindCurrentLine; no match keeps it); false when "ItemCount" is not 1..6.
     bool ResolveCurrentProfile();
     // True while the current profile's record file exists but could not be loaded (empty,
     // short or unreadable) and neither a reset nor an import has replaced the working copy:
@@ -133,7 +147,9 @@ public:
     // copy is kept (nothing reloaded) so the user can try another place.
     IoResult Export(const std::string& path);
 
-    // Reads "Item1".."Item8" of the label section into the label strings.
+    // Reads "Item1".."Item8" of the label section into the label strings. After a language
+    // fallback, a file without that section gives the labels an earlier build wrote under a
+    // section without a name.
     void ReadProfileTexts();
     void ReadProfileTexts(const std::string& file);
     // Writes the host's captions as "Item1".."Item7" of the label section.
@@ -141,6 +157,10 @@ public:
     IoResult WriteButtonLabels(const std::string& file);
     // "Lan" of section "Skins" of the current text file.
     std::string ReadLanguageCode();
+
+    // True when `path` is, or would be created as, one of the data folder's own files (record
+    // and text files, the macro file, the lock): an export must never write over them.
+    bool IsOwnFile(const std::string& path);
 
     // The label file of an exported profile: the file name's ".bin" becomes ".ini" (folders are
     // never changed).
@@ -164,6 +184,8 @@ private:
     MacroHook macroHook_;
     CaptionHook captionHook_;
     std::string labelSection_;
+    std::string fallbackLanguage_ = "EN";
+    LanguageFallback fellBackFrom_;
     std::string recordPath_;
     std::string textPath_;
     LabelStrings labels_;

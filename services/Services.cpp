@@ -1,11 +1,13 @@
 #include "services/Services.h"
 
 #include "macro/MacroSlotButtons.h"
+#include "platform/Trace.h"
 #include "platform/fs/LockedFileSystem.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/hid/LinuxHidBackend.h"
 #include "platform/pointer/PointerBackends.h"
 #include "profile/Provisioning.h"
+#include "profile/ProvisioningTexts.h"
 #include "sim/VirtualHidBackend.h"
 
 namespace brevak {
@@ -27,6 +29,7 @@ Services::Services(ServicesConfig config) : config_(std::move(config))
     ini_ = std::make_unique<PrivateProfile>(*fs_);
     profiles_ = std::make_unique<ProfileStore>(config_.dataFolder, *fs_, settings_);
     profiles_->SetMacroHook([this](SettingsRecord& r) { BuildMacroSlots(r); });
+    profiles_->SetFallbackLanguage(LanguageCodeForLocale(config_.locale));
 
     // The virtual devices as the options ask for them.
     if (config_.simulate) {
@@ -71,7 +74,15 @@ PointerSettingsBackend& Services::Pointer()
 
 void Services::BuildMacroSlots(SettingsRecord& record, const ButtonCaptions& captions)
 {
-    RebuildMacros(*ini_, profiles_->MacroFilePath(), captions, record);
+    const std::string path = profiles_->MacroFilePath();
+    // A macro file that cannot be read is no empty one: the slots the record holds stay.
+    macroFileProblem_ = ini_->Check(path);
+    if (!macroFileProblem_) {
+        Trace("Macro file %s unreadable (%s); macro slots kept", path.c_str(),
+              macroFileProblem_.error.c_str());
+        return;
+    }
+    RebuildMacros(*ini_, path, captions, record);
 }
 
 void Services::BuildMacroSlots(SettingsRecord& record)

@@ -75,6 +75,9 @@ public:
     void BuildMacroSlots(SettingsRecord& record, const ButtonCaptions& captions);
     // The same after a profile load, with the captions stored in the profile's label file.
     void BuildMacroSlots(SettingsRecord& record);
+    // Why the last BuildMacroSlots kept the record's macro slots: the macro file exists but
+    // cannot be read or holds no text (names the file). Ok otherwise.
+    const IoResult& MacroFileProblem() const { return macroFileProblem_; }
 
 private:
     ServicesConfig config_;
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<Uploader> uploader_;
     MacroSendMemory macroMemory_;
     std::unique_ptr<PointerSettingsBackend> pointer_;
+    IoResult macroFileProblem_;
 };
 
 }  // namespace brevak

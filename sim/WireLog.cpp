@@ -1,10 +1,14 @@
 #include "sim/WireLog.h"
 
+#include "platform/fs/AppendFile.h"
+
 namespace brevak {
 
-WireLog::WireLog(const std::string& path, Clock& clock)
-    : clock_(clock), out_(path, std::ios::out | std::ios::app | std::ios::binary)
+WireLog::WireLog(const std::string& path, Clock& clock) : clock_(clock)
 {
+    // An ofstream would wait forever in the open of a FIFO nobody reads.
+    if (CheckAppendTarget(path))
+        out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
 }
 
 bool WireLog::IsOpen() const

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <fstream>
 #include <thread>
+#include <vector>
 
+#include "platform/fs/LinkTarget.h"
 #include "platform/Trace.h"
 
 namespace brevak {
@@ -173,7 +175,12 @@ ScopedWriterLock::~ScopedWriterLock()
         lock_.UnlockWriter();
 }
 
-int RemoveStaleTemporaryFiles(const std::string& folder)
+namespace {
+
+// Removes the stale temporary files in `folder` whose names begin with `prefix` ("." for all of
+// ours); `links` collects the symbolic links found on the way.
+int RemoveStaleIn(const std::string& folder, const std::string& prefix,
+                  std::vector<std::string>* links)
 {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
@@ -181,6 +188,10 @@ int RemoveStaleTemporaryFiles(const std::string& folder)
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
+        if (links && (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN))
+            links->push_back(name);
+        if (name.rfind(prefix, 0) != 0)
+            continue;
         const int pid = TemporaryFileOwner(name);
         if (pid <= 0 || pid == ::getpid())
             continue;
@@ -190,6 +201,24 @@ int RemoveStaleTemporaryFiles(const std::string& folder)
             ++removed;
     }
     ::closedir(dir);
+    return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const std::string& folder)
+{
+    std::vector<std::string> links;
+    int removed = RemoveStaleIn(folder, ".", &links);
+    // A save through a link writes its temporary file beside the link's target: only the ones
+    // named after that target are ours to remove there.
+    const std::string base = folder.empty() ? std::string("./") : folder;
+    for (const std::string& link : links) {
+        const std::string target = FollowLinks(base + link);
+        if (target == base + link || SameFile(FolderOf(target), base))
+            continue;
+        removed += RemoveStaleIn(FolderOf(target), "." + NameOf(target) + ".tmp-", nullptr);
+    }
     return removed;
 }
 

@@ -54,6 +54,9 @@ public:
     // Creates the folder and any missing parents (mode 0700 for new folders).
     virtual IoResult CreateDirectories(const std::string& path) = 0;
     virtual IoResult RemoveFile(const std::string& path) = 0;
+    // True when both paths exist and name the same file or folder (on disk: the same device
+    // and inode, links followed). The default compares the spellings.
+    virtual bool SameFile(const std::string& a, const std::string& b);
 };
 
 }  // namespace brevak

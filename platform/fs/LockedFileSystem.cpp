@@ -1,6 +1,17 @@
 #include "platform/fs/LockedFileSystem.h"
 
+#include "platform/fs/LinkTarget.h"
+
 namespace brevak {
+namespace {
+
+// By name, or by the folder's identity: "./data/x" and a second mount name the same folder.
+bool Inside(const std::string& path, const std::string& folder)
+{
+    return path.rfind(folder, 0) == 0 || SameFile(FolderOf(path), folder);
+}
+
+}  // namespace
 
 LockedFileSystem::LockedFileSystem(FileSystem& inner, DataFolderLock& lock,
                                    std::chrono::milliseconds wait)
@@ -16,8 +27,8 @@ IoResult LockedFileSystem::ReadFile(const std::string& path, std::string& bytes,
 
 IoResult LockedFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes)
 {
-    // Exports go outside the data folder: not this lock's business.
-    if (path.rfind(lock_.Folder(), 0) != 0)
+    // Exports outside the data folder are not this lock's business.
+    if (!Inside(path, lock_.Folder()))
         return inner_.WriteFileAtomic(path, bytes);
     const ScopedWriterLock writer(lock_, wait_);
     if (!writer.Held())
@@ -40,9 +51,14 @@ IoResult LockedFileSystem::CreateDirectories(const std::string& path)
     return inner_.CreateDirectories(path);
 }
 
+bool LockedFileSystem::SameFile(const std::string& a, const std::string& b)
+{
+    return inner_.SameFile(a, b);
+}
+
 IoResult LockedFileSystem::RemoveFile(const std::string& path)
 {
-    if (path.rfind(lock_.Folder(), 0) != 0)
+    if (!Inside(path, lock_.Folder()))
         return inner_.RemoveFile(path);
     const ScopedWriterLock writer(lock_, wait_);
     if (!writer.Held())

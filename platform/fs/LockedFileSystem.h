@@ -22,6 +22,7 @@ public:
     bool IsDirectory(const std::string& path) override;
     IoResult CreateDirectories(const std::string& path) override;
     IoResult RemoveFile(const std::string& path) override;
+    bool SameFile(const std::string& a, const std::string& b) override;
 
 private:
     FileSystem& inner_;

@@ -6,41 +6,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <string>
+
+#include "platform/fs/LinkTarget.h"
 
 namespace brevak {
 namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a chain of symbolic links ends at (the path itself when it is none). A loop gives
-// the path back: the save then fails on it with ELOOP.
-std::string FollowLinks(const std::string& path)
-{
-    std::string current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
-        char target[PATH_MAX];
-        const ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
-        if (n <= 0)
-            return current;
-        const std::string next(target, static_cast<std::size_t>(n));
-        const auto slash = current.find_last_of('/');
-        current = next.front() == '/' || slash == std::string::npos
-                      ? next
-                      : current.substr(0, slash + 1) + next;
-    }
-    return path;
-}
 
 std::string TempNameFor(const std::string& path, unsigned attempt)
 {
@@ -73,7 +44,11 @@ IoResult PosixFileSystem::ReadWhole(const std::string& path, std::string& bytes,
                                     std::size_t maxBytes)
 {
     bytes.clear();
-    // Non-blocking, so that opening a FIFO or a device cannot hang; it is refused below.
+    // A device is never opened (opening some has effects); a FIFO swapped in after this check
+    // is still refused below, and the open cannot hang on it.
+    if (const std::string kind = NotRegularFileKind(FollowLinks(path));
+        !kind.empty() && kind != "a folder")
+        return IoResult::Fail("it is " + kind + ", not a regular file", EINVAL);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return IoResult::FromErrno(errno);
@@ -125,6 +100,13 @@ IoResult PosixFileSystem::ReplaceFile(const std::string& linkOrFile, std::string
     // A link (dotfile repositories are made of them) stays; the file it points to is replaced,
     // with the temporary file in that file's folder so the rename stays atomic.
     const std::string path = FollowLinks(linkOrFile);
+    // Renaming over a device or a FIFO would replace the node itself (as root, a system one).
+    if (const std::string kind = NotRegularFileKind(path); !kind.empty()) {
+        const std::string what = path == linkOrFile ? "it is " + kind
+                                                    : "it leads to " + path + ", " + kind;
+        return IoResult::Fail(what + ", not a regular file; nothing was replaced",
+                              kind == "a folder" ? EISDIR : EINVAL);
+    }
     unsigned mode = 0;
     const int statErr = ops_.Mode(path, mode);
     if (statErr != 0 && statErr != ENOENT)
@@ -195,6 +177,11 @@ IoResult PosixFileSystem::CreateDirectories(const std::string& path)
         }
     }
     return IoResult::Ok();
+}
+
+bool PosixFileSystem::SameFile(const std::string& a, const std::string& b)
+{
+    return brevak::SameFile(a, b);
 }
 
 IoResult PosixFileSystem::RemoveFile(const std::string& path)

@@ -19,6 +19,7 @@ public:
     bool IsDirectory(const std::string& path) override;
     IoResult CreateDirectories(const std::string& path) override;
     IoResult RemoveFile(const std::string& path) override;
+    bool SameFile(const std::string& a, const std::string& b) override;
 
 private:
     IoResult ReadWhole(const std::string& path, std::string& bytes, std::size_t maxBytes);

@@ -79,6 +79,15 @@ std::optional<std::string> SetKdeGlobalsKeys(
     std::string_view text, std::string_view group,
     const std::vector<std::pair<std::string, std::string>>& values, std::string& why)
 {
+    // KConfig skips a byte order mark; with it in the first header, [KDE] would be added twice.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.starts_with(kBom)) {
+        std::optional<std::string> edited =
+            SetKdeGlobalsKeys(text.substr(kBom.size()), group, values, why);
+        if (edited)
+            edited->insert(0, kBom);
+        return edited;
+    }
     if (text.find('\0') != std::string_view::npos || !IsUtf8(text)) {
         why = "not a text file";
         return std::nullopt;
@@ -89,6 +98,7 @@ std::optional<std::string> SetKdeGlobalsKeys(
     std::vector<std::ptrdiff_t> at(values.size(), -1);
     std::ptrdiff_t groupEnd = -1;
     bool inGroup = false;
+    bool seenGroup = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view t = Trim(lines[i].text);
         if (lines[i].text.size() > kKdeGlobalsMaxLine) {
@@ -100,6 +110,13 @@ std::optional<std::string> SetKdeGlobalsKeys(
                 why = "group header on line " + std::to_string(i + 1) + " is not closed";
                 return std::nullopt;
             }
+            // "[$i]" before every group locks the whole file, "[KDE][$i]" the group.
+            if ((!seenGroup && t == "[$i]") || t == header + "[$i]") {
+                why = t == "[$i]" ? "the administrator locked the file"
+                                  : "the administrator locked the group " + header;
+                return std::nullopt;
+            }
+            seenGroup = true;
             inGroup = t == header;
             if (inGroup)
                 groupEnd = static_cast<std::ptrdiff_t>(i);

@@ -17,7 +17,8 @@ inline constexpr std::size_t kKdeGlobalsMaxLine = 64 * 1024;
 // replaced where it stands, a missing key is added after the group's last entry, a missing
 // group is added at the end. nullopt, with `why` filled, when the text cannot be edited safely:
 // NUL bytes or text that is not UTF-8, a line longer than kKdeGlobalsMaxLine, a group header
-// without its closing bracket, or a key in that group marked immutable ("[$i]").
+// without its closing bracket, or the file, the group or a key in that group marked immutable
+// ("[$i]"). A UTF-8 byte order mark is kept and does not hide the first group.
 std::optional<std::string> SetKdeGlobalsKeys(
     std::string_view text, std::string_view group,
     const std::vector<std::pair<std::string, std::string>>& values, std::string& why);

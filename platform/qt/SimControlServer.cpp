@@ -1,7 +1,13 @@
 #include "platform/qt/SimControlServer.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QLocalSocket>
+#include <QSocketNotifier>
+#include <cerrno>
 
 #include "platform/Trace.h"
 #include "platform/qt/SingleInstance.h"
@@ -24,6 +30,109 @@ std::optional<SimDevice> DeviceNamed(const QByteArray& word)
         return SimDevice::Pad;
     return std::nullopt;
 }
+
+// One client on its own descriptor: QLocalSocket closes the whole connection when the client
+// stops sending, and answers still waiting to go out would be lost with it. Here every line
+// that arrived is answered, in order, before the connection closes.
+class SimControlConnection : public QObject {
+public:
+    // Takes the descriptor; closes it when done and deletes itself.
+    SimControlConnection(int fd, SimControlServer& server)
+        : QObject(&server),
+          fd_(fd),
+          server_(server),
+          reader_(new QSocketNotifier(fd, QSocketNotifier::Read, this)),
+          writer_(new QSocketNotifier(fd, QSocketNotifier::Write, this))
+    {
+        writer_->setEnabled(false);
+        connect(reader_, &QSocketNotifier::activated, this, [this] { OnReadable(); });
+        connect(writer_, &QSocketNotifier::activated, this, [this] { Flush(); });
+    }
+    ~SimControlConnection() override { ::close(fd_); }
+
+private:
+    // Answers held back before reading more, so a client that never reads costs little.
+    static constexpr qsizetype kMaxPendingAnswers = 64 * 1024;
+
+    void OnReadable()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) {
+                in_.append(buffer, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                inputDone_ = true;
+            break;
+        }
+        Answer();
+        Flush();
+    }
+
+    void Answer()
+    {
+        qsizetype nl = 0;
+        while (!tooLong_ && (nl = in_.indexOf('\n')) >= 0) {
+            QByteArray line = in_.left(nl);
+            in_.remove(0, nl + 1);
+            if (line.size() > kMaxLineBytes) {
+                Refuse();
+                return;
+            }
+            if (line.endsWith('\r'))
+                line.chop(1);
+            out_ += server_.Execute(line) + '\n';
+        }
+        if (in_.size() > kMaxLineBytes) {
+            Refuse();
+        } else if (inputDone_ && !in_.trimmed().isEmpty()) {
+            // The last command may come without its line break.
+            out_ += server_.Execute(in_.trimmed()) + '\n';
+            in_.clear();
+        }
+    }
+
+    void Refuse()
+    {
+        out_ += "error: line too long\n";
+        in_.clear();
+        tooLong_ = inputDone_ = true;
+    }
+
+    void Flush()
+    {
+        while (!out_.isEmpty()) {
+            const ssize_t n = ::send(fd_, out_.constData(), static_cast<size_t>(out_.size()),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            if (n < 0) {
+                deleteLater();  // the client is gone
+                return;
+            }
+            out_.remove(0, n);
+        }
+        writer_->setEnabled(!out_.isEmpty());
+        reader_->setEnabled(!inputDone_ && out_.size() < kMaxPendingAnswers);
+        if (inputDone_ && out_.isEmpty())
+            deleteLater();
+    }
+
+    int fd_;
+    SimControlServer& server_;
+    QSocketNotifier* reader_;
+    QSocketNotifier* writer_;
+    QByteArray in_;
+    QByteArray out_;
+    bool inputDone_ = false;
+    bool tooLong_ = false;
+};
 
 }  // namespace
 
@@ -78,7 +187,11 @@ SimControlServer::SimControlServer(SimControlTarget& target, QObject* parent)
     : QObject(parent), target_(target), server_(new UserSocketServer(this))
 {
     connect(server_, &UserSocketServer::accepted, this, [this](QLocalSocket* socket) {
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
+        // The connection moves to a descriptor of its own; the socket object lets go of it.
+        const int fd = ::fcntl(static_cast<int>(socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+        socket->abort();
+        if (fd >= 0)
+            new SimControlConnection(fd, *this);
     });
 }
 
@@ -118,26 +231,6 @@ QByteArray SimControlServer::Execute(const QByteArray& line)
     Trace("sim control: %s -> %s", line.constData(),
           error.isEmpty() ? "ok" : error.toUtf8().constData());
     return error.isEmpty() ? QByteArray("ok") : "error: " + error.toUtf8();
-}
-
-void SimControlServer::OnReadable(QLocalSocket* socket)
-{
-    while (socket->canReadLine()) {
-        QByteArray line = socket->readLine(kMaxLineBytes + 1);
-        if (!line.endsWith('\n')) {
-            socket->write("error: line too long\n");
-            socket->disconnectFromServer();
-            return;
-        }
-        line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        socket->write(Execute(line) + '\n');
-    }
-    if (socket->bytesAvailable() > kMaxLineBytes) {
-        socket->write("error: line too long\n");
-        socket->disconnectFromServer();
-    }
 }
 
 }  // namespace brevak

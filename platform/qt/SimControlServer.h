@@ -33,8 +33,9 @@ struct SimCommand {
     static bool Parse(const QByteArray& line, SimCommand& out, QString& error);
 };
 
-// Answers every line with "ok" or "error: <reason>". The socket is mode 0600 and a connection
-// from another user is closed unanswered.
+// Answers every line with "ok" or "error: <reason>", each line that arrived even when the client
+// has stopped sending. The socket is mode 0600 and a connection from another user is closed
+// unanswered.
 class SimControlServer : public QObject {
     Q_OBJECT
 public:
@@ -52,8 +53,6 @@ public:
     QByteArray Execute(const QByteArray& line);
 
 private:
-    void OnReadable(QLocalSocket* socket);
-
     SimControlTarget& target_;
     UserSocketServer* server_ = nullptr;
     QString path_;

@@ -89,6 +89,59 @@ private slots:
         QVERIFY(brevak::SingleInstance("Brevak_Mutex", run_).IsPrimary());
     }
 
+    // A damaged file's message box at start-up does not hold a signal back.
+    void SignalEndsStartupMessageBox_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");  // empty: a folder instead of the file
+        QTest::addColumn<QByteArray>("trace");    // the line start-up writes before its box
+        QTest::newRow("short record") << "config0.bin" << QByteArray(100, '\1')
+                                      << QByteArray("not loaded");
+        QTest::newRow("unknown language")
+            << "str0.ini" << QByteArray("[Skins]\r\nLan=XX\r\n[Profile]\r\nIsDefault=Y\r\n")
+            << QByteArray("not used");
+        QTest::newRow("unreadable macro file") << "record.ini" << QByteArray()
+                                               << QByteArray("macro slots kept");
+    }
+
+    void SignalEndsStartupMessageBox()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, trace);
+        const QString data = tmp_.filePath("damaged-" + QString(QTest::currentDataTag()));
+        QProcess ctl;
+        ctl.setProcessEnvironment(Environment());
+        ctl.start(Bin("brevakctl"), {"--data-dir", data, "--simulate", "--no-waits", "apply"});
+        QVERIFY(ctl.waitForFinished(20000));
+        QCOMPARE(ctl.exitCode(), 0);
+        const QString path = QDir(data).filePath(file);
+        QFile::remove(path);
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+
+        auto* p = new QProcess(this);
+        p->setProcessEnvironment(Environment());
+        p->start(Bin("Brevak-10800dpi"), {"--simulate", "--no-waits", "--data-dir", data});
+        QVERIFY(p->waitForStarted());
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += p->readAllStandardError()).contains(trace), 15000);
+        // The box is up (it waits for its OK) once the trace is out.
+        QTest::qWait(1000);
+        QCOMPARE(p->state(), QProcess::Running);
+        QVERIFY(::kill(static_cast<pid_t>(p->processId()), SIGTERM) == 0);
+        const bool ended = p->waitForFinished(3000);
+        if (!ended)
+            p->kill();
+        QVERIFY2(ended, "the message box held the signal back");
+        QCOMPARE(p->exitCode(), 0);
+    }
+
     void LauncherPrintsWhyTheWindowStaysHidden()
     {
         QProcess* main = StartMain("--simulate=pad");

@@ -67,6 +67,8 @@ TEST(KdeGlobalsTest, SetsKeysAndKeepsEveryOtherLine)
         {"odd lines and CRLF kept",
          "[KDE]\r\n  odd line without equals\r\nLocalized[de]=ä\r\nDoubleClickInterval=1\r\n",
          "[KDE]\r\n  odd line without equals\r\nLocalized[de]=ä\r\nDoubleClickInterval=400\r\n"},
+        {"byte order mark kept, group still found", "\xEF\xBB\xBF[KDE]\nDoubleClickInterval=1\n",
+         "\xEF\xBB\xBF[KDE]\nDoubleClickInterval=400\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +92,9 @@ TEST(KdeGlobalsTest, RefusesTextItCannotEditSafely)
         {"a 10 MB line", longLine},
         {"group header never closed", "[General\nA=1\n"},
         {"key locked by the administrator", "[KDE]\nDoubleClickInterval[$i]=300\n"},
+        {"file locked by the administrator", "[$i]\n[KDE]\nx=1\n"},
+        {"file locked, after a byte order mark", "\xEF\xBB\xBF[$i]\n[KDE]\nx=1\n"},
+        {"group locked by the administrator", "[KDE][$i]\nx=1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
-// Tarnis as a process: show the running program, or start it and keep asking, then exit 0.
+// Tarnis as a process: show the running program, or start it once and keep asking; exit 0 when
+// it answered, 1 with the reason when it could not be started or never answered.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -75,12 +76,14 @@ private:
         const QString path = QDir(bin_).filePath("Brevak-10800dpi");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\necho start >> \"$BREVAK_FAKE_MAIN_LOG\"\nexit 1\n");
+        f.write("#!/bin/sh\necho start \"$@\" >> \"$BREVAK_FAKE_MAIN_LOG\"\nexit 1\n");
         f.close();
         f.setPermissions(f.permissions() | QFile::ExeOwner);
     }
 
-    int RunLauncher(const QString& launcher, int timeoutMs = 20000)
+    QByteArray out_, err_;
+
+    int RunLauncher(const QString& launcher, int timeoutMs = 20000, const QStringList& args = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -89,10 +92,12 @@ private:
         env.remove("XDG_ACTIVATION_TOKEN");
         env.remove("DESKTOP_STARTUP_ID");
         p.setProcessEnvironment(env);
-        p.start(launcher, {});
+        p.start(launcher, args);
         // The channel may be served by this very process: keep its event loop turning.
         if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, timeoutMs))
             return -1;
+        out_ = p.readAllStandardOutput();
+        err_ = p.readAllStandardError();
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     }
 
@@ -137,26 +142,62 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(brevak::SingleInstance("Brevak_Mutex", run_).IsPrimary(), 15000);
     }
 
-    void ProgramThatNeverAnswersIsTriedSevenTimes()
+    void ProgramThatEndsIsStartedOnceAndReported()
     {
         const QString launcher = InstallLauncher();
         InstallScriptMain();
-        QCOMPARE(RunLauncher(launcher), 0);
-        QCOMPARE(CountLines(log_, "start"), 7);
+        QCOMPARE(RunLauncher(launcher), 1);
+        QCOMPARE(CountLines(log_, "start"), 1);
+        QVERIFY2(err_.contains("Brevak-10800dpi") && err_.contains("ended"), err_.constData());
     }
 
-    void MissingProgramEndsSilently()
+    void MissingProgramIsReported()
     {
         const QString launcher = InstallLauncher();
-        QCOMPARE(RunLauncher(launcher), 0);
+        QCOMPARE(RunLauncher(launcher), 1);
+        QVERIFY2(err_.contains("Brevak-10800dpi") && err_.contains("no such file"),
+                 err_.constData());
     }
 
     void LauncherWithoutItsNameStartsNothing()
     {
         const QString launcher = InstallLauncher("Launcher");
         InstallScriptMain();
-        QCOMPARE(RunLauncher(launcher, 5000), 0);
+        QCOMPARE(RunLauncher(launcher, 5000), 1);
         QCOMPARE(CountLines(log_, "start"), 0);
+        QVERIFY(err_.contains("Tarnis"));
+    }
+
+    void OptionsAreTakenLikeTheOtherPrograms_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QByteArray>("printed");
+        QTest::addColumn<QByteArray>("started");  // the start line the program logs, or ""
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray("Usage: Tarnis")
+                              << QByteArray();
+        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("Tarnis 2")
+                                 << QByteArray();
+        QTest::newRow("unknown") << QStringList{"--bogus"} << 2 << QByteArray("--bogus")
+                                 << QByteArray();
+        QTest::newRow("data folder") << QStringList{"--data-dir", "/tmp/x y"} << 1
+                                     << QByteArray() << QByteArray("start --data-dir /tmp/x y");
+    }
+
+    void OptionsAreTakenLikeTheOtherPrograms()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit);
+        QFETCH(QByteArray, printed);
+        QFETCH(QByteArray, started);
+        const QString launcher = InstallLauncher();
+        InstallScriptMain();
+        QCOMPARE(RunLauncher(launcher, 20000, args), exit);
+        QVERIFY2((out_ + err_).contains(printed), (out_ + err_).constData());
+        if (started.isEmpty())
+            QCOMPARE(CountLines(log_, "start"), 0);
+        else
+            QCOMPARE(CountLines(log_, started), 1);
     }
 };
 

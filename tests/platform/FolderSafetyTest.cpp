@@ -2,6 +2,7 @@
 // symbolic link survives a save, and temporary files of killed saves do not pile up.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/fs/DataFolderLock.h"
 #include "platform/fs/PosixFileSystem.h"
@@ -59,10 +61,45 @@ TEST_F(FolderSafety, NonRegularFilesAreRefusedWithoutWaiting)
     for (const std::string& path : {fifo, std::string("/dev/zero")}) {
         const IoResult r = files.ReadFile(path, bytes);
         EXPECT_FALSE(r) << path;
-        EXPECT_EQ(r.error, "it is not a regular file");
+        EXPECT_NE(r.error.find("not a regular file"), std::string::npos) << r.error;
         EXPECT_EQ(r.path, path);
         EXPECT_TRUE(r.read);
     }
+}
+
+TEST_F(FolderSafety, SavesNeverReplaceADeviceOrAFifo)
+{
+    const std::string device = root_ + "/device";
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    ASSERT_EQ(::mkfifo((root_ + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder_ + "str1.ini").c_str(), 0600), 0);
+    fs::create_symlink("../fifo", folder_ + "str0.ini");
+    if (haveDevice)
+        fs::create_symlink(device, folder_ + "config0.bin");
+    struct Case {
+        std::string path;  // what is saved
+        std::string node;  // what must stay as it is
+        const char* kind;
+    };
+    std::vector<Case> cases = {{folder_ + "str0.ini", root_ + "/fifo", "a FIFO"},
+                               {folder_ + "str1.ini", folder_ + "str1.ini", "a FIFO"}};
+    if (haveDevice)
+        cases.push_back({folder_ + "config0.bin", device, "a character device"});
+    PosixFileSystem files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const IoResult r = files.WriteFileAtomic(c.path, "new");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.path, c.path);
+        EXPECT_NE(r.error.find(c.kind), std::string::npos) << r.error;
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(c.node)));
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(root_ + "/fifo")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_ + "str0.ini")));
+    EXPECT_TRUE(!haveDevice || fs::is_character_file(fs::symlink_status(device)));
+    // Nothing was left behind either.
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos);
 }
 
 TEST_F(FolderSafety, SavingThroughASymlinkKeepsTheLink)

@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -87,6 +88,7 @@ private slots:
     void targetRefusalIsAnsweredInWords();
     void clientRoundTripThroughTheSocket();
     void overlongLineIsRefused();
+    void halfClosedClientGetsEveryAnswer();
     void listenKeepsOthersSocketsAndFiles();
     void otherUsersAreRefused();
 
@@ -187,6 +189,46 @@ void SimControlTest::overlongLineIsRefused()
     QCOMPARE(socket.readLine(), QByteArray("error: line too long\n"));
     QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
     QVERIFY(target_.calls.isEmpty());
+}
+
+void SimControlTest::halfClosedClientGetsEveryAnswer()
+{
+    SimControlServer server(target_);
+    QVERIFY(server.Listen(Path()));
+    constexpr int kLines = 20000;
+    std::atomic<bool> done{false};
+    int answers = -1;
+    std::thread client([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(Path()).constData(), sizeof address.sun_path);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            QByteArray lines;
+            for (int i = 0; i < kLines; ++i) lines += "plug pad\n";
+            lines += "unplug pad";  // the last one without its line break
+            for (qsizetype at = 0; at < lines.size();) {
+                const ssize_t n = ::write(fd, lines.constData() + at, lines.size() - at);
+                if (n <= 0)
+                    break;
+                at += n;
+            }
+            ::shutdown(fd, SHUT_WR);
+            answers = 0;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                answers += static_cast<int>(std::count(buffer, buffer + n, '\n'));
+        }
+        ::close(fd);
+        done = true;
+    });
+    // The server runs on this thread: it must keep serving until the client is done.
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 60000);
+    client.join();
+    QVERIFY(finished);
+    QCOMPARE(answers, kLines + 1);
+    QCOMPARE(target_.calls.size(), kLines + 1);
+    QCOMPARE(target_.calls.last(), QStringLiteral("unplug pad"));
 }
 
 void SimControlTest::listenKeepsOthersSocketsAndFiles()

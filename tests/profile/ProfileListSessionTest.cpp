@@ -189,12 +189,23 @@ TEST_F(ProfileListSessionTest, NewLineFlagsOutliveTheListUntilClosedOnThem)
     EXPECT_EQ(again.Close().action, 3);
 }
 
+TEST_F(ProfileListSessionTest, ClosingOnALineAnEarlierLineNamesMakesItsNameItsOwn)
+{
+    Lines({"Game", "GAME", "Work"}, 0);  // edited by hand
+    session.Select(1);
+    EXPECT_EQ(session.Close().line, 1);
+    EXPECT_EQ(Stored(), (Names{"Game", "GAME 2", "Work"}));
+    EXPECT_EQ(CurrentName(), "GAME 2");
+    EXPECT_EQ(session.Names()[1], "GAME 2");
+}
+
 TEST_F(ProfileListSessionTest, RenameStoresWhatTheFileWillHold)
 {
     Lines({"A", "B"}, 0);
     EXPECT_TRUE(session.Rename(0, "x\ny"));
     EXPECT_EQ(session.Names()[0], "x y");
     EXPECT_FALSE(session.Rename(0, "B"));
+    EXPECT_FALSE(session.Rename(0, "b"));  // one name for the current-line rule
     EXPECT_FALSE(session.Rename(0, ""));
     EXPECT_FALSE(session.Rename(1, "x\ry"));  // the same as line 0 once stored
     EXPECT_TRUE(session.Rename(1, "  "));

@@ -14,14 +14,17 @@ protected:
     }
 };
 
-TEST_F(ProfileListTest, ReadSelectsTheFirstLineBeginningWithTheCurrentName)
+TEST_F(ProfileListTest, ReadSelectsTheFirstLineNamedAsCurrentElseTheFirstBeginningWithIt)
 {
     settings.SetCurrentProfile(5);
     ProfileList list = Read(
         "ItemCount=3\nItem0=Gaming 10\nItem1=Gaming 1\nItem2=gaming 1\nCurProfileName=GAMING 1\n");
     EXPECT_EQ(list.names, (std::vector<std::string>{"Gaming 10", "Gaming 1", "gaming 1"}));
-    EXPECT_EQ(list.selected, 0);  // the list box's prefix search
-    EXPECT_EQ(settings.CurrentProfile(), 0);
+    EXPECT_EQ(list.selected, 1);  // equal without regard to case, the first such line
+    EXPECT_EQ(settings.CurrentProfile(), 1);
+
+    list = Read("ItemCount=2\nItem0=Work\nItem1=Gaming 10\nCurProfileName=GAMING\n");
+    EXPECT_EQ(list.selected, 1);  // only a prefix: the list box's search
 
     settings.SetCurrentProfile(5);
     list = Read("ItemCount=2\nItem0=A\nItem1=B\nCurProfileName=C\n");

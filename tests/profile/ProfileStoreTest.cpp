@@ -140,12 +140,18 @@ TEST_P(ProfileResolution, PicksTheFileToLoad)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileResolution,
     testing::Values(
-        ResolveCase{"LastDuplicateWins",
-                    "CurProfileName=PROFILE 1\nItemCount=4\nItem0=PROFILE 1\nItem1=A\nItem2=B\n"
+        ResolveCase{"FirstDuplicateWins",
+                    "CurProfileName=PROFILE 1\nItemCount=4\nItem0=A\nItem1=PROFILE 1\nItem2=B\n"
                     "Item3=PROFILE 1\n",
-                    0, 3, true},
-        ResolveCase{"NamesCompareWithCase",
-                    "CurProfileName=profile 1\nItemCount=2\nItem0=PROFILE 1\nItem1=profile 1\n", 0,
+                    0, 1, true},
+        ResolveCase{"NamesCompareWithoutCase",
+                    "CurProfileName=profile 2\nItemCount=2\nItem0=PROFILE 1\nItem1=PROFILE 2\n", 0,
+                    1, true},
+        ResolveCase{"EqualNameBeforePrefix",
+                    "CurProfileName=Gaming 1\nItemCount=2\nItem0=Gaming 10\nItem1=gaming 1\n", 0,
+                    1, true},
+        ResolveCase{"PrefixWhenNoneEquals",
+                    "CurProfileName=gam\nItemCount=3\nItem0=Work\nItem1=Gaming\nItem2=Game\n", 0,
                     1, true},
         ResolveCase{"NoMatchKeepsIndex", "CurProfileName=X\nItemCount=3\nItem0=A\nItem1=B\n", 2, 2,
                     true},
@@ -315,12 +321,45 @@ TEST_F(ProfileStoreTest, LabelSectionsFollowTheLanguage)
     store.ReadProfileTexts();
     EXPECT_EQ(store.Labels()[0], "");  // the German labels are not seen
 
-    store.SetLabelSection("");  // unknown code: the empty-named section
+    // A section without a name is never written: nothing would read it back.
+    store.SetLabelSection("");
     host.captions = {"x", "y", "z", "", "", "", "w"};
-    ASSERT_TRUE(store.WriteButtonLabels());
-    EXPECT_NE(File("str0.ini").find("[]\nItem1=x\n"), std::string::npos);
-    store.ReadProfileTexts();
-    EXPECT_EQ(store.Labels()[6], "w");
+    const std::string before = File("str0.ini");
+    EXPECT_FALSE(store.WriteButtonLabels());
+    EXPECT_EQ(File("str0.ini"), before);
+}
+
+TEST_F(ProfileStoreTest, UnknownLanguageFallsBackAndReadsNamelessLabels)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string fallback;
+        std::string asked;  // the code start-up builds the interface from
+        std::string label;  // Item1 as read
+        bool fellBack;
+    };
+    const Case cases[] = {
+        {"unknown code", "[Skins]\nLan=XX\n[]\nItem1=old\n", "EN", "EN", "old", true},
+        {"locale's language", "[Skins]\nLan=fr\n[]\nItem1=alt\n", "DE", "DE", "alt", true},
+        {"named section first", "[Skins]\nLan=XX\n[]\nItem1=old\n[Setting-EN]\nItem1=new\n", "EN",
+         "EN", "new", true},
+        {"known code keeps its own", "[Skins]\nLan=CHS\n[]\nItem1=old\n", "EN", "CHS", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        ASSERT_TRUE(fs.WriteFileAtomic(Path("str0.ini"), c.text + "[Profile]\nIsDefault=Y\n"));
+        store.SetFallbackLanguage(c.fallback);
+        std::string asked;
+        store.StartUp([&](const std::string& code) {
+            asked = code;
+            return "Setting-" + code;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(!store.FellBackFrom().file.empty(), c.fellBack);
+        EXPECT_EQ(store.Labels()[0], c.label);
+    }
 }
 
 struct FirstUseCase {
