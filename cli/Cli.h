@@ -107,5 +107,6 @@ void CmdMacros(Cli& cli);
 void CmdQuit(Cli& cli);
 void CmdSim(Cli& cli);
 void CmdWatch(Cli& cli);
+void CmdApps(Cli& cli);
 
 }  // namespace brevak::cli

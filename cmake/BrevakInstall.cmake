@@ -68,6 +68,15 @@ install(FILES ${BREVAK_PACKAGING_DIR}/io.github.brevak.Brevak10800dpi.metainfo.x
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${BREVAK_PACKAGING_DIR}/completion/brevakctl
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+# The desktop parts that report the application in front: the KWin script the program loads
+# itself (read-only, beside the skins), and the GNOME Shell extensions a user enables.
+# The build tree's programs find the script beside them.
+configure_file(${BREVAK_PACKAGING_DIR}/focus/kwin/brevak-active-app.js
+               ${BREVAK_BIN_DIR}/kwin/brevak-active-app.js COPYONLY)
+install(FILES ${BREVAK_PACKAGING_DIR}/focus/kwin/brevak-active-app.js
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/${BREVAK_PACKAGE}/kwin)
+install(DIRECTORY ${BREVAK_PACKAGING_DIR}/focus/gnome-shell/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 install(FILES ${BREVAK_PACKAGING_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BREVAK_PACKAGE})
 
@@ -113,7 +122,8 @@ set(CPACK_RPM_POST_UNINSTALL_SCRIPT_FILE ${BREVAK_PACKAGING_DIR}/rpm/postun)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /etc/xdg /etc/xdg/autostart /usr/lib/udev /usr/lib/udev/rules.d /usr/share/applications
     /usr/share/icons /usr/share/icons/hicolor /usr/share/metainfo /usr/share/bash-completion
-    /usr/share/bash-completion/completions /usr/share/man /usr/share/man/man1)
+    /usr/share/bash-completion/completions /usr/share/man /usr/share/man/man1
+    /usr/share/gnome-shell /usr/share/gnome-shell/extensions)
 foreach(size 16x16 24x24 32x32 48x48 64x64 128x128 256x256 scalable)
   list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
        /usr/share/icons/hicolor/${size} /usr/share/icons/hicolor/${size}/apps)

@@ -157,6 +157,13 @@ enum class TextId : std::size_t {
     TextImportLabelsMissing,
     TextLanguageUnknown,      // %1 the file, %2 the code
     TextMacroFileUnreadable,  // %1 the file, %2 the reason
+    // Profiles that follow the application in front (%1: profile name, %2: application)
+    TextAppProfileTaken,
+    TextAppDefaultProfileTaken,
+    TextAppDesktopProfileTaken,
+    TextAppHeldForEdits,
+    TextAppHeldForDialog,
+    TextAppNotFollowed,
     Count
 };
 

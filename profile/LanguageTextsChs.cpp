@@ -160,6 +160,14 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextLanguageUnknown, "配置文件 %1 中的语言“%2”无法识别，界面以简体中文显示。"},
     {TextId::TextMacroFileUnreadable,
      "无法读取宏文件 %1（%2）。该文件保持原样：宏位置保持不变，也不会向其写入任何内容。"},
+    // Profiles that follow the application in front
+    {TextId::TextAppProfileTaken, "已切换到配置“%1”：%2 位于前台。"},
+    {TextId::TextAppDefaultProfileTaken, "已切换到默认配置“%1”：%2 没有专属配置。"},
+    {TextId::TextAppDesktopProfileTaken, "已切换到默认配置“%1”：前台没有应用程序。"},
+    {TextId::TextAppHeldForEdits, "未切换到 %2 的配置“%1”：窗口中有尚未应用的更改。"},
+    {TextId::TextAppHeldForDialog, "对话框打开期间，不会切换到 %2 的配置“%1”。"},
+    {TextId::TextAppNotFollowed,
+     "此桌面环境不会自动报告前台应用程序；可以用脚本报告（参见 README）。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -160,6 +160,14 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextLanguageUnknown, "設定檔檔案 %1 中的語言「%2」無法識別，介面以繁體中文顯示。"},
     {TextId::TextMacroFileUnreadable,
      "無法讀取巨集檔案 %1（%2）。該檔案保持原樣：巨集位置維持不變，也不會寫入任何內容。"},
+    // Profiles that follow the application in front
+    {TextId::TextAppProfileTaken, "已切換到設定檔「%1」：%2 位於前景。"},
+    {TextId::TextAppDefaultProfileTaken, "已切換到預設設定檔「%1」：%2 沒有專屬設定檔。"},
+    {TextId::TextAppDesktopProfileTaken, "已切換到預設設定檔「%1」：前景沒有應用程式。"},
+    {TextId::TextAppHeldForEdits, "未切換到 %2 的設定檔「%1」：視窗中有尚未套用的變更。"},
+    {TextId::TextAppHeldForDialog, "對話方塊開啟期間，不會切換到 %2 的設定檔「%1」。"},
+    {TextId::TextAppNotFollowed,
+     "此桌面環境不會自動回報前景應用程式；可以用指令碼回報（參見 README）。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

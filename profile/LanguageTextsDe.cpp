@@ -183,6 +183,20 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextMacroFileUnreadable,
      "Die Makrodatei %1 kann nicht gelesen werden (%2). Sie bleibt unverändert: Die "
      "Makroplätze bleiben, wie sie waren, und es wird nichts in sie geschrieben."},
+    // Profiles that follow the application in front
+    {TextId::TextAppProfileTaken, "Profil \"%1\" übernommen: %2 ist im Vordergrund."},
+    {TextId::TextAppDefaultProfileTaken,
+     "Standardprofil \"%1\" übernommen: %2 hat kein eigenes Profil."},
+    {TextId::TextAppDesktopProfileTaken,
+     "Standardprofil \"%1\" übernommen: Keine Anwendung ist im Vordergrund."},
+    {TextId::TextAppHeldForEdits,
+     "Profil \"%1\" für %2 wurde nicht übernommen: Das Fenster enthält noch nicht übernommene "
+     "Änderungen."},
+    {TextId::TextAppHeldForDialog,
+     "Profil \"%1\" für %2 wird nicht übernommen, solange ein Dialog geöffnet ist."},
+    {TextId::TextAppNotFollowed,
+     "Diese Arbeitsumgebung meldet die Anwendung im Vordergrund nicht von selbst; ein Skript kann "
+     "sie melden (siehe README)."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

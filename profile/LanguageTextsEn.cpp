@@ -176,6 +176,18 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextMacroFileUnreadable,
      "The macro file %1 cannot be read (%2). It was left as it is: the macro slots stay as "
      "they were and nothing is written to it."},
+    // Profiles that follow the application in front
+    {TextId::TextAppProfileTaken, "Profile \"%1\" taken: %2 is in front."},
+    {TextId::TextAppDefaultProfileTaken,
+     "Default profile \"%1\" taken: %2 has no profile of its own."},
+    {TextId::TextAppDesktopProfileTaken,
+     "Default profile \"%1\" taken: no application is in front."},
+    {TextId::TextAppHeldForEdits,
+     "Profile \"%1\" for %2 was not taken: the window holds changes that are not applied yet."},
+    {TextId::TextAppHeldForDialog, "Profile \"%1\" for %2 was not taken while a dialog is open."},
+    {TextId::TextAppNotFollowed,
+     "This desktop does not report the application in front by itself; a script can report it (see "
+     "the README)."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/Trace.h"
+#include "platform/desktop/SessionBusCall.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/pointer/GSettingsPointerBackend.h"
 #include "platform/pointer/KdeGlobals.h"
@@ -39,18 +40,10 @@ std::string DefaultConfigDir()
 
 GDBusConnection* OpenBus(const std::string& address)
 {
-    GError* error = nullptr;
-    GDBusConnection* bus =
-        address.empty() ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)
-                        : g_dbus_connection_new_for_address_sync(
-                              address.c_str(),
-                              GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                              nullptr, nullptr, &error);
-    if (!bus) {
-        Trace("KDE pointer settings: no session bus (%s)", error ? error->message : "?");
-        g_clear_error(&error);
-    }
+    std::string why;
+    GDBusConnection* bus = OpenSessionBus(address, why);
+    if (!bus)
+        Trace("KDE pointer settings: %s", why.c_str());
     return bus;
 }
 

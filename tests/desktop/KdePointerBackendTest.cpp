@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "PrivateBus.h"
 #include "platform/Trace.h"
 #include "platform/pointer/KdeGlobals.h"
 #include "platform/pointer/KdePointerBackend.h"
@@ -266,51 +267,6 @@ private:
     GMainLoop* loop_ = nullptr;
     std::mutex mutex_;
     std::vector<std::string> log_;
-};
-
-// A private session bus for the suite: dbus-run-session keeps its daemon alive until the shell
-// it runs reads end-of-file on standard input.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(toChild[0], 0);
-            dup2(fromChild[1], 1);
-            close(toChild[1]);
-            close(fromChild[0]);
-            execlp("dbus-run-session", "dbus-run-session", "--", "sh", "-c",
-                   "echo \"$DBUS_SESSION_BUS_ADDRESS\"; cat >/dev/null",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        stdin_ = toChild[1];
-        FILE* out = fdopen(fromChild[0], "r");
-        char line[1024] = {};
-        if (out && fgets(line, sizeof line, out))
-            address_ = std::string(line, strcspn(line, "\n"));
-        if (out)
-            fclose(out);
-    }
-    ~PrivateBus()
-    {
-        if (stdin_ >= 0)
-            close(stdin_);
-        if (pid_ > 0)
-            waitpid(pid_, nullptr, 0);
-    }
-    const std::string& Address() const { return address_; }
-
-private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    std::string address_;
 };
 
 class KdePointerBackendTest : public ::testing::Test {

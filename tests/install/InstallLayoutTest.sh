@@ -25,6 +25,11 @@ expected=(
     share/bash-completion/completions/brevakctl
     share/doc/brevak/copyright
     share/dbus-1/interfaces/org.brevak.Manager1.xml
+    share/brevak/kwin/brevak-active-app.js
+    share/gnome-shell/extensions/active-app@brevak.github.io/metadata.json
+    share/gnome-shell/extensions/active-app@brevak.github.io/extension.js
+    share/gnome-shell/extensions/active-app-legacy@brevak.github.io/metadata.json
+    share/gnome-shell/extensions/active-app-legacy@brevak.github.io/extension.js
 )
 for f in "${expected[@]}"; do
     [ -f "$prefix/$f" ] || fail "missing $f"

@@ -1,0 +1,39 @@
+#include "app/AppSwitchTexts.h"
+
+namespace brevak {
+namespace {
+
+QString Fill(const LanguageTable& language, TextId id, const AppSwitch& s, const QString& profile,
+             bool markup)
+{
+    QString app = QString::fromStdString(s.app);
+    QString name = profile;
+    if (markup) {
+        app = app.toHtmlEscaped();
+        name = name.toHtmlEscaped();
+    }
+    // One pass, so a "%1" inside the application id is never filled in again.
+    return QString::fromStdString(language.Text(id)).arg(name, app);
+}
+
+}  // namespace
+
+QString AppSwitchText(const LanguageTable& language, const AppSwitch& s, const QString& profile,
+                      bool markup)
+{
+    const TextId id = s.byRule        ? TextId::TextAppProfileTaken
+                      : s.app.empty() ? TextId::TextAppDesktopProfileTaken
+                                      : TextId::TextAppDefaultProfileTaken;
+    return Fill(language, id, s, profile, markup);
+}
+
+QString AppSwitchHeldText(const LanguageTable& language, AppSwitchHeld held, const AppSwitch& s,
+                          const QString& profile, bool markup)
+{
+    return Fill(language,
+                held == AppSwitchHeld::UnappliedChanges ? TextId::TextAppHeldForEdits
+                                                        : TextId::TextAppHeldForDialog,
+                s, profile, markup);
+}
+
+}  // namespace brevak

@@ -1,0 +1,131 @@
+// `brevakctl apps`: the rules that pick a profile for the application in front, kept in the data
+// folder's apps.ini.
+#include <QJsonArray>
+
+#include "cli/Cli.h"
+#include "cli/CliSession.h"
+#include "cli/SessionStart.h"
+#include "platform/focus/FocusBackends.h"
+#include "profile/AppRules.h"
+#include "profile/ProfileList.h"
+
+namespace brevak::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: brevakctl apps [set APP LINE | remove APP | default LINE|none | on | off]";
+
+// A profile line 1..6; 0 for text that is not one.
+int ParseLine(const QString& text)
+{
+    bool number = false;
+    const int n = text.toInt(&number);
+    return number && n >= 1 && n <= kMaxProfiles ? n : 0;
+}
+
+QString LineText(int line, const ProfileList& list)
+{
+    if (line <= 0)
+        return QStringLiteral("none");
+    if (line <= static_cast<int>(list.names.size()))
+        return QStringLiteral("%1 (%2)").arg(line).arg(Q(list.names[line - 1]));
+    return QStringLiteral("%1 (not in the profile list)").arg(line);
+}
+
+void Show(Cli& cli, CliSession& s, const AppRules& rules)
+{
+    const ProfileList list =
+        ReadProfileList(s.Fs(), s.Ini(), s.Profiles().BaseTextPath(), s.Settings());
+    // What this session would follow with; the running program reports its own at merge.
+    const char* backend = FocusBackendName(ChooseFocusBackend(FocusDesktop::Detect()));
+    QJsonArray array;
+    QString text = QStringLiteral("Profiles follow the application in front: %1\n")
+                       .arg(rules.enabled ? "on" : "off");
+    text += QStringLiteral("Default profile: %1\n")
+                .arg(rules.defaultLine ? LineText(rules.defaultLine, list)
+                                       : QStringLiteral("none (the profile stays)"));
+    text += QStringLiteral("Backend: %1\n").arg(QLatin1String(backend));
+    text += rules.rules.empty() ? QStringLiteral("No application rules.\n")
+                                : QStringLiteral("Rules:\n");
+    for (const AppRule& r : rules.rules) {
+        array.append(QJsonObject{{"app", Q(r.app)}, {"line", r.line}});
+        text += QStringLiteral("  %1 -> %2\n").arg(Q(r.app), LineText(r.line, list));
+    }
+    QJsonObject& out = cli.Object();
+    out.insert("enabled", rules.enabled);
+    out.insert("default", rules.defaultLine ? QJsonValue(rules.defaultLine) : QJsonValue());
+    out.insert("rules", array);
+    out.insert("backend", QLatin1String(backend));
+    cli.Print(text);
+}
+
+}  // namespace
+
+void CmdApps(Cli& cli)
+{
+    const QStringList& args = cli.Options().args;
+    const QString verb = args.value(0);
+    const bool show = args.isEmpty();
+    const bool usageOk =
+        show || (verb == QLatin1String("set") && args.size() == 3) ||
+        (verb == QLatin1String("remove") && args.size() == 2) ||
+        (verb == QLatin1String("default") && args.size() == 2) ||
+        ((verb == QLatin1String("on") || verb == QLatin1String("off")) && args.size() == 1);
+    if (!usageOk) {
+        cli.Fail(kExitUsage, QLatin1String(kUsage));
+        return;
+    }
+    // Checked before anything is locked or read, so a slip changes nothing.
+    int line = 0;
+    if (verb == QLatin1String("set") ||
+        (verb == QLatin1String("default") && args[1] != QLatin1String("none"))) {
+        line = ParseLine(args.last());
+        if (!line) {
+            cli.Fail(kExitUsage, QStringLiteral("LINE must be a profile line 1..6%1, not \"%2\"")
+                                     .arg(verb == QLatin1String("default") ? " or none" : "")
+                                     .arg(args.last()));
+            return;
+        }
+    }
+    if (!show && cli.RefusedWhileRunning())
+        return;
+    CliSession s(cli.Options());
+    if (s.DataFolder().empty()) {
+        cli.Fail(kExitFile, QStringLiteral("There is no data folder (set HOME or --data-dir)"));
+        return;
+    }
+    IoResult read;
+    AppRules rules = ReadAppRules(s.Ini(), s.DataFolder(), &read);
+    const std::string path = AppRulesPath(s.DataFolder());
+    if (!read) {
+        cli.Fail(kExitFile, FileFailure(read, path) + QStringLiteral("; it is left as it is"));
+        return;
+    }
+    if (show) {
+        Show(cli, s, rules);
+        return;
+    }
+    std::string why;
+    if (verb == QLatin1String("set")) {
+        if (!SetAppRule(rules, args[1].toStdString(), line, why)) {
+            cli.Fail(kExitUsage, Q(why));
+            return;
+        }
+    } else if (verb == QLatin1String("remove")) {
+        if (!RemoveAppRule(rules, args[1].toStdString())) {
+            cli.Fail(kExitUsage, QStringLiteral("There is no rule for \"%1\"").arg(args[1]));
+            return;
+        }
+    } else if (verb == QLatin1String("default")) {
+        rules.defaultLine = line;
+    } else {
+        rules.enabled = verb == QLatin1String("on");
+    }
+    if (IoResult r = WriteAppRules(s.Ini(), s.DataFolder(), rules); !r) {
+        cli.Fail(kExitFile, FileFailure(r, path));
+        return;
+    }
+    Show(cli, s, rules);
+}
+
+}  // namespace brevak::cli

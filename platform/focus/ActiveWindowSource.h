@@ -1,0 +1,33 @@
+// Where the active application comes from: one backend per desktop, chosen at start.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "profile/AppMatch.h"
+
+namespace brevak {
+
+enum class FocusBackendKind {
+    X11,     // _NET_ACTIVE_WINDOW on the root window of an X11 session
+    KWin,    // a KWin script (KDE Plasma, Wayland and X11) reports over the session bus
+    Gnome,   // a GNOME Shell extension reports over the session bus
+    Manual,  // nothing follows the focus; a user's script may call SetActiveApplication
+};
+
+// Called for each window brought to the front; on the backend's own thread.
+using ActiveAppCallback = std::function<void(const ActiveApplication&)>;
+
+// A running backend. Destroying it stops it (and unloads what it loaded into the desktop).
+class ActiveWindowSource {
+public:
+    virtual ~ActiveWindowSource() = default;
+    virtual FocusBackendKind Kind() const = 0;
+    // True while it follows the focus by itself; false when it waits for a desktop part the
+    // user must enable, or cannot follow at all.
+    virtual bool Following() const = 0;
+    // One line for `brevakctl apps` and the window, in English (the window translates).
+    virtual std::string State() const = 0;
+};
+
+}  // namespace brevak

@@ -1,0 +1,119 @@
+#include "platform/focus/FocusBackends.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/Trace.h"
+#include "platform/focus/GnomeExtensionSource.h"
+#include "platform/focus/KWinScriptSource.h"
+#include "platform/focus/X11ActiveWindow.h"
+
+namespace brevak {
+namespace {
+
+bool EnvSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool InList(const std::string& colonList, const char* name)
+{
+    return (":" + Lower(colonList) + ":").find(std::string(":") + name + ":") != std::string::npos;
+}
+
+constexpr const char* kManualState =
+    "this desktop is not followed automatically; a script may call SetActiveApplication";
+
+}  // namespace
+
+FocusDesktop FocusDesktop::Detect()
+{
+    FocusDesktop d;
+    if (const char* type = std::getenv("XDG_SESSION_TYPE"))
+        d.sessionType = type;
+    if (const char* current = std::getenv("XDG_CURRENT_DESKTOP"))
+        d.currentDesktop = current;
+    d.hasDisplay = EnvSet("DISPLAY");
+    d.hasWayland = EnvSet("WAYLAND_DISPLAY");
+    return d;
+}
+
+FocusBackendKind ChooseFocusBackend(const FocusDesktop& desktop)
+{
+    if (InList(desktop.currentDesktop, "kde"))
+        return FocusBackendKind::KWin;
+    const std::string type = Lower(desktop.sessionType);
+    const bool wayland = type == "wayland" || (type.empty() && desktop.hasWayland);
+    if (!wayland && desktop.hasDisplay && (type == "x11" || type.empty()))
+        return FocusBackendKind::X11;
+    if (wayland && InList(desktop.currentDesktop, "gnome"))
+        return FocusBackendKind::Gnome;
+    return FocusBackendKind::Manual;
+}
+
+const char* FocusBackendName(FocusBackendKind kind)
+{
+    switch (kind) {
+        case FocusBackendKind::X11:
+            return "x11";
+        case FocusBackendKind::KWin:
+            return "kwin";
+        case FocusBackendKind::Gnome:
+            return "gnome";
+        case FocusBackendKind::Manual:
+            break;
+    }
+    return "manual";
+}
+
+std::unique_ptr<ActiveWindowSource> StartFocusBackend(FocusBackendKind kind,
+                                                      const FocusStartConfig& config,
+                                                      ActiveAppCallback report)
+{
+    std::string why;
+    std::unique_ptr<ActiveWindowSource> source;
+    switch (kind) {
+        case FocusBackendKind::X11:
+            source = X11ActiveWindow::Start(config.display, std::move(report), why);
+            break;
+        case FocusBackendKind::KWin:
+            source = KWinScriptSource::Start(config.busAddress, config.kwinScriptPath, why);
+            break;
+        case FocusBackendKind::Gnome:
+            source = GnomeExtensionSource::Start(config.busAddress, why);
+            break;
+        case FocusBackendKind::Manual:
+            why = kManualState;
+            break;
+    }
+    if (!source) {
+        Trace("Active application: %s backend not started: %s", FocusBackendName(kind),
+              why.c_str());
+        source = std::make_unique<ManualFocusSource>(why);
+    }
+    return source;
+}
+
+std::unique_ptr<ActiveWindowSource> StartFocusBackend(const FocusDesktop& desktop,
+                                                      const FocusStartConfig& config,
+                                                      ActiveAppCallback report)
+{
+    const FocusBackendKind kind = ChooseFocusBackend(desktop);
+    auto source = StartFocusBackend(kind, config, report);
+    FocusDesktop plainX = desktop;
+    plainX.currentDesktop.clear();
+    if (kind == FocusBackendKind::KWin && source->Kind() == FocusBackendKind::Manual &&
+        ChooseFocusBackend(plainX) == FocusBackendKind::X11)
+        source = StartFocusBackend(FocusBackendKind::X11, config, std::move(report));
+    return source;
+}
+
+}  // namespace brevak

@@ -1,0 +1,35 @@
+// The active application on GNOME Shell (Wayland): one of the two extensions shipped with the
+// program (GNOME 45 and later, GNOME 43 and 44) reports the focused window's app id to the
+// program's session service. This side only tells whether one of them is enabled.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/focus/ActiveWindowSource.h"
+
+namespace brevak {
+
+inline constexpr const char* kGnomeExtensionUuid = "active-app@brevak.github.io";
+inline constexpr const char* kGnomeLegacyExtensionUuid = "active-app-legacy@brevak.github.io";
+
+class GnomeExtensionSource final : public ActiveWindowSource {
+public:
+    // Asks GNOME Shell on the bus at `busAddress` (empty: this session's) about the extensions.
+    // Null with `why` only when there is no bus.
+    static std::unique_ptr<GnomeExtensionSource> Start(const std::string& busAddress,
+                                                       std::string& why);
+
+    FocusBackendKind Kind() const override { return FocusBackendKind::Gnome; }
+    bool Following() const override { return !enabledUuid_.empty(); }
+    // When neither is enabled: how to enable one.
+    std::string State() const override;
+
+private:
+    GnomeExtensionSource(std::string enabledUuid, std::string shellVersion);
+
+    std::string enabledUuid_;
+    std::string shellVersion_;
+};
+
+}  // namespace brevak

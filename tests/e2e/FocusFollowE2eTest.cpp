@@ -1,0 +1,219 @@
+// Profiles that follow the application in front, on a real X server with an EWMH window manager
+// (openbox) and two client windows of different classes (xeyes, xclock) activated with xdotool:
+// the X11 backend's reports, settled on the Qt timer, switch the line once per settled focus.
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <cstring>
+
+#include "E2eSupport.h"
+#include "app/ActiveAppFollower.h"
+
+using brevak::e2e::E2eSession;
+using namespace brevak;
+
+namespace {
+
+void Stop(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+}  // namespace
+
+class FocusFollowE2eTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString Window(const QString& cls)
+    {
+        QString out;
+        for (int i = 0; i < 50 && out.trimmed().isEmpty(); ++i) {
+            session_->Xdotool({"search", "--onlyvisible", "--class", cls}, &out);
+            if (out.trimmed().isEmpty())
+                QTest::qWait(100);
+        }
+        return out.trimmed().section('\n', 0, 0);
+    }
+    // Waits until the window manager has made the window active.
+    bool Activate(const QString& window)
+    {
+        return session_->Xdotool({"windowactivate", "--sync", window});
+    }
+    QStringList Switched() const
+    {
+        QStringList out;
+        for (const AppSwitch& s : switches_)
+            out << QString::number(s.line) + ":" + QString::fromStdString(s.app);
+        return out;
+    }
+
+    std::unique_ptr<E2eSession> session_;
+    QProcess wm_, eyes_, clock_;
+    QString eyesWindow_, clockWindow_;
+    std::unique_ptr<ActiveAppFollower> follower_;
+    std::vector<AppSwitch> switches_;
+    QList<QStringList> reports_;
+    int current_ = 1;
+    xcb_connection_t* x_ = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable("openbox").isEmpty() ||
+            QStandardPaths::findExecutable("xeyes").isEmpty())
+            QSKIP("openbox and x11-apps are not installed (scripts/deps)");
+        session_ = std::make_unique<E2eSession>();
+        if (!session_->Error().isEmpty())
+            QSKIP(qPrintable(session_->Error()));
+        for (QProcess* p : {&wm_, &eyes_, &clock_})
+            p->setProcessEnvironment(session_->Environment());
+        wm_.start("openbox", {"--sm-disable"});
+        QVERIFY(wm_.waitForStarted());
+        // Xt clients refuse the focus unless told, and openbox activates no such window.
+        eyes_.start("xeyes", {"-xrm", "xeyes.input: true"});
+        clock_.start("xclock", {"-xrm", "xclock.input: true"});
+        eyesWindow_ = Window("xeyes");
+        clockWindow_ = Window("xclock");
+        QVERIFY(!eyesWindow_.isEmpty() && !clockWindow_.isEmpty());
+        // openbox may still be starting: the first activation tells when it manages windows.
+        bool managed = false;
+        for (int i = 0; i < 50 && !managed; ++i) {
+            managed = Activate(clockWindow_);
+            if (!managed)
+                QTest::qWait(100);
+        }
+        QVERIFY2(managed, "openbox did not activate a window");
+        x_ = xcb_connect(qPrintable(session_->DisplayName()), nullptr);
+        QVERIFY(!xcb_connection_has_error(x_));
+    }
+
+    void cleanupTestCase()
+    {
+        follower_.reset();
+        if (x_)
+            xcb_disconnect(x_);
+        for (QProcess* p : {&clock_, &eyes_, &wm_}) Stop(*p);
+        session_.reset();
+    }
+
+    void init()
+    {
+        switches_.clear();
+        reports_.clear();
+        AppSwitchHooks hooks;
+        hooks.currentLine = [this] { return current_; };
+        hooks.lineCount = [] { return 3; };
+        hooks.hasUnappliedChanges = [] { return false; };
+        hooks.modalDialogOpen = [] { return false; };
+        hooks.switchAndUpload = [this](const AppSwitch& s) {
+            switches_.push_back(s);
+            current_ = s.line;
+        };
+        follower_ = std::make_unique<ActiveAppFollower>(hooks);
+        connect(follower_.get(), &ActiveAppFollower::ActiveApplicationReported,
+                [this](const QStringList& names) { reports_ << names; });
+        AppRules rules;
+        std::string why;
+        SetAppRule(rules, "xeyes", 2, why);
+        SetAppRule(rules, "XClock.desktop", 3, why);
+        follower_->SetRules(rules);
+        FocusStartConfig config;
+        config.display = session_->DisplayName().toStdString();
+        follower_->Start(FocusBackendKind::X11, config);
+        QVERIFY(follower_->Backend()->Following());
+        QCOMPARE(follower_->Backend()->Kind(), FocusBackendKind::X11);
+        // Start from the clock in front, settled on its line.
+        current_ = 3;
+        QVERIFY(Activate(clockWindow_));
+        QTest::qWait(500);
+        QVERIFY(switches_.empty());
+        reports_.clear();
+    }
+
+    void cleanup() { follower_.reset(); }
+
+    void ActivatingEachWindowSwitchesToItsProfile()
+    {
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(Activate(eyesWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(Switched(), QStringList{"2:XEyes"}, 3000);
+        const qint64 eyesMs = t.elapsed();
+        // The window manager may report no window for a moment in between.
+        QVERIFY2(reports_.contains(QStringList{"XEyes", "xeyes"}),
+                 qPrintable(reports_.value(0).join(',')));
+        QVERIFY2(eyesMs >= 300, "switched before the focus settled");
+
+        QVERIFY(Activate(clockWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(Switched(), (QStringList{"2:XEyes", "3:XClock"}), 3000);
+        qInfo("activation to switch: %lld ms", static_cast<long long>(eyesMs));
+    }
+
+    void FiveQuickActivationsSwitchOnce()
+    {
+        QElapsedTimer t;
+        t.start();
+        for (const QString& w : {eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_})
+            QVERIFY(Activate(w));
+        const qint64 spent = t.elapsed();
+        if (spent >= 5 * 300)
+            QSKIP("the machine is too slow for activations quicker than the settle wait");
+        QTRY_VERIFY_WITH_TIMEOUT(reports_.size() >= 5, 3000);
+        QTest::qWait(800);
+        QCOMPARE(Switched(), QStringList{"2:XEyes"});
+    }
+
+    void AnActivationDuringAnUploadIsTakenAfterIt()
+    {
+        follower_->SetUploadRunning(true);
+        QVERIFY(Activate(eyesWindow_));
+        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 3000);
+        QTest::qWait(600);
+        QVERIFY(switches_.empty());
+        follower_->SetUploadRunning(false);
+        QCOMPARE(Switched(), QStringList{"2:XEyes"});
+    }
+
+    void TheProgramsOwnWindowChangesNothing()
+    {
+        // A window that says it belongs to this process, as the main window does.
+        const xcb_window_t w = xcb_generate_id(x_);
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+        xcb_create_window(x_, XCB_COPY_FROM_PARENT, w, screen->root, 10, 10, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const auto atom = [this](const char* name) {
+            auto* r = xcb_intern_atom_reply(
+                x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+            const xcb_atom_t a = r->atom;
+            free(r);
+            return a;
+        };
+        const uint32_t pid = static_cast<uint32_t>(getpid());
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
+                            32, 1, &pid);
+        // Its class would otherwise take line 2.
+        const char cls[] = "xeyes\0xeyes";
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            sizeof cls, cls);
+        xcb_map_window(x_, w);
+        xcb_flush(x_);
+        QVERIFY(Activate(QString::number(w)));
+        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 3000);
+        QTest::qWait(600);
+        QVERIFY(switches_.empty());
+        xcb_destroy_window(x_, w);
+        xcb_flush(x_);
+    }
+};
+
+QTEST_MAIN(FocusFollowE2eTest)
+#include "FocusFollowE2eTest.moc"
