@@ -213,7 +213,9 @@ private slots:
         press.start(Bin("brevakctl"), {"sim", "dpi", "3"});
         QVERIFY(QTest::qWaitFor([&watch] { return watch.canReadLine(); }, 10000));
         const qint64 ms = clock.elapsed();
-        QVERIFY(press.waitForFinished(10000));
+        // It may have ended while the line was awaited; waitForFinished is false then.
+        QVERIFY(press.state() == QProcess::NotRunning || press.waitForFinished(10000));
+        QCOMPARE(press.exitStatus(), QProcess::NormalExit);
         QCOMPARE(press.exitCode(), 0);
         const QJsonObject dpi = QJsonDocument::fromJson(watch.readLine()).object();
         QCOMPARE(dpi["type"].toString(), QStringLiteral("dpi"));
