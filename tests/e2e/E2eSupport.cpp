@@ -278,6 +278,16 @@ bool E2eSession::Xdotool(const QStringList& args, QString* out)
 
 void E2eSession::MoveTo(QPoint screenPos)
 {
+    // mousemove --sync waits for a motion event, which never comes when the pointer is there.
+    if (Display* display = Connection()) {
+        Window root = 0, child = 0;
+        int x = 0, y = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy,
+                          &mask) &&
+            QPoint(x, y) == screenPos)
+            return;
+    }
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(screenPos.x()),
              QString::number(screenPos.y())});
     Settle(50);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "E2eSupport.h"
+#include "app/ApplyProgressOverlay.h"
 #include "app/MainWindowLayout.h"
 #include "panels/CDlgDPISetting.h"
 
@@ -47,6 +48,8 @@ QStringList ApplyAndCollect(E2eSession& session, bool shift = false)
             break;
         seen = now;
     }
+    // The outcome stays over the window for a moment and takes the next click to close itself.
+    E2eSession::Settle(brevak::ApplyProgressOverlay::kDoneShownMs + 300);
     return Commands(session.WireLog().mid(before));
 }
 
