@@ -400,12 +400,8 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
     // The device part is done; the rest is the same whatever the devices answered.
     ProfileStore& profiles = services_.Profiles();
     QString saveError;
-    if (IoResult r = profiles.SaveCurrentProfile(); !r) {
-        saveError = QStringLiteral("%1: %2").arg(Q(profiles.RecordPath()), Q(r.error));
-    }
-    if (IoResult r = profiles.WriteButtonLabels(); !r && saveError.isEmpty()) {
-        saveError = QStringLiteral("%1: %2").arg(Q(profiles.TextPath()), Q(r.error));
-    }
+    if (IoResult r = profiles.SaveAppliedProfile(); !r)
+        saveError = QStringLiteral("%1: %2").arg(Q(r.path), Q(r.error));
     services_.Settings().Applied() = snapshot_;
     ApplyPointerSettings(snapshot_, services_.Pointer());
     if (uploadKind_ == UploadKind::Reset)

@@ -131,9 +131,6 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
         }
         case 2:
         case 3: {
-            // A switch swallowed after an import leaves the imported record as that line's.
-            if (action == 2 && settings.IgnoreNextSwitch() && line >= 0 && line < kMaxProfiles)
-                settings.SetLastSwitchedProfile(line);
             const IoResult r =
                 action == 2 ? profiles.SwitchToProfile(line) : profiles.InitialiseProfile(line);
             buttonsExpanded_ = false;

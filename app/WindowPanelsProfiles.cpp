@@ -143,9 +143,7 @@ void ProfileListGroup::OnActiveRemoved(int line)
 {
     // The profile in the working copy is gone: the one now on its line is loaded, with the
     // list kept open.
-    SettingsStore& settings = services_.Settings();
     ProfileStore& profiles = services_.Profiles();
-    settings.SetIgnoreNextSwitch(false);
     KeepListOpenHost host(window_);
     profiles.SetPanelHost(&host);
     IoResult r;

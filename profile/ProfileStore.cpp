@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/Trace.h"
+#include "profile/ProfileFileMoves.h"
 #include "profile/RecordFile.h"
 
 namespace brevak {
@@ -176,6 +177,18 @@ IoResult ProfileStore::SaveCurrentProfile()
     return r;
 }
 
+IoResult ProfileStore::SaveAppliedProfile()
+{
+    const IoResult saved = SaveCurrentProfile();
+    if (!saved)
+        return saved.About(recordPath_, false);
+    if (IoResult r = WriteButtonLabels(); !r)
+        return r.About(textPath_, false);
+    if (ini_.GetString(textPath_, kProfileSection, "IsDefault") == "Y")
+        return IoResult::Ok();
+    return ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y").About(textPath_, false);
+}
+
 IoResult ProfileStore::AutoSave()
 {
     // Saves the program makes on its own never replace a record file it could not read.
@@ -216,7 +229,11 @@ IoResult ProfileStore::FirstUseCheck(bool onlyWhenN, bool& stamped)
     if (IoResult r = ini_.Check(textPath_); !r)
         return r;
     const std::string flag = ini_.GetString(textPath_, kProfileSection, "IsDefault");
-    stamped = flag == "N" || (!onlyWhenN && flag.empty());
+    // A line's own record is never replaced only because its mark is missing (an import that
+    // was applied, a file put there by hand): the mark follows the record. "N" still resets.
+    const bool ownRecord = recordPath_ == ProfileRecordPath(settings_.CurrentProfile()) &&
+                           fs_.Exists(recordPath_);
+    stamped = flag == "N" || (!onlyWhenN && flag.empty() && !ownRecord);
     // A profile set up before whose record file has gone starts again as at first use, from
     // the base record, rather than carrying another profile's record or zeros.
     const bool restarted = !onlyWhenN && !stamped && recordMissing_ &&
@@ -276,11 +293,6 @@ ButtonCaptions ProfileStore::CurrentCaptions() const
 
 IoResult ProfileStore::SwitchToProfile(int index)
 {
-    if (settings_.IgnoreNextSwitch()) {
-        settings_.SetIgnoreNextSwitch(false);
-        ShowMainPanels();
-        return IoResult::Ok();
-    }
     if (index == settings_.LastSwitchedProfile()) {
         ShowMainPanels();
         return IoResult::Ok();
@@ -367,7 +379,6 @@ ImportResult ProfileStore::Import(const std::string& path)
     // A file that is not a profile brings nothing in, not even labels, and no switch is skipped.
     if (result.status != ImportStatus::Imported)
         return result;
-    settings_.SetIgnoreNextSwitch(true);
     const std::string labels = LabelPathFor(path);
     // Empty captions would be stored at the next Apply: the record's own functions name them.
     if (!fs_.Exists(labels) || !ini_.Check(labels)) {
@@ -444,6 +455,11 @@ std::string ProfileStore::ReadLanguageCode()
 IoResult ProfileStore::StartUp(
     const std::function<std::string(const std::string& code)>& sectionForCode)
 {
+    // Profile files a kill left half changed are made whole before anything reads them.
+    if (writable_) {
+        if (IoResult r = FinishFileChanges(fs_, folder_); !r)
+            Trace("Unfinished profile changes not completed: %s", r.error.c_str());
+    }
     LoadCurrentProfile();
     settings_.CommitAppliedCopy();
     const std::string code = ReadLanguageCode();

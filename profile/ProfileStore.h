@@ -91,6 +91,9 @@ public:
     // Writes the working copy to "config<n>.bin" of the current profile; the text path moves
     // to "str<n>.ini".
     IoResult SaveCurrentProfile();
+    // Apply's save: the record, the captions as labels, and the set-up mark, so a line whose
+    // first content came from an import is never set up again over it.
+    IoResult SaveAppliedProfile();
     // "IsDefault" of the current text file: "N" or empty (only "N" when onlyWhenN) applies the
     // factory defaults and saves the record, then writes the mark; "Y" is written unless it is
     // there already. A profile marked "Y" whose record file is missing starts again from the
@@ -117,8 +120,8 @@ public:
     // Why the last resolution found the list unusable (names "str.ini"); Ok when it was usable.
     const IoResult& ListProblem() const { return listProblem_; }
 
-    // Switch request of the profile list (index 0..5): swallowed once after an import, only
-    // closes the list for the active profile; otherwise loads profile n (first-use check
+    // Switch request of the profile list (index 0..5): only closes the list for the profile
+    // last switched to (an import into a line makes it that one); otherwise loads profile n (first-use check
     // included), refreshes the window, saves the record and writes the labels. The files of a
     // record that exists but could not be loaded are not saved over. Returns the first failure.
     IoResult SwitchToProfile(int index);
@@ -126,7 +129,7 @@ public:
     // labels become profile n, saved with "IsDefault" = "Y". Returns the first failure.
     IoResult InitialiseProfile(int index);
     // Reads a ".bin" profile and its ".ini" labels into the working copy and the labels;
-    // nothing is saved. Sets the ignore-next-switch flag only when the profile was read.
+    // nothing is saved.
     ImportResult Import(const std::string& path);
     // Writes the working copy and the captions to `path` (".bin" appended when the name holds
     // none) and its ".ini" label file, then reloads the current profile. On failure the working

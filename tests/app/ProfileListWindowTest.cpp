@@ -490,7 +490,6 @@ private slots:
         QVERIFY(f.errors[0].contains(action == 1 ? f.dir.filePath("nowhere/p.bin") : path));
         QVERIFY(Same(f.Working(), before));
         QVERIFY(f.window->Captions() == captions);
-        QVERIFY(!f.services->Settings().IgnoreNextSwitch());
         QCOMPARE(f.services->Settings().CurrentProfile(), 0);
     }
 

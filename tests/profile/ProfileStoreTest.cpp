@@ -201,25 +201,42 @@ TEST_F(ProfileStoreTest, SwitchLoadsTheProfileAndItsLabels)
     EXPECT_TRUE(SameRecord(RecordIn("config3.bin"), Filled(0x33)));
 }
 
-TEST_F(ProfileStoreTest, ImportSwallowsTheNextSwitchOnce)
+// An import into a new line, kept through the list's close and applied, is that line's record
+// for good: no later start sets the line up again over it.
+TEST_F(ProfileStoreTest, AnAppliedImportIsNeverReplacedByFactorySettings)
 {
     Start();
-    settings.Working() = Filled(0x21);
+    SettingsRecord imported = Filled(0x21);
+    imported.profileIndex = 0;
+    settings.Working() = imported;
+    host.captions = {"a", "b", "c", "d", "e", "f", "g"};
     ASSERT_TRUE(store.Export("/out/p.bin"));
     ASSERT_EQ(store.Import("/out/p.bin").status, ImportStatus::Imported);
-    EXPECT_TRUE(settings.IgnoreNextSwitch());
-    host.calls.clear();
+    // The window makes the chosen line the one in use; the list's close then keeps it.
+    settings.SetCurrentProfile(1);
+    settings.SetLastSwitchedProfile(1);
     const int writes = fs.WriteCount();
-
     EXPECT_TRUE(store.SwitchToProfile(1));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"CloseList", "ShowMain"}));
     EXPECT_EQ(fs.WriteCount(), writes);
-    EXPECT_TRUE(SameRecord(settings.Working(), Filled(0x21)));
-    EXPECT_FALSE(settings.IgnoreNextSwitch());
+    EXPECT_TRUE(SameRecord(settings.Working(), imported));
 
-    EXPECT_TRUE(store.SwitchToProfile(1));
-    EXPECT_EQ(settings.Working().profileIndex, 1);
-    EXPECT_GT(fs.WriteCount(), writes);
+    ASSERT_TRUE(store.SaveAppliedProfile());
+    EXPECT_EQ(File("config1.bin"), fs.Files().at("/out/p.bin"));
+    EXPECT_EQ(ini.GetString(Path("str1.ini"), "Profile", "IsDefault"), "Y");
+    EXPECT_EQ(ini.GetString(Path("str1.ini"), "Setting-EN", "Item7"), "g");
+
+    // A record whose line lacks the mark (applied before the mark was written) is kept too.
+    ASSERT_TRUE(ini.DeleteSection(Path("str1.ini"), "Profile"));
+    ASSERT_TRUE(ini.WriteString(Path("str.ini"), "Profile", "CurProfileName", "Profile 2"));
+    ASSERT_TRUE(ini.WriteString(Path("str.ini"), "Profile", "Item1", "Profile 2"));
+    ASSERT_TRUE(ini.WriteString(Path("str.ini"), "Profile", "ItemCount", "2"));
+    SettingsStore again;
+    ProfileStore restarted(kFolder, fs, again);
+    ASSERT_TRUE(restarted.StartUp(SectionFor));
+    EXPECT_EQ(again.CurrentProfile(), 1);
+    EXPECT_EQ(File("config1.bin"), fs.Files().at("/out/p.bin"));
+    EXPECT_TRUE(SameRecord(again.Working(), imported));
+    EXPECT_EQ(ini.GetString(Path("str1.ini"), "Profile", "IsDefault"), "Y");
 }
 
 TEST_F(ProfileStoreTest, ExportWithoutExtensionAndReloadAfterwards)
@@ -271,13 +288,11 @@ TEST_F(ProfileStoreTest, ImportOfAFileThatIsNotAProfileReadsNothing)
         EXPECT_EQ(store.Import("/out/p.bin").status, ImportStatus::WrongSize);
         EXPECT_TRUE(SameRecord(settings.Working(), Filled(0x11)));
         EXPECT_EQ(store.Labels()[0], label);
-        EXPECT_FALSE(settings.IgnoreNextSwitch());
         EXPECT_TRUE(host.calls.empty());
     }
     EXPECT_EQ(store.Import("/out/p.dat").status, ImportStatus::NotAProfileName);
     EXPECT_EQ(store.Import("/out/none.bin").status, ImportStatus::Missing);
     EXPECT_TRUE(SameRecord(settings.Working(), Filled(0x11)));
-    EXPECT_FALSE(settings.IgnoreNextSwitch());
 }
 
 TEST(ProfileStorePaths, LabelFileOfAProfileFile)
@@ -331,7 +346,7 @@ struct FirstUseCase {
 
 TEST_F(ProfileStoreTest, FirstUseCheckComparesExactly)
 {
-    const FirstUseCase cases[] = {{"", false, true},   {"N", false, true},    {"n", false, false},
+    const FirstUseCase cases[] = {{"", false, false},   {"N", false, true},    {"n", false, false},
                                   {"Y", false, false}, {"yes", false, false}, {"", true, false},
                                   {"N", true, true}};
     Start();
