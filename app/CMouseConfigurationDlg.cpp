@@ -199,7 +199,10 @@ void CMouseConfigurationDlg::BuildControls()
             activateWindow();
         }
     });
-    connect(tray_, &TrayIcon::exitRequested, this, &CMouseConfigurationDlg::RequestQuit);
+    connect(tray_, &TrayIcon::exitRequested, this, [this] {
+        if (ConfirmUnappliedChanges())
+            RequestQuit();
+    });
 
     PlaceSliders();
     ApplyLanguage();
@@ -406,6 +409,12 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
     ApplyPointerSettings(snapshot_, services_.Pointer());
     if (uploadKind_ == UploadKind::Reset)
         FinishReset();
+    if (saveError.isEmpty()) {
+        MarkApplied();
+        // Edits made while it ran are still unapplied.
+        savedRecord_ = snapshot_;
+        CheckUnapplied();
+    }
 
     apply_->setEnabled(true);
     const QString outcome = UploadOutcome(transfers, failedTransfers);
@@ -436,12 +445,16 @@ void CMouseConfigurationDlg::OnCancel()
     services_.Settings().DiscardEdits();
     RefreshSliders();
     panels_->RefreshPanels();
+    // Cancel is the user's own answer: what the window holds now is nothing to ask about.
+    MarkApplied();
     HideToTray();
 }
 
 void CMouseConfigurationDlg::OnClose()
 {
     ClearButtonSelection();
+    if (!ConfirmUnappliedChanges())
+        return;
     HideToTray();
 }
 
@@ -591,8 +604,10 @@ QString CMouseConfigurationDlg::RestoreFromTray()
 {
     if (!AnyMouseConnected())
         return AnnounceNoMouse();
-    if (!worker_->IsRunning()) {
+    // A shown window, or one holding edits (hidden by an unplug), is never reloaded over them.
+    if (!worker_->IsRunning() && !isVisible() && !HasUnappliedChanges()) {
         services_.Profiles().Reload();
+        MarkApplied();
         setFixedSize(windowSize_);
         move(0, 0);
         if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -92,6 +92,18 @@ public:
     // Arrival (kDeviceArrival) or removal (kDeviceRemoveComplete) of a device by its name.
     void HandleDeviceChange(uint32_t event, const QString& deviceName);
 
+    // --- edits not applied yet ---
+    // The window's record or captions differ from what it last loaded or saved, or it holds an
+    // import not saved yet.
+    bool HasUnappliedChanges() const;
+    // With unapplied edits, asks Apply / Discard / keep editing in the user's language: Apply
+    // applies and waits for the save, Discard returns to what was last loaded or saved. True
+    // when the caller may go on (at once when nothing is unapplied); false for keep editing or
+    // an Apply that did not save.
+    bool ConfirmUnappliedChanges();
+    // What the window holds now is what its profile's files hold (after a load or a save).
+    void MarkApplied();
+
     // --- state, for the painting, the application object and tests ---
     layout::View CurrentView() const { return view_; }
     std::optional<int> SelectedButton() const { return selected_; }
@@ -153,6 +165,8 @@ signals:
     void quitRequested();
     // Apply or a factory reset finished (saved, committed); `saveError` empty on success.
     void applyFinished(const QString& saveError);
+    // The window came to hold unapplied edits, or no longer does.
+    void UnappliedChangesChanged(bool unapplied);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -184,6 +198,9 @@ private:
     // The notification of a missing mouse, or of one this user may not open; its text.
     QString AnnounceNoMouse();
     QString UploadOutcome(int transfers, int failedTransfers) const;
+    void StartUnappliedWatch();
+    void CheckUnapplied();
+    void DiscardUnapplied();
 
     AppServices& services_;
     SkinImages& skins_;
@@ -235,6 +252,12 @@ private:
     std::deque<std::pair<uint32_t, QString>> deferredChanges_;
     bool quitAfterUpload_ = false;
     ProfileFileChooser chooseFile_;
+    // What was last loaded or saved, against which edits count as unapplied.
+    SettingsRecord savedRecord_{};
+    ButtonCaptions savedCaptions_{};
+    // The line in use before an import made another line the one the edits belong to.
+    int lineBeforeImport_ = -1;
+    bool unappliedReported_ = false;
 };
 
 }  // namespace brevak

@@ -85,6 +85,8 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
                     // The record now in the working copy is the chosen line's until the next
                     // switch: Apply saves it there.
                     if (line >= 0 && line < kMaxProfiles) {
+                        if (lineBeforeImport_ < 0 && line != settings.CurrentProfile())
+                            lineBeforeImport_ = settings.CurrentProfile();
                         settings.SetCurrentProfile(static_cast<uint8_t>(line));
                         settings.SetLastSwitchedProfile(line);
                     }
@@ -125,8 +127,6 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
                 ShowMessage(text(TextId::TextProfileExportFailed).arg(target, Q(r.error)), caption);
                 return false;
             }
-            // The export reloaded the profile's saved record: the panels show it.
-            RefreshPanels();
             return true;
         }
         case 2:
@@ -137,6 +137,7 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
             axisExpanded_ = false;
             ApplyLeftColumn();
             update(layout::kLeftColumnAfterAxis);
+            MarkApplied();
             if (!r) {
                 ShowMessage(text(TextId::TextProfileSaveFailed).arg(Q(r.error)), caption);
                 return false;

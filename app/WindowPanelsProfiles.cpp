@@ -106,6 +106,11 @@ void ProfileListGroup::OpenProfileList(int lastSwitchedProfile)
     panel_->move(kPanelPosition);
     connect(panel_, &CConfigDialog::profileAction, this,
             [this](int action, int line) { OnPanelAction(action, line); });
+    // Leaving for another line loads it over the window's edits: they are asked about first.
+    panel_->SetMayClose([this](int line) {
+        return line == services_.Settings().LastSwitchedProfile() ||
+               window_.ConfirmUnappliedChanges();
+    });
     connect(panel_, &CConfigDialog::activeProfileRemoved, this,
             [this](int line) { OnActiveRemoved(line); });
     panel_->show();
@@ -154,6 +159,7 @@ void ProfileListGroup::OnActiveRemoved(int line)
         r = profiles.SwitchToProfile(line);
     }
     profiles.SetPanelHost(&window_);
+    window_.MarkApplied();
     if (!r)
         window_.ShowMessage(T(TextId::TextProfileSaveFailed).arg(Q(r.error)),
                             T(TextId::TextProfileWarning));

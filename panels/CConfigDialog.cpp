@@ -166,6 +166,10 @@ void CConfigDialog::OnCommand(int command)
 
 void CConfigDialog::OnCloseButton()
 {
+    const int count = static_cast<int>(session_->Names().size());
+    const int selected = session_->Selected();
+    if (mayClose_ && !mayClose_(selected >= 0 && selected < count ? selected : 0))
+        return;
     const ProfileListSession::CloseAction action = session_->Close();
     if (!session_->LastError())
         ReportFailure();

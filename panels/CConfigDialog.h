@@ -40,6 +40,8 @@ public:
     ~CConfigDialog() override;
 
     ProfileListSession& Session() { return *session_; }
+    // Asked before the close button leaves for `line`; false keeps the list open.
+    void SetMayClose(std::function<bool(int line)> mayClose) { mayClose_ = std::move(mayClose); }
     QListWidget* List() const { return list_; }
 
     void OnNew();
@@ -77,6 +79,7 @@ private:
     SkinImages& skins_;
     SkinBitmap background_;
     MessageFn showMessage_;
+    std::function<bool(int line)> mayClose_;
     QFont font_;
     QListWidget* list_ = nullptr;
     CBitmapBtn* close_ = nullptr;

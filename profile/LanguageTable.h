@@ -153,6 +153,13 @@ enum class TextId : std::size_t {
     TextProfileRecordMissing,
     TextProfileRecordDamaged,
     TextImportLabelsMissing,
+    // Unapplied edits and deleting for good (%1: the profile's or macro's name)
+    TextUnappliedQuestion,
+    TextUnappliedApply,
+    TextUnappliedDiscard,
+    TextUnappliedKeep,
+    TextProfileDeleteQuestion,
+    TextMacroDeleteQuestion,
     Count
 };
 

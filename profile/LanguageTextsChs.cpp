@@ -154,6 +154,12 @@ constexpr LanguageTexts kTexts{{
      "配置 %1 的设置文件已损坏（%2 字节，应为 1885 "
      "字节）。文件保持原样，在您重置该配置或载入已保存的配置之前，不会向鼠标发送任何设置。"},
     {TextId::TextImportLabelsMissing, "未找到按键名称文件 %1，按键名称已根据按键功能生成。"},
+    {TextId::TextUnappliedQuestion, "窗口中的设置有尚未应用的更改。要应用、放弃还是继续编辑？"},
+    {TextId::TextUnappliedApply, "应用"},
+    {TextId::TextUnappliedDiscard, "放弃"},
+    {TextId::TextUnappliedKeep, "继续编辑"},
+    {TextId::TextProfileDeleteQuestion, "要删除配置文件“%1”吗？其设置和按键名称将被永久删除。"},
+    {TextId::TextMacroDeleteQuestion, "要删除宏“%1”吗？"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -154,6 +154,12 @@ constexpr LanguageTexts kTexts{{
      "設定檔 %1 的設定資料檔案已損毀（%2 位元組，應為 1885 "
      "位元組）。檔案保持原樣，在您重設該設定檔或載入已儲存的設定檔之前，不會向滑鼠傳送任何設定。"},
     {TextId::TextImportLabelsMissing, "找不到按鍵名稱檔案 %1，按鍵名稱已依按鍵功能產生。"},
+    {TextId::TextUnappliedQuestion, "視窗中的設定有尚未套用的變更。要套用、捨棄還是繼續編輯？"},
+    {TextId::TextUnappliedApply, "套用"},
+    {TextId::TextUnappliedDiscard, "捨棄"},
+    {TextId::TextUnappliedKeep, "繼續編輯"},
+    {TextId::TextProfileDeleteQuestion, "要刪除設定檔「%1」嗎？其設定和按鍵名稱將被永久刪除。"},
+    {TextId::TextMacroDeleteQuestion, "要刪除巨集「%1」嗎？"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

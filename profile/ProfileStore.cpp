@@ -404,6 +404,13 @@ IoResult ProfileStore::Export(const std::string& path)
         return IoResult::Fail("No file name was given.", EINVAL);
     if (FileNameOf(target).find(".bin") == std::string::npos)
         target += ".bin";
+    // A record that could not be loaded is not in the working copy: exporting would write
+    // whatever is there in its place.
+    if (CurrentRecordDamaged())
+        return IoResult::Fail("The profile file " + damagedRecord_ +
+                                  " is damaged; nothing was exported. A reset or an import "
+                                  "replaces it.",
+                              EIO);
     const IoResult labels = WriteButtonLabels(LabelPathFor(target));
     const IoResult record = fs_.WriteFileAtomic(target, EncodeRecordFile(settings_.Working()));
     if (!record) {
@@ -411,16 +418,8 @@ IoResult ProfileStore::Export(const std::string& path)
         return record;
     }
     Trace("Data num:%d BYTE -%d BYTE\n Struct size:%d BYTE", 1, 1, static_cast<int>(kRecordSize));
-    if (!labels)
-        return labels;
-    LoadCurrentProfile();
-    if (!listProblem_)
-        Trace("After the export, the profile list is unusable: %s", listProblem_.error.c_str());
-    else if (IoResult r = FirstUseCheck(true); !r)
-        Trace("After the export, the first-use check failed: %s", r.error.c_str());
-    if (host_)
-        host_->SetCaptions(labels_);
-    return IoResult::Ok();
+    // The working copy stays as it is: an export keeps the edits it wrote.
+    return labels;
 }
 
 void ProfileStore::ReadProfileTexts()

@@ -132,8 +132,8 @@ public:
     // nothing is saved.
     ImportResult Import(const std::string& path);
     // Writes the working copy and the captions to `path` (".bin" appended when the name holds
-    // none) and its ".ini" label file, then reloads the current profile. On failure the working
-    // copy is kept (nothing reloaded) so the user can try another place.
+    // none) and its ".ini" label file; the working copy is kept. Refused while the current
+    // record is damaged (it is not in the working copy).
     IoResult Export(const std::string& path);
 
     // Reads "Item1".."Item8" of the label section into the label strings.

@@ -239,7 +239,7 @@ TEST_F(ProfileStoreTest, AnAppliedImportIsNeverReplacedByFactorySettings)
     EXPECT_EQ(ini.GetString(Path("str1.ini"), "Profile", "IsDefault"), "Y");
 }
 
-TEST_F(ProfileStoreTest, ExportWithoutExtensionAndReloadAfterwards)
+TEST_F(ProfileStoreTest, ExportWithoutExtensionKeepsTheEdits)
 {
     Start();
     settings.Working().sensitivityX = 9;  // not applied
@@ -252,7 +252,8 @@ TEST_F(ProfileStoreTest, ExportWithoutExtensionAndReloadAfterwards)
     EXPECT_EQ(static_cast<uint8_t>(bytes[1 + offsetof(SettingsRecord, sensitivityX)]), 9);
     EXPECT_EQ(ini.GetString("/out/mine.ini", "Setting-EN", "Item7"), "g");
     EXPECT_EQ(ini.GetKeys("/out/mine.ini", "Setting-EN").size(), 7u);
-    EXPECT_EQ(settings.Working().sensitivityX, 5);  // reloaded from the profile's file
+    EXPECT_EQ(settings.Working().sensitivityX, 9);  // still the window's, not applied
+    EXPECT_EQ(RecordIn("config0.bin").sensitivityX, 5);
 }
 
 TEST_F(ProfileStoreTest, ExportThenImportRestoresEveryByte)
@@ -401,6 +402,12 @@ TEST_F(ProfileStoreTest, ShortRecordIsNeitherLoadedNorOverwritten)
     expected.profileIndex = 2;
     EXPECT_TRUE(SameRecord(settings.Working(), expected));
     EXPECT_TRUE(Traced("not loaded"));
+    // Nor exported: the working copy is not that record.
+    const IoResult exported = store.Export("/out/damaged.bin");
+    EXPECT_FALSE(exported);
+    EXPECT_NE(exported.error.find("damaged"), std::string::npos);
+    EXPECT_EQ(fs.Files().count("/out/damaged.bin"), 0u);
+    EXPECT_EQ(fs.Files().count("/out/damaged.ini"), 0u);
 
     ASSERT_TRUE(store.SaveCurrentProfile());  // Apply replaces it
     EXPECT_TRUE(SameRecord(RecordIn("config2.bin"), expected));
