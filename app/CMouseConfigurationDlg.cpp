@@ -378,6 +378,7 @@ void CMouseConfigurationDlg::OnApply()
     if (worker_->IsRunning())
         return;
     ClearButtonSelection();
+    CommitOpenFields();
     // A damaged profile is kept until a reset or an import replaces it.
     if (services_.Profiles().CurrentRecordDamaged()) {
         TellProfileFileState();

@@ -155,6 +155,8 @@ public:
     void SetProfileFileChooser(ProfileFileChooser chooser) { chooseFile_ = std::move(chooser); }
     // A message box through the window's hooks.
     void ShowMessage(const QString& text, const QString& caption);
+    // An OK/Cancel question through the window's hooks; true for OK.
+    bool Ask(const QString& text, const QString& caption);
 
 public slots:
     void reject() override;  // Escape and the dialog's cancel: never end the dialog
@@ -199,6 +201,8 @@ private:
     QString AnnounceNoMouse();
     QString UploadOutcome(int transfers, int failedTransfers) const;
     void StartUnappliedWatch();
+    // Stores what open text fields hold, by their own rule.
+    void CommitOpenFields();
     void CheckUnapplied();
     void DiscardUnapplied();
 

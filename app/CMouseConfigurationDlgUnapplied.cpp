@@ -6,6 +6,7 @@
 
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
+#include "panels/CDlgDPISetting.h"
 #include "platform/Trace.h"
 
 namespace brevak {
@@ -31,6 +32,13 @@ void CMouseConfigurationDlg::MarkApplied()
     savedCaptions_ = Captions();
     lineBeforeImport_ = -1;
     CheckUnapplied();
+}
+
+void CMouseConfigurationDlg::CommitOpenFields()
+{
+    // A value typed into a field is the user's edit even before Enter; the field's own rule
+    // stores it or refuses it.
+    for (CDlgDPISetting* dpi : findChildren<CDlgDPISetting*>()) dpi->CommitOpenEdit();
 }
 
 bool CMouseConfigurationDlg::HasUnappliedChanges() const
@@ -72,16 +80,17 @@ void CMouseConfigurationDlg::DiscardUnapplied()
 
 bool CMouseConfigurationDlg::ConfirmUnappliedChanges()
 {
+    CommitOpenFields();
     if (!HasUnappliedChanges())
         return true;
     if (!hooks_.askUnapplied)
         return false;
     const auto text = [this](TextId id) { return QString::fromStdString(language_.Text(id)); };
     // The window is where the edits are: the question comes over it.
-    const UnappliedAnswer answer = hooks_.askUnapplied(
-        isVisible() ? this : nullptr, text(TextId::TextUnappliedQuestion),
-        QString::fromLatin1(kTitle), text(TextId::TextUnappliedApply),
-        text(TextId::TextUnappliedDiscard), text(TextId::TextUnappliedKeep));
+    const UnappliedAnswer answer =
+        hooks_.askUnapplied(isVisible() ? this : nullptr, text(TextId::TextUnappliedQuestion),
+                            QString::fromLatin1(kTitle), text(TextId::TextUnappliedApply),
+                            text(TextId::TextUnappliedDiscard), text(TextId::TextUnappliedKeep));
     switch (answer) {
         case UnappliedAnswer::KeepEditing:
             return false;

@@ -6,6 +6,8 @@
 #include "macro/MacroSlotButtons.h"
 #include "macro/ui/CMacroProgramDialog.h"
 #include "platform/Trace.h"
+#include "profile/ProfileFileMoves.h"
+#include "profile/ProfileList.h"
 
 namespace brevak {
 namespace {
@@ -28,13 +30,17 @@ public:
         dialog_->SetButtonCaptions(captions);
         dialog_->SetStoredCaptions(
             StoredButtonCaptions(services.Ini(), services.Profiles().DataFolder()));
+        // Every change reaches the files at once (a kill loses nothing); Cancel returns them.
+        const FileChanges before = Snapshot();
         const int result = dialog_->Run();
         // The window may have gone while the manager ran (shut-down ends it first, though).
         if (!dialog_)
             return false;
-        FollowRenames(captions);
-        if (result != QDialog::Accepted)
+        if (result != QDialog::Accepted) {
+            Restore(before);
             return false;
+        }
+        FollowRenames(captions);
         dialog_->Buffers().CopyToRecord(working);
         return true;
     }
@@ -46,8 +52,49 @@ public:
     }
 
 private:
-    // Renames are in the macro file already, OK or not: the buttons that ran a renamed macro
-    // follow it, in the window and in every profile's labels, so they still find it by name.
+    // The macro file and every label file, as they are now.
+    FileChanges Snapshot()
+    {
+        FileSystem& fs = context_.services.Fs();
+        const std::string& folder = context_.services.Profiles().DataFolder();
+        std::vector<std::string> names = {"record.ini", "str.ini"};
+        for (int i = 0; i < kMaxProfiles; ++i) names.push_back("str" + std::to_string(i) + ".ini");
+        FileChanges files;
+        for (const std::string& name : names) {
+            std::string bytes;
+            if (!fs.Exists(folder + name))
+                files[name] = std::nullopt;
+            else if (fs.ReadFile(folder + name, bytes))
+                files[name] = std::move(bytes);
+            // One that cannot be read is left as it is.
+        }
+        return files;
+    }
+
+    void Restore(const FileChanges& before)
+    {
+        FileSystem& fs = context_.services.Fs();
+        const std::string& folder = context_.services.Profiles().DataFolder();
+        FileChanges changed;
+        for (const auto& [name, bytes] : before) {
+            std::string now;
+            const bool exists = fs.Exists(folder + name);
+            if (exists != bytes.has_value() ||
+                (exists && (!fs.ReadFile(folder + name, now) || now != *bytes)))
+                changed[name] = bytes;
+        }
+        if (IoResult r = WriteFilesTogether(fs, folder, changed); !r) {
+            Trace("Restoring the macro files failed: %s", r.error.c_str());
+            context_.window.ShowMessage(QString::fromStdString(context_.window.Language().Text(
+                                                                   TextId::TextProfileFilesFailed))
+                                            .arg(QString::fromStdString(r.error)),
+                                        QString::fromStdString(context_.window.Language().Text(
+                                            TextId::TextProfileWarning)));
+        }
+    }
+
+    // After OK, the buttons that ran a renamed macro follow it, in the window and in every
+    // profile's labels, so they still find it by name.
     void FollowRenames(const ButtonCaptions& shown)
     {
         AppServices& services = context_.services;

@@ -160,6 +160,7 @@ enum class TextId : std::size_t {
     TextUnappliedKeep,
     TextProfileDeleteQuestion,
     TextMacroDeleteQuestion,
+    TextProfileExported,
     Count
 };
 

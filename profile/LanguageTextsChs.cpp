@@ -160,6 +160,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextUnappliedKeep, "继续编辑"},
     {TextId::TextProfileDeleteQuestion, "要删除配置文件“%1”吗？其设置和按键名称将被永久删除。"},
     {TextId::TextMacroDeleteQuestion, "要删除宏“%1”吗？"},
+    {TextId::TextProfileExported, "配置文件已保存到 %1。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

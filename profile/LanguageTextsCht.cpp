@@ -160,6 +160,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextUnappliedKeep, "繼續編輯"},
     {TextId::TextProfileDeleteQuestion, "要刪除設定檔「%1」嗎？其設定和按鍵名稱將被永久刪除。"},
     {TextId::TextMacroDeleteQuestion, "要刪除巨集「%1」嗎？"},
+    {TextId::TextProfileExported, "設定檔已儲存到 %1。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -174,12 +174,17 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextImportLabelsMissing,
      "Die Datei mit den Tastenbeschriftungen %1 wurde nicht gefunden. Die Beschriftungen "
      "wurden aus den Tastenfunktionen übernommen."},
-    {TextId::TextUnappliedQuestion, "Die Einstellungen im Fenster enthalten Änderungen, die noch nicht übernommen wurden. Übernehmen, verwerfen oder weiter bearbeiten?"},
+    {TextId::TextUnappliedQuestion,
+     "Die Einstellungen im Fenster enthalten Änderungen, die noch nicht übernommen wurden. "
+     "Übernehmen, verwerfen oder weiter bearbeiten?"},
     {TextId::TextUnappliedApply, "Übernehmen"},
     {TextId::TextUnappliedDiscard, "Verwerfen"},
     {TextId::TextUnappliedKeep, "Weiter bearbeiten"},
-    {TextId::TextProfileDeleteQuestion, "Das Profil \"%1\" löschen? Seine Einstellungen und Tastenbeschriftungen werden endgültig entfernt."},
+    {TextId::TextProfileDeleteQuestion,
+     "Das Profil \"%1\" löschen? Seine Einstellungen und Tastenbeschriftungen werden endgültig "
+     "entfernt."},
     {TextId::TextMacroDeleteQuestion, "Das Makro \"%1\" löschen?"},
+    {TextId::TextProfileExported, "Das Profil wurde in %1 gespeichert."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

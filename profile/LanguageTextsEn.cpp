@@ -167,12 +167,16 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextImportLabelsMissing,
      "The button labels file %1 was not found. The labels were taken from the button "
      "functions."},
-    {TextId::TextUnappliedQuestion, "The settings in the window have changes that are not applied yet. Apply them, discard them, or keep editing?"},
+    {TextId::TextUnappliedQuestion,
+     "The settings in the window have changes that are not applied yet. Apply them, discard them, "
+     "or keep editing?"},
     {TextId::TextUnappliedApply, "Apply"},
     {TextId::TextUnappliedDiscard, "Discard"},
     {TextId::TextUnappliedKeep, "Keep editing"},
-    {TextId::TextProfileDeleteQuestion, "Delete the profile \"%1\"? Its settings and button labels are removed for good."},
+    {TextId::TextProfileDeleteQuestion,
+     "Delete the profile \"%1\"? Its settings and button labels are removed for good."},
     {TextId::TextMacroDeleteQuestion, "Delete the macro \"%1\"?"},
+    {TextId::TextProfileExported, "Saved the profile to %1."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

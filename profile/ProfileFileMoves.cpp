@@ -146,9 +146,9 @@ IoResult FinishFileChanges(FileSystem& fs, const std::string& folder)
             return r.About(journal + ".bad", false);
         if (IoResult r = fs.RemoveFile(journal); !r)
             return r.About(journal, false);
-        return IoResult::Fail("unfinished file changes could not be read and were kept as " +
-                                  journal + ".bad",
-                              EINVAL);
+        return IoResult::Fail(
+            "unfinished file changes could not be read and were kept as " + journal + ".bad",
+            EINVAL);
     }
     Trace("Completing %zu file changes left in %s", changes.size(), journal.c_str());
     if (IoResult r = ApplyChanges(fs, folder, changes); !r)

@@ -56,8 +56,9 @@ public:
 
     std::string ListPath() const { return folder_ + "str.ini"; }
 
-    // Completes changes a kill left unfinished, then reads the list; `activeLine` (the profile last switched to) is selected when the list
-    // has it, else the line named current in the file. Returns the problem when it is unusable.
+    // Completes changes a kill left unfinished, then reads the list; `activeLine` (the profile last
+    // switched to) is selected when the list has it, else the line named current in the file.
+    // Returns the problem when it is unusable.
     ProfileListProblem Open(int activeLine);
 
     const std::vector<std::string>& Names() const { return list_.names; }

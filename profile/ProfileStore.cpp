@@ -231,8 +231,8 @@ IoResult ProfileStore::FirstUseCheck(bool onlyWhenN, bool& stamped)
     const std::string flag = ini_.GetString(textPath_, kProfileSection, "IsDefault");
     // A line's own record is never replaced only because its mark is missing (an import that
     // was applied, a file put there by hand): the mark follows the record. "N" still resets.
-    const bool ownRecord = recordPath_ == ProfileRecordPath(settings_.CurrentProfile()) &&
-                           fs_.Exists(recordPath_);
+    const bool ownRecord =
+        recordPath_ == ProfileRecordPath(settings_.CurrentProfile()) && fs_.Exists(recordPath_);
     stamped = flag == "N" || (!onlyWhenN && flag.empty() && !ownRecord);
     // A profile set up before whose record file has gone starts again as at first use, from
     // the base record, rather than carrying another profile's record or zeros.
@@ -381,7 +381,8 @@ ImportResult ProfileStore::Import(const std::string& path)
         return result;
     const std::string labels = LabelPathFor(path);
     // Empty captions would be stored at the next Apply: the record's own functions name them.
-    if (!fs_.Exists(labels) || !ini_.Check(labels)) {
+    // A label file of another language has no section of ours: as good as none.
+    if (!fs_.Exists(labels) || !ini_.Check(labels) || !ini_.HasSection(labels, labelSection_)) {
         Trace("Label file %s missing or unreadable; captions from the functions.", labels.c_str());
         result.labelsMissing = true;
         result.labelsPath = labels;
@@ -419,6 +420,34 @@ IoResult ProfileStore::Export(const std::string& path)
     }
     Trace("Data num:%d BYTE -%d BYTE\n Struct size:%d BYTE", 1, 1, static_cast<int>(kRecordSize));
     // The working copy stays as it is: an export keeps the edits it wrote.
+    return labels;
+}
+
+IoResult ProfileStore::ExportSavedProfile(int line, const std::string& path)
+{
+    if (!ValidIndex(line))
+        return NoSuchProfile(line);
+    std::string target = path;
+    if (FileNameOf(target).empty())
+        return IoResult::Fail("No file name was given.", EINVAL);
+    if (FileNameOf(target).find(".bin") == std::string::npos)
+        target += ".bin";
+    const std::string source = ProfileRecordPath(line);
+    std::string bytes;
+    if (IoResult r = fs_.ReadFile(source, bytes); !r)
+        return IoResult::Fail(source + ": " + r.error, r.code);
+    SettingsRecord record{};
+    uint8_t flag = 0;
+    if (!DecodeRecordFile(bytes, record, flag))
+        return IoResult::Fail("The profile file " + source + " is damaged; nothing was exported.",
+                              EIO);
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int k = 1; k <= kButtonCount; ++k)
+        keys.emplace_back(LabelKey(k),
+                          ini_.GetString(ProfileTextPath(line), labelSection_, LabelKey(k)));
+    const IoResult labels = ini_.WriteStrings(LabelPathFor(target), labelSection_, keys);
+    if (IoResult r = fs_.WriteFileAtomic(target, EncodeRecordFile(record)); !r)
+        return r;
     return labels;
 }
 

@@ -121,9 +121,10 @@ public:
     const IoResult& ListProblem() const { return listProblem_; }
 
     // Switch request of the profile list (index 0..5): only closes the list for the profile
-    // last switched to (an import into a line makes it that one); otherwise loads profile n (first-use check
-    // included), refreshes the window, saves the record and writes the labels. The files of a
-    // record that exists but could not be loaded are not saved over. Returns the first failure.
+    // last switched to (an import into a line makes it that one); otherwise loads profile n
+    // (first-use check included), refreshes the window, saves the record and writes the labels. The
+    // files of a record that exists but could not be loaded are not saved over. Returns the first
+    // failure.
     IoResult SwitchToProfile(int index);
     // Initialise request (index 0..5): the base record with the factory defaults and the base
     // labels become profile n, saved with "IsDefault" = "Y". Returns the first failure.
@@ -135,6 +136,10 @@ public:
     // none) and its ".ini" label file; the working copy is kept. Refused while the current
     // record is damaged (it is not in the working copy).
     IoResult Export(const std::string& path);
+
+    // Writes profile `line`'s saved record and labels (not the working copy) to `path` as
+    // Export does. Refused when its record file is missing or not a whole record.
+    IoResult ExportSavedProfile(int line, const std::string& path);
 
     // Reads "Item1".."Item8" of the label section into the label strings.
     void ReadProfileTexts();

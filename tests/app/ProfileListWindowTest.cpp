@@ -252,7 +252,13 @@ private slots:
         f.window->RestoreFromTray();
         CConfigDialog* panel = OpenPanel(f);
         ClickLine(panel, 1);
-        ClickAt(panel, {150, 586});  // Delete B
+        ClickAt(panel, {150, 586});  // Delete B: asks, naming it; Cancel keeps it
+        QCOMPARE(f.questions.size(), 1);
+        QVERIFY2(f.questions[0].contains("\"B\""), qPrintable(f.questions[0]));
+        QCOMPARE(p.Stored(), QStringList({"A", "B", "C", "D"}));
+        QVERIFY(Same(p.RecordFile(1), RecordOf(1)));
+        f.okCancelAnswer = true;
+        ClickAt(panel, {150, 586});
         QCOMPARE(Lines(panel), QStringList({"A", "C", "D"}));
         QCOMPARE(p.Stored(), QStringList({"A", "C", "D"}));
         QVERIFY(Same(p.RecordFile(1), RecordOf(2)));
@@ -294,6 +300,7 @@ private slots:
         f.Working().sensitivityY = 2;  // unapplied edit of B
         CConfigDialog* panel = OpenPanel(f);
         QCOMPARE(panel->List()->currentRow(), 1);
+        f.okCancelAnswer = true;
         panel->OnCommand(CConfigDialog::kDelete);
         QVERIFY(f.window->Panels().IsProfileListOpen());
         QCOMPARE(f.services->Settings().CurrentProfile(), 1);

@@ -33,6 +33,11 @@ void WindowFixture::Create(bool m10800, bool m3360, bool pad, const QString& ski
         questions << caption + "|" + text;
         return yesNoAnswer;
     };
+    hooks.askUnapplied = [this](QWidget*, const QString& text, const QString& caption,
+                                const QString& apply, const QString& discard, const QString& keep) {
+        questions << caption + "|" + text + "|" + apply + "/" + discard + "/" + keep;
+        return unappliedAnswer;
+    };
     hooks.showError = [this](QWidget*, const QString& text, const QString&) { errors << text; };
     hooks.windowExists = [](const QString&) { return false; };
     hooks.startUpdater = [this](const QString& path) {

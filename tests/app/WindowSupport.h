@@ -44,6 +44,7 @@ struct WindowFixture {
     bool okCancelAnswer = false;
     bool yesNoAnswer = true;
     bool updaterStarts = true;
+    UnappliedAnswer unappliedAnswer = UnappliedAnswer::KeepEditing;
     QStringList questions;  // "caption|text"
     QStringList errors;
     QStringList updatersStarted;

@@ -97,9 +97,9 @@ protected:
             std::string record;
             EXPECT_TRUE(fs.ReadFile(folder + "config" + std::to_string(i) + ".bin", record));
             EXPECT_EQ(record, "rec " + source) << "line " << i;
-            EXPECT_EQ(ini.GetString(folder + "str" + std::to_string(i) + ".ini", "Setting-EN",
-                                    "Item1"),
-                      source)
+            EXPECT_EQ(
+                ini.GetString(folder + "str" + std::to_string(i) + ".ini", "Setting-EN", "Item1"),
+                source)
                 << "line " << i;
             names.push_back(name);
         }
@@ -208,7 +208,8 @@ TEST_F(ProfileMovesKillTest, AFullDiskAtEveryStepLeavesTheOldOrTheNewList)
             ops.fault = FaultOps::Fault::NoSpace;
             ops.at = at;
             const ListEdit result = Edit(ops, folder, c.edit);
-            const bool changed = fsys::exists(folder + kFileChangesJournal) || result == ListEdit::Done;
+            const bool changed =
+                fsys::exists(folder + kFileChangesJournal) || result == ListEdit::Done;
             // A failure before the journal changes nothing; after it, the next start finishes.
             EXPECT_EQ(Check(), changed ? c.after : OldNames(c.lines));
         }

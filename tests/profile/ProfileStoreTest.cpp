@@ -276,6 +276,22 @@ TEST_F(ProfileStoreTest, ExportThenImportRestoresEveryByte)
     EXPECT_TRUE(SameRecord(settings.Applied(), applied));  // nothing applied or saved
 }
 
+TEST_F(ProfileStoreTest, ALabelFileOfAnotherLanguageCountsAsMissing)
+{
+    Start();
+    store.SetCaptionHook([](const SettingsRecord&) {
+        return ButtonCaptions{"f1", "f2", "f3", "f4", "f5", "f6", "f7"};
+    });
+    ASSERT_TRUE(fs.WriteFileAtomic("/out/p.bin", EncodeRecordFile(Filled(0x31))));
+    ASSERT_TRUE(ini.WriteString("/out/p.ini", "Setting-DE", "Item1", "Feuer"));
+    const ImportResult r = store.Import("/out/p.bin");
+    ASSERT_EQ(r.status, ImportStatus::Imported);
+    EXPECT_TRUE(r.labelsMissing);
+    EXPECT_EQ(r.labelsPath, "/out/p.ini");
+    EXPECT_EQ(store.Labels()[0], "f1");
+    EXPECT_EQ(host.captions[6], "f7");
+}
+
 TEST_F(ProfileStoreTest, ImportOfAFileThatIsNotAProfileReadsNothing)
 {
     Start();
@@ -347,7 +363,7 @@ struct FirstUseCase {
 
 TEST_F(ProfileStoreTest, FirstUseCheckComparesExactly)
 {
-    const FirstUseCase cases[] = {{"", false, false},   {"N", false, true},    {"n", false, false},
+    const FirstUseCase cases[] = {{"", false, false},  {"N", false, true},    {"n", false, false},
                                   {"Y", false, false}, {"yes", false, false}, {"", true, false},
                                   {"N", true, true}};
     Start();
