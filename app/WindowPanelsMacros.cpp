@@ -22,10 +22,18 @@ public:
         if (dialog_ && dialog_->isVisible())
             return false;
         AppServices& services = context_.services;
-        if (!dialog_)
+        if (!dialog_) {
             dialog_ =
                 new CMacroProgramDialog(context_.skins, services.Ini(),
                                         services.Profiles().MacroFilePath(), &context_.window);
+            dialog_->SetRenamedFn([this](const std::string& from, const std::string& to) {
+                AppServices& s = context_.services;
+                const IoResult stored =
+                    RenameMacroInStoredCaptions(s.Ini(), s.Profiles().DataFolder(), from, to);
+                if (!stored)
+                    Trace("Labels naming macro %s: %s", from.c_str(), stored.error.c_str());
+            });
+        }
         dialog_->SetLanguage(context_.window.Language());
         dialog_->SetButtonCaptions(captions);
         dialog_->SetStoredCaptions(
@@ -93,20 +101,14 @@ private:
         }
     }
 
-    // After OK, the buttons that ran a renamed macro follow it, in the window and in every
-    // profile's labels, so they still find it by name.
+    // After OK, the window's buttons that ran a renamed macro follow it, so they still find it
+    // by name (every profile's labels followed each rename as it happened).
     void FollowRenames(const ButtonCaptions& shown)
     {
-        AppServices& services = context_.services;
         ButtonCaptions captions = shown;
         int changed = 0;
-        for (const auto& [from, to] : dialog_->Model().Renames()) {
+        for (const auto& [from, to] : dialog_->Model().Renames())
             changed += RenameMacroInCaptions(captions, from, to);
-            const IoResult stored = RenameMacroInStoredCaptions(
-                services.Ini(), services.Profiles().DataFolder(), from, to);
-            if (!stored)
-                Trace("Labels naming macro %s: %s", from.c_str(), stored.error.c_str());
-        }
         if (changed == 0)
             return;
         LabelStrings labels{};
