@@ -26,6 +26,9 @@ public:
             dialog_ =
                 new CMacroProgramDialog(context_.skins, services.Ini(),
                                         services.Profiles().MacroFilePath(), &context_.window);
+            dialog_->SetAskFn([this](QWidget*, const QString& text, const QString& caption) {
+                return context_.window.Ask(text, caption);
+            });
             dialog_->SetRenamedFn([this](const std::string& from, const std::string& to) {
                 AppServices& s = context_.services;
                 const IoResult stored =

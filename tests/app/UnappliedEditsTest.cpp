@@ -1,11 +1,15 @@
 // Edits the window has not applied: every way that would throw them away asks first (Apply,
 // Discard, keep editing), each answer checked in the files and on the mouse; showing a shown
 // window, exporting and an unplug keep them; an import into a line is that line's until applied.
+// The macro manager's Cancel returns the macro file and every label file as they were.
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "WindowSupport.h"
+#include "macro/MacroFile.h"
+#include "macro/ui/CLBEditorWnd.h"
+#include "macro/ui/CMacroProgramDialog.h"
 #include "panels/CConfigDialog.h"
 #include "profile/FactoryDefaults.h"
 #include "profile/RecordFile.h"
@@ -238,6 +242,72 @@ private slots:
         QCOMPARE(StoredSensitivity(f, 1), uint8_t(12));
         QCOMPARE(f.services->Ini().GetString(Path(f, "str1.ini"), "Profile", "IsDefault"),
                  std::string("Y"));
+    }
+
+    void MacroManagerCancelRestoresEveryFileItChanged_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("ok") << true;
+    }
+    void MacroManagerCancelRestoresEveryFileItChanged()
+    {
+        QFETCH(bool, ok);
+        WindowFixture f;
+        f.Create(true, false, false, {}, [](WindowFixture& w) {
+            WriteLines(w, 2);
+            MacroFile file(w.services->Ini(), w.services->Profiles().MacroFilePath());
+            QVERIFY(file.WriteNames({"Fast", "Slow"}));
+            for (const char* name : {"Fast", "Slow"})
+                QVERIFY(file.WriteMacro({name, false, "1", {"A   Dn", "A   Up"}}));
+            QVERIFY(w.services->Ini().WriteString(Path(w, "str1.ini"), "Setting-EN", "Item2",
+                                                  "Macro:Fast"));
+        });
+        f.window->RestoreFromTray();
+        const auto files = [&] {
+            QStringList all;
+            for (const char* name : {"record.ini", "str.ini", "str0.ini", "str1.ini"})
+                all << QString::fromStdString(FileBytes(f, name));
+            return all;
+        };
+        const QStringList before = files();
+        f.okCancelAnswer = true;
+
+        QTimer::singleShot(0, [&] {
+            auto* dialog = f.window->findChild<CMacroProgramDialog*>();
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->isVisible());
+            dialog->OnNew();
+            // Rename Fast through its editor: the labels naming it follow at once.
+            QListWidget* names = dialog->NameList();
+            const QPoint at = names->visualItemRect(names->item(0)).center();
+            QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(names->viewport(), Qt::LeftButton, {}, at);
+            QTRY_VERIFY(dialog->OpenEditor());
+            QTest::keyClicks(dialog->OpenEditor(), "Quick");
+            QTest::keyClick(dialog->OpenEditor(), Qt::Key_Tab);
+            QTRY_VERIFY(!dialog->OpenEditor());
+            QVERIFY2(QString::fromStdString(FileBytes(f, "str1.ini")).contains("Macro:Quick"),
+                     FileBytes(f, "str1.ini").c_str());
+            // Delete Slow: asked first.
+            QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                              names->visualItemRect(names->item(1)).center());
+            dialog->OnDelete();
+            QVERIFY(f.questions.last().contains("\"Slow\""));
+            QVERIFY(files() != before);
+            if (ok)
+                dialog->OnOk();
+            else
+                dialog->OnCancel();
+        });
+        f.window->OnMacroManagerHeader();
+        if (ok) {
+            QVERIFY(files() != before);
+            QVERIFY2(QString::fromStdString(FileBytes(f, "str1.ini")).contains("Macro:Quick"),
+                     FileBytes(f, "str1.ini").c_str());
+        } else {
+            QCOMPARE(files(), before);
+        }
     }
 };
 
