@@ -154,6 +154,8 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
         }
         case 2:
         case 3: {
+            // Closing on the line in use loads nothing: an import there stays unapplied.
+            const bool loads = action == 3 || line != settings.LastSwitchedProfile();
             const IoResult r =
                 action == 2 ? profiles.SwitchToProfile(line) : profiles.InitialiseProfile(line);
             buttonsExpanded_ = false;
@@ -162,7 +164,8 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
             update(layout::kLeftColumnAfterAxis);
             panels_->CollapseAll();
             panels_->RefreshPanels();
-            MarkApplied();
+            if (loads)
+                MarkApplied();
             if (!r) {
                 ShowMessage(text(TextId::TextProfileSaveFailed).arg(Q(r.error)), caption);
                 return false;

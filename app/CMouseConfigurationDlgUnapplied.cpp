@@ -45,7 +45,9 @@ bool CMouseConfigurationDlg::HasUnappliedChanges() const
 {
     if (!startupDone_ || shutDown_)
         return false;
-    const SettingsRecord& working = services_.Settings().Working();
+    // The profile byte follows the mouse's memory on arrival; it is no edit of the user's.
+    SettingsRecord working = services_.Settings().Working();
+    working.profileIndex = savedRecord_.profileIndex;
     return std::memcmp(working.Bytes(), savedRecord_.Bytes(), kRecordSize) != 0 ||
            Captions() != savedCaptions_ || lineBeforeImport_ >= 0;
 }

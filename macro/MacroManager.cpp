@@ -246,9 +246,6 @@ ListEditResult MacroManager::EndDelayEdit(std::string_view text, bool commit)
         selectedItem_ = result.selected;
     editIndex_ = -1;
     WriteBack();
-    // The old section goes only once the new one is written.
-    if (renamed && file_.Exists())
-        Note(file_.DeleteMacro(before));
     return result;
 }
 

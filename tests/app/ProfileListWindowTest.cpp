@@ -433,7 +433,8 @@ private slots:
         QVERIFY(starts.at(0).endsWith("/My_Profile.bin"));
         QVERIFY(!starts.at(0).startsWith(QString::fromStdString(p.Path(""))));
         QVERIFY(QFile::exists(f.dir.filePath("out/mine.ini")));
-        QVERIFY(Same(f.Working(), RecordOf(0)));  // the saved profile is back
+        QVERIFY(Same(f.Working(), pattern));  // the window's edits are kept
+        QVERIFY(Same(p.RecordFile(0), RecordOf(0)));
         QVERIFY(f.window->Panels().IsProfileListOpen());
 
         ClickLine(panel, 1);

@@ -3,10 +3,12 @@
 // window, exporting and an unplug keep them; an import into a line is that line's until applied.
 // The macro manager's Cancel returns the macro file and every label file as they were.
 #include <QDir>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "WindowSupport.h"
+#include "app/TrayIcon.h"
 #include "macro/MacroFile.h"
 #include "macro/ui/CLBEditorWnd.h"
 #include "macro/ui/CMacroProgramDialog.h"
@@ -120,7 +122,7 @@ private slots:
         else if (way == "window manager")
             f.window->close();
         else
-            QMetaObject::invokeMethod(&f.window->Tray(), "exitRequested");
+            emit f.window->Tray().exitRequested();
         QCOMPARE(f.questions.size(), 1);
         QVERIFY(f.questions[0].contains("not applied"));
         QVERIFY(f.questions[0].endsWith("|Apply/Discard/Keep editing"));
@@ -197,8 +199,8 @@ private slots:
 
         CConfigDialog* panel = OpenPanel(f);
         ClickLine(panel, 1);
-        QVERIFY(f.window->OnProfileAction(0, 1));
-        QCOMPARE(f.Working().sensitivityX, uint8_t(12));
+        panel->OnCommand(CConfigDialog::kLoad);
+        QTRY_COMPARE(f.Working().sensitivityX, uint8_t(12));
         ClickAt(f.window.get(), {530, 540});  // closes the list elsewhere
         QTRY_VERIFY(!f.window->Panels().IsProfileListOpen());
 
@@ -232,12 +234,13 @@ private slots:
 
         CConfigDialog* panel = OpenPanel(f);
         ClickAt(panel, {40, 586});  // New
-        QVERIFY(f.window->OnProfileAction(0, 1));
-        QCoreApplication::processEvents();
+        panel->OnCommand(CConfigDialog::kLoad);
+        QTRY_COMPARE(f.Working().sensitivityX, uint8_t(12));
         ClickAt(panel, {247, 15});
         QTRY_VERIFY(!f.window->Panels().IsProfileListOpen());
         QVERIFY(f.questions.isEmpty());
         QCOMPARE(f.Working().sensitivityX, uint8_t(12));
+        QVERIFY(f.window->HasUnappliedChanges());  // not saved until Apply
         QVERIFY(f.ApplyAndWait([&] { f.window->OnApply(); }));
         QCOMPARE(StoredSensitivity(f, 1), uint8_t(12));
         QCOMPARE(f.services->Ini().GetString(Path(f, "str1.ini"), "Profile", "IsDefault"),

@@ -163,8 +163,7 @@ TEST_F(MacroManagerTest, RenameWritesTheSectionBackUnderTheResultingName)
         // Kept while the editor is open: a kill now loses no steps.
         EXPECT_EQ(FileItems("Fast"), (Items{"A   Dn", "A   Up"})) << c.name;
         manager.EndRename(c.text, c.commit);
-        if (c.after[0] != "Fast")
-            EXPECT_FALSE(MacroFile(ini, kPath).HasMacroSection("Fast")) << c.name;
+        EXPECT_EQ(MacroFile(ini, kPath).HasMacroSection("Fast"), c.after[0] == "Fast") << c.name;
         EXPECT_EQ(manager.Names(), c.after) << c.name;
         EXPECT_EQ(FileNames(), c.after) << c.name;
         const std::string& now = c.after[0];
