@@ -440,7 +440,7 @@ private slots:
         ClickLine(panel, 1);
         panel->OnCommand(CConfigDialog::kLoad);
         QTRY_VERIFY(Same(f.Working(), pattern));
-        QCOMPARE(f.services->Settings().CurrentProfile(), 1);
+        QTRY_COMPARE(f.services->Settings().CurrentProfile(), 1);
         QVERIFY(f.errors.isEmpty());
         // Closing on the line it was loaded into keeps it; Apply saves it there.
         ClickAt(panel, {247, 15});
