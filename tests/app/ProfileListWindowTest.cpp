@@ -18,6 +18,8 @@
 
 using namespace brevak;
 using brevak::test::ClickAt;
+using brevak::test::ClickLine;
+using brevak::test::OpenPanel;
 using brevak::test::WindowFixture;
 
 namespace {
@@ -84,22 +86,6 @@ struct Profiles {
 bool Same(const SettingsRecord& a, const SettingsRecord& b)
 {
     return std::memcmp(a.Bytes(), b.Bytes(), kRecordSize) == 0;
-}
-
-CConfigDialog* OpenPanel(WindowFixture& f)
-{
-    f.window->OnConfig();
-    for (CConfigDialog* p : f.window->findChildren<CConfigDialog*>())
-        if (p->isVisible())
-            return p;
-    return nullptr;
-}
-
-void ClickLine(CConfigDialog* panel, int row)
-{
-    QListWidget* list = panel->List();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
 }
 
 QStringList Lines(CConfigDialog* panel)

@@ -18,6 +18,8 @@
 
 using namespace brevak;
 using brevak::test::ClickAt;
+using brevak::test::ClickLine;
+using brevak::test::OpenPanel;
 using brevak::test::WindowFixture;
 
 namespace {
@@ -67,20 +69,12 @@ uint8_t StoredSensitivity(WindowFixture& f, int line)
     return r.sensitivityX;
 }
 
-CConfigDialog* OpenPanel(WindowFixture& f)
+// The file dialog answers with a profile of sensitivity 12 (profile 5's record).
+void OfferImport(WindowFixture& f)
 {
-    f.window->OnConfig();
-    for (CConfigDialog* p : f.window->findChildren<CConfigDialog*>())
-        if (p->isVisible())
-            return p;
-    return nullptr;
-}
-
-void ClickLine(CConfigDialog* panel, int row)
-{
-    QListWidget* list = panel->List();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
+    const QString source = f.dir.filePath("in.bin");
+    QVERIFY(f.services->Fs().WriteFileAtomic(source.toStdString(), EncodeRecordFile(RecordOf(5))));
+    f.window->SetProfileFileChooser([source](QWidget*, bool, const QString&) { return source; });
 }
 
 }  // namespace
@@ -192,10 +186,7 @@ private slots:
         WindowFixture f;
         f.Create(true, false, false, {}, [](WindowFixture& w) { WriteLines(w, 3); });
         f.window->RestoreFromTray();
-        const QString source = f.dir.filePath("in.bin");
-        SettingsRecord imported = RecordOf(5);
-        QVERIFY(f.services->Fs().WriteFileAtomic(source.toStdString(), EncodeRecordFile(imported)));
-        f.window->SetProfileFileChooser([&](QWidget*, bool, const QString&) { return source; });
+        OfferImport(f);
 
         CConfigDialog* panel = OpenPanel(f);
         ClickLine(panel, 1);
@@ -227,10 +218,7 @@ private slots:
         WindowFixture f;
         f.Create(true, false, false, {}, [](WindowFixture& w) { WriteLines(w, 1); });
         f.window->RestoreFromTray();
-        const QString source = f.dir.filePath("in.bin");
-        SettingsRecord imported = RecordOf(5);
-        QVERIFY(f.services->Fs().WriteFileAtomic(source.toStdString(), EncodeRecordFile(imported)));
-        f.window->SetProfileFileChooser([&](QWidget*, bool, const QString&) { return source; });
+        OfferImport(f);
 
         CConfigDialog* panel = OpenPanel(f);
         ClickAt(panel, {40, 586});  // New
