@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <deque>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "app/PanelsHost.h"
 #include "app/WindowHooks.h"
 #include "device/DeviceWindow.h"
+#include "platform/fs/FileSystem.h"
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
 #include "skin/OffscreenSurface.h"
@@ -103,6 +105,28 @@ public:
     bool ConfirmUnappliedChanges();
     // What the window holds now is what its profile's files hold (after a load or a save).
     void MarkApplied();
+    // Factory reset and upload without the question (the session service's Reset). False when
+    // an upload runs already.
+    bool StartFactoryReset();
+    // Reads the current profile again from the data folder and shows it (another program
+    // changed the files); the applied copy follows, as at start-up.
+    void ReloadProfile();
+    // A dialog, a menu or the profile list is open: a change made from outside now could be
+    // undone by its Cancel.
+    bool DialogOpen() const;
+
+    // What the last finished upload did (Apply or reset).
+    struct UploadReport {
+        bool ok = false;
+        QString message;      // the outcome as the window shows it
+        QStringList devices;  // "10800", "3360", "pad": the devices it was sent to
+        int transfers = 0;
+        int failedTransfers = 0;
+        int profile = 0;  // line 1..6
+        QString saveError;
+        std::optional<UploadFailure> failure;  // the first transfer that failed
+    };
+    const UploadReport& LastUpload() const { return lastUpload_; }
 
     // --- state, for the painting, the application object and tests ---
     layout::View CurrentView() const { return view_; }
@@ -148,6 +172,9 @@ public:
     // `profileName`), 2 switch to `line`, 3 initialise `line`. False when nothing was done
     // (cancelled or failed; the user has been told why).
     bool OnProfileAction(int action, int line, const QString& profileName = {});
+    // Switches to (or initialises) profile `line` 0..5 as the profile list's request does,
+    // without telling the user of a failure; the list in "str.ini" is the caller's.
+    IoResult SwitchProfileLine(int line, bool initialise = false);
     // Asks for the profile file to import (save false) or export to, starting at `start`; an
     // empty result is Cancel. Unset: the desktop's file dialog.
     using ProfileFileChooser =
@@ -167,8 +194,14 @@ signals:
     void quitRequested();
     // Apply or a factory reset finished (saved, committed); `saveError` empty on success.
     void applyFinished(const QString& saveError);
-    // The window came to hold unapplied edits, or no longer does.
+    void uploadStarted();
     void UnappliedChangesChanged(bool unapplied);
+    // A profile switch or initialisation of the profile list finished (line 0..5).
+    void profileSwitched(int line);
+    // A device arrived or left.
+    void devicesChanged();
+    // The mouse reported a DPI stage (variant 0 = 10800, 1 = 3360; stage 0-based).
+    void dpiStageReported(int variant, int stage);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -255,6 +288,8 @@ private:
     // Device changes and a quit that came during an upload, handled after it.
     std::deque<std::pair<uint32_t, QString>> deferredChanges_;
     bool quitAfterUpload_ = false;
+    UploadReport lastUpload_;
+    QStringList uploadDevices_;
     ProfileFileChooser chooseFile_;
     // What was last loaded or saved, against which edits count as unapplied.
     SettingsRecord savedRecord_{};

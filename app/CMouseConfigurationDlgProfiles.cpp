@@ -153,28 +153,37 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
             return true;
         }
         case 2:
-        case 3: {
-            // Closing on the line in use loads nothing: an import there stays unapplied.
-            const bool loads = action == 3 || line != settings.LastSwitchedProfile();
-            const IoResult r =
-                action == 2 ? profiles.SwitchToProfile(line) : profiles.InitialiseProfile(line);
-            buttonsExpanded_ = false;
-            axisExpanded_ = false;
-            ApplyLeftColumn();
-            update(layout::kLeftColumnAfterAxis);
-            panels_->CollapseAll();
-            panels_->RefreshPanels();
-            if (loads)
-                MarkApplied();
-            if (!r) {
+        case 3:
+            if (IoResult r = SwitchProfileLine(line, action == 3); !r) {
                 ShowMessage(text(TextId::TextProfileSaveFailed).arg(Q(r.error)), caption);
                 return false;
             }
             return true;
-        }
         default:
             return false;
     }
+}
+
+IoResult CMouseConfigurationDlg::SwitchProfileLine(int line, bool initialise)
+{
+    SettingsStore& settings = services_.Settings();
+    // Closing on the line in use loads nothing: an import there stays unapplied.
+    const bool loads = initialise || line != settings.LastSwitchedProfile();
+    ProfileStore& profiles = services_.Profiles();
+    const IoResult r =
+        initialise ? profiles.InitialiseProfile(line) : profiles.SwitchToProfile(line);
+    buttonsExpanded_ = false;
+    axisExpanded_ = false;
+    ApplyLeftColumn();
+    update(layout::kLeftColumnAfterAxis);
+    // Another profile is shown: the settings column starts closed, as at start.
+    panels_->CollapseAll();
+    panels_->RefreshPanels();
+    if (loads)
+        MarkApplied();
+    if (r)
+        emit profileSwitched(settings.CurrentProfile());
+    return r;
 }
 
 }  // namespace brevak
