@@ -203,7 +203,10 @@ void CMouseConfigurationDlg::BuildControls()
             activateWindow();
         }
     });
-    connect(tray_, &TrayIcon::exitRequested, this, &CMouseConfigurationDlg::RequestQuit);
+    connect(tray_, &TrayIcon::exitRequested, this, [this] {
+        if (ConfirmUnappliedChanges())
+            RequestQuit();
+    });
 
     PlaceSliders();
     ApplyLanguage();
@@ -380,6 +383,7 @@ void CMouseConfigurationDlg::OnApply(ApplyScope scope)
     if (worker_->IsRunning())
         return;
     ClearButtonSelection();
+    CommitOpenFields();
     // A damaged profile is kept until a reset or an import replaces it.
     if (services_.Profiles().CurrentRecordDamaged()) {
         TellProfileFileState();
@@ -422,16 +426,18 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
     // The device part is done; the rest is the same whatever the devices answered.
     ProfileStore& profiles = services_.Profiles();
     QString saveError;
-    if (IoResult r = profiles.SaveCurrentProfile(); !r) {
-        saveError = QStringLiteral("%1: %2").arg(Q(profiles.RecordPath()), Q(r.error));
-    }
-    if (IoResult r = profiles.WriteButtonLabels(); !r && saveError.isEmpty()) {
-        saveError = QStringLiteral("%1: %2").arg(Q(profiles.TextPath()), Q(r.error));
-    }
+    if (IoResult r = profiles.SaveAppliedProfile(); !r)
+        saveError = QStringLiteral("%1: %2").arg(Q(r.path), Q(r.error));
     services_.Settings().Applied() = snapshot_;
     ApplyPointerSettings(snapshot_, services_.Pointer());
     if (uploadKind_ == UploadKind::Reset)
         FinishReset();
+    if (saveError.isEmpty()) {
+        MarkApplied();
+        // Edits made while it ran are still unapplied.
+        savedRecord_ = snapshot_;
+        CheckUnapplied();
+    }
 
     apply_->setEnabled(true);
     const bool unsent = uploadHadDevices_ && transfers == 0;
@@ -456,7 +462,6 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
                    services_.Settings().CurrentProfile() + 1,
                    saveError,
                    worker_->LastFailure()};
-    NoteUnappliedChanges();
     emit applyFinished(saveError);
 
     while (!deferredChanges_.empty() && !worker_->IsRunning()) {
@@ -476,13 +481,16 @@ void CMouseConfigurationDlg::OnCancel()
     services_.Settings().DiscardEdits();
     RefreshSliders();
     panels_->RefreshPanels();
-    NoteUnappliedChanges();
+    // Cancel is the user's own answer: what the window holds now is nothing to ask about.
+    MarkApplied();
     HideToTray();
 }
 
 void CMouseConfigurationDlg::OnClose()
 {
     ClearButtonSelection();
+    if (!ConfirmUnappliedChanges())
+        return;
     HideToTray();
 }
 
@@ -527,28 +535,13 @@ void CMouseConfigurationDlg::ReloadProfile()
     ShowLabels();
     panels_->RefreshPanels();
     update();
-    NoteUnappliedChanges();
-}
-
-bool CMouseConfigurationDlg::HasUnappliedChanges() const
-{
-    const SettingsStore& s = services_.Settings();
-    return std::memcmp(s.Working().Bytes(), s.Applied().Bytes(), kRecordSize) != 0;
+    MarkApplied();
 }
 
 bool CMouseConfigurationDlg::DialogOpen() const
 {
     return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
            panels_->IsProfileListOpen();
-}
-
-void CMouseConfigurationDlg::NoteUnappliedChanges()
-{
-    const bool now = HasUnappliedChanges();
-    if (now == unapplied_)
-        return;
-    unapplied_ = now;
-    emit UnappliedChangesChanged(now);
 }
 
 void CMouseConfigurationDlg::FinishReset()
@@ -609,7 +602,8 @@ void CMouseConfigurationDlg::OnHelpCommand(int id)
             StartFirmwareUpdaters(false);
             break;
         case kHelpExit:
-            RequestQuit();
+            if (ConfirmUnappliedChanges())
+                RequestQuit();
             break;
         default:
             break;
@@ -657,6 +651,8 @@ void CMouseConfigurationDlg::OnMacroManagerHeader()
 
 void CMouseConfigurationDlg::RequestQuit()
 {
+    // Asked already where a user asked; a script's or a signal's end asks no one.
+    quitting_ = true;
     if (worker_->IsRunning()) {
         quitAfterUpload_ = true;
         return;
@@ -675,8 +671,10 @@ QString CMouseConfigurationDlg::RestoreFromTray()
 {
     if (!AnyMouseConnected())
         return AnnounceNoMouse();
-    if (!worker_->IsRunning()) {
+    // A shown window, or one holding edits (hidden by an unplug), is never reloaded over them.
+    if (!worker_->IsRunning() && !isVisible() && !HasUnappliedChanges()) {
         services_.Profiles().Reload();
+        MarkApplied();
         setFixedSize(windowSize_);
         move(0, 0);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -745,7 +743,9 @@ void CMouseConfigurationDlg::closeEvent(QCloseEvent* event)
 {
     // The window manager's close is the Close button: hide to the tray.
     event->ignore();
-    if (!shutDown_)
+    if (quitting_)
+        HideToTray();
+    else if (!shutDown_)
         OnClose();
 }
 
@@ -763,7 +763,7 @@ bool CMouseConfigurationDlg::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type t = event->type();
     // Edits come from clicks, drags and keys anywhere in the window and its dialogs.
     if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease || t == QEvent::Wheel)
-        QMetaObject::invokeMethod(this, &CMouseConfigurationDlg::NoteUnappliedChanges,
+        QMetaObject::invokeMethod(this, &CMouseConfigurationDlg::CheckUnapplied,
                                   Qt::QueuedConnection);
     if (t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(watched);

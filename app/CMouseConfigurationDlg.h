@@ -97,14 +97,23 @@ public:
     // Arrival (kDeviceArrival) or removal (kDeviceRemoveComplete) of a device by its name.
     void HandleDeviceChange(uint32_t event, const QString& deviceName);
 
+    // --- edits not applied yet ---
+    // The window's record or captions differ from what it last loaded or saved, or it holds an
+    // import not saved yet.
+    bool HasUnappliedChanges() const;
+    // With unapplied edits, asks Apply / Discard / keep editing in the user's language: Apply
+    // applies and waits for the save, Discard returns to what was last loaded or saved. True
+    // when the caller may go on (at once when nothing is unapplied); false for keep editing or
+    // an Apply that did not save.
+    bool ConfirmUnappliedChanges();
+    // What the window holds now is what its profile's files hold (after a load or a save).
+    void MarkApplied();
     // Factory reset and upload without the question (the session service's Reset). False when
     // an upload runs already.
     bool StartFactoryReset();
     // Reads the current profile again from the data folder and shows it (another program
     // changed the files); the applied copy follows, as at start-up.
     void ReloadProfile();
-    // The working copy differs from the applied copy: edits the window has not applied.
-    bool HasUnappliedChanges() const;
     // A dialog, a menu or the profile list is open: a change made from outside now could be
     // undone by its Cancel.
     bool DialogOpen() const;
@@ -176,6 +185,8 @@ public:
     void SetProfileFileChooser(ProfileFileChooser chooser) { chooseFile_ = std::move(chooser); }
     // A message box through the window's hooks.
     void ShowMessage(const QString& text, const QString& caption);
+    // An OK/Cancel question through the window's hooks; true for OK.
+    bool Ask(const QString& text, const QString& caption);
 
 public slots:
     void reject() override;  // Escape and the dialog's cancel: never end the dialog
@@ -225,7 +236,11 @@ private:
     // The notification of a missing mouse, or of one this user may not open; its text.
     QString AnnounceNoMouse();
     QString UploadOutcome(int transfers, int failedTransfers) const;
-    void NoteUnappliedChanges();
+    void StartUnappliedWatch();
+    // Stores what open text fields hold, by their own rule.
+    void CommitOpenFields();
+    void CheckUnapplied();
+    void DiscardUnapplied();
 
     AppServices& services_;
     SkinImages& skins_;
@@ -270,6 +285,7 @@ private:
     bool slidersHidden_ = false;  // the profile list or a reset hid them
     bool startupDone_ = false;
     bool shutDown_ = false;
+    bool quitting_ = false;
 
     UploadKind uploadKind_ = UploadKind::Apply;
     bool uploadHadDevices_ = false;  // the running upload found a device to write
@@ -277,10 +293,15 @@ private:
     // Device changes and a quit that came during an upload, handled after it.
     std::deque<std::pair<uint32_t, QString>> deferredChanges_;
     bool quitAfterUpload_ = false;
-    bool unapplied_ = false;
     UploadReport lastUpload_;
     QStringList uploadDevices_;
     ProfileFileChooser chooseFile_;
+    // What was last loaded or saved, against which edits count as unapplied.
+    SettingsRecord savedRecord_{};
+    ButtonCaptions savedCaptions_{};
+    // The line in use before an import made another line the one the edits belong to.
+    int lineBeforeImport_ = -1;
+    bool unappliedReported_ = false;
 };
 
 }  // namespace brevak

@@ -130,6 +130,8 @@ bool CMouseConfigurationDlg::RunStartup()
     panels_->CopyDpiCaptions();
     ApplyPointerSettings(services_.Settings().Working(), services_.Pointer());
     startupDone_ = true;
+    MarkApplied();
+    StartUnappliedWatch();
     return true;
 }
 
@@ -291,7 +293,11 @@ void CMouseConfigurationDlg::ClearDeviceImage()
 
 void CMouseConfigurationDlg::LoadProfileAndTexts()
 {
+    // A mouse plugged back in finds the edits the window kept.
+    if (HasUnappliedChanges())
+        return;
     services_.Profiles().Reload();
+    MarkApplied();
 }
 
 void CMouseConfigurationDlg::ResumeListener(MouseVariant variant)

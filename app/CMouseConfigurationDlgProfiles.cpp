@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "app/AppServices.h"
+#include "app/ApplyProgressOverlay.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "platform/Trace.h"
 #include "profile/ProfileList.h"
@@ -58,6 +59,11 @@ void CMouseConfigurationDlg::ShowMessage(const QString& text, const QString& cap
         hooks_.showError(this, text, caption);
 }
 
+bool CMouseConfigurationDlg::Ask(const QString& text, const QString& caption)
+{
+    return hooks_.askOkCancel && hooks_.askOkCancel(this, text, caption);
+}
+
 bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString& profileName)
 {
     ProfileStore& profiles = services_.Profiles();
@@ -82,12 +88,23 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
             const ImportResult r = profiles.Import(path.toStdString());
             switch (r.status) {
                 case ImportStatus::Imported:
+                    // Told in the window, as the command line tells it: no box to dismiss.
+                    if (r.labelsMissing && !worker_->IsRunning()) {
+                        overlay_->Begin(text(TextId::TextProfileLoad), captionFont_);
+                        overlay_->Finish(text(TextId::TextImportLabelsMissing).arg(Q(r.labelsPath)),
+                                         true);
+                    }
                     // The record now in the working copy is the chosen line's until the next
                     // switch: Apply saves it there.
                     if (line >= 0 && line < kMaxProfiles) {
+                        if (lineBeforeImport_ < 0 && line != settings.CurrentProfile())
+                            lineBeforeImport_ = settings.CurrentProfile();
                         settings.SetCurrentProfile(static_cast<uint8_t>(line));
                         settings.SetLastSwitchedProfile(line);
                     }
+                    // Another profile is shown: the settings column starts closed, as at start.
+                    panels_->CollapseAll();
+                    panels_->RefreshPanels();
                     return true;
                 case ImportStatus::NotAProfileName:
                 case ImportStatus::WrongSize:
@@ -120,13 +137,19 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
                   hooks_.askOkCancel(this, text(TextId::TextProfileReplaceQuestion).arg(target),
                                      caption)))
                 return false;
-            if (IoResult r = profiles.Export(path.toStdString()); !r) {
+            // The clicked line's saved profile; the one shown with the window's edits.
+            const bool shown = line < 0 || line == settings.CurrentProfile();
+            const IoResult exported = shown ? profiles.Export(path.toStdString())
+                                            : profiles.ExportSavedProfile(line, path.toStdString());
+            if (IoResult r = exported; !r) {
                 Trace("Export to %s failed: %s", qPrintable(target), r.error.c_str());
                 ShowMessage(text(TextId::TextProfileExportFailed).arg(target, Q(r.error)), caption);
                 return false;
             }
-            // The export reloaded the profile's saved record: the panels show it.
-            RefreshPanels();
+            if (!worker_->IsRunning()) {
+                overlay_->Begin(text(TextId::TextProfileSave), captionFont_);
+                overlay_->Finish(text(TextId::TextProfileExported).arg(target), false);
+            }
             return true;
         }
         case 2:
@@ -144,19 +167,22 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
 IoResult CMouseConfigurationDlg::SwitchProfileLine(int line, bool initialise)
 {
     SettingsStore& settings = services_.Settings();
-    // A switch swallowed after an import leaves the imported record as that line's.
-    if (!initialise && settings.IgnoreNextSwitch() && line >= 0 && line < kMaxProfiles)
-        settings.SetLastSwitchedProfile(line);
+    // Closing on the line in use loads nothing: an import there stays unapplied.
+    const bool loads = initialise || line != settings.LastSwitchedProfile();
     ProfileStore& profiles = services_.Profiles();
-    const IoResult r = initialise ? profiles.InitialiseProfile(line) : profiles.SwitchToProfile(line);
+    const IoResult r =
+        initialise ? profiles.InitialiseProfile(line) : profiles.SwitchToProfile(line);
     buttonsExpanded_ = false;
     axisExpanded_ = false;
     ApplyLeftColumn();
     update(layout::kLeftColumnAfterAxis);
-    if (r) {
-        NoteUnappliedChanges();
+    // Another profile is shown: the settings column starts closed, as at start.
+    panels_->CollapseAll();
+    panels_->RefreshPanels();
+    if (loads)
+        MarkApplied();
+    if (r)
         emit profileSwitched(settings.CurrentProfile());
-    }
     return r;
 }
 

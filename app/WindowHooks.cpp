@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 
 #include "platform/desktop/TopLevelWindows.h"
@@ -18,6 +19,22 @@ WindowHooks WindowHooks::Desktop()
     h.askYesNo = [](QWidget* owner, const QString& text, const QString& caption) {
         return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::Yes) != QMessageBox::No;
+    };
+    h.askUnapplied = [](QWidget* owner, const QString& text, const QString& caption,
+                        const QString& apply, const QString& discard, const QString& keep) {
+        // A message box, so the program's dialog skin dresses it.
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
+        QPushButton* applyButton = box.addButton(apply, QMessageBox::AcceptRole);
+        QPushButton* discardButton = box.addButton(discard, QMessageBox::DestructiveRole);
+        QPushButton* keepButton = box.addButton(keep, QMessageBox::RejectRole);
+        box.setDefaultButton(keepButton);
+        box.setEscapeButton(keepButton);
+        box.exec();
+        if (box.clickedButton() == applyButton)
+            return UnappliedAnswer::Apply;
+        if (box.clickedButton() == discardButton)
+            return UnappliedAnswer::Discard;
+        return UnappliedAnswer::KeepEditing;
     };
     h.showError = [](QWidget* owner, const QString& text, const QString& caption) {
         QMessageBox::warning(owner, caption, text);

@@ -13,11 +13,19 @@ class QWidget;
 
 namespace brevak {
 
+// The answers to the question about edits that are not applied yet.
+enum class UnappliedAnswer { Apply, Discard, KeepEditing };
+
 struct WindowHooks {
     // OK/Cancel question (the factory reset): true for OK.
     std::function<bool(QWidget* owner, const QString& text, const QString& caption)> askOkCancel;
     // Yes/No question (the firmware gate): true for Yes.
     std::function<bool(QWidget* owner, const QString& text, const QString& caption)> askYesNo;
+    // Apply / Discard / keep editing (the default, also for Escape); the button texts given.
+    std::function<UnappliedAnswer(QWidget* owner, const QString& text, const QString& caption,
+                                  const QString& apply, const QString& discard,
+                                  const QString& keep)>
+        askUnapplied;
     // A failure the user can act on.
     std::function<void(QWidget* owner, const QString& text, const QString& caption)> showError;
     // A top-level window with exactly this title exists (the firmware programmer's).

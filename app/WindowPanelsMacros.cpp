@@ -6,6 +6,8 @@
 #include "macro/MacroSlotButtons.h"
 #include "macro/ui/CMacroProgramDialog.h"
 #include "platform/Trace.h"
+#include "profile/ProfileFileMoves.h"
+#include "profile/ProfileList.h"
 
 namespace brevak {
 namespace {
@@ -20,21 +22,36 @@ public:
         if (dialog_ && dialog_->isVisible())
             return false;
         AppServices& services = context_.services;
-        if (!dialog_)
+        if (!dialog_) {
             dialog_ =
                 new CMacroProgramDialog(context_.skins, services.Ini(),
                                         services.Profiles().MacroFilePath(), &context_.window);
+            dialog_->SetAskFn([this](QWidget*, const QString& text, const QString& caption) {
+                return context_.window.Ask(text, caption);
+            });
+            dialog_->SetRenamedFn([this](const std::string& from, const std::string& to) {
+                AppServices& s = context_.services;
+                const IoResult stored =
+                    RenameMacroInStoredCaptions(s.Ini(), s.Profiles().DataFolder(), from, to);
+                if (!stored)
+                    Trace("Labels naming macro %s: %s", from.c_str(), stored.error.c_str());
+            });
+        }
         dialog_->SetLanguage(context_.window.Language());
         dialog_->SetButtonCaptions(captions);
         dialog_->SetStoredCaptions(
             StoredButtonCaptions(services.Ini(), services.Profiles().DataFolder()));
+        // Every change reaches the files at once (a kill loses nothing); Cancel returns them.
+        const FileChanges before = Snapshot();
         const int result = dialog_->Run();
         // The window may have gone while the manager ran (shut-down ends it first, though).
         if (!dialog_)
             return false;
-        FollowRenames(captions);
-        if (result != QDialog::Accepted)
+        if (result != QDialog::Accepted) {
+            Restore(before);
             return false;
+        }
+        FollowRenames(captions);
         dialog_->Buffers().CopyToRecord(working);
         return true;
     }
@@ -46,20 +63,55 @@ public:
     }
 
 private:
-    // Renames are in the macro file already, OK or not: the buttons that ran a renamed macro
-    // follow it, in the window and in every profile's labels, so they still find it by name.
+    // The macro file and every label file, as they are now.
+    FileChanges Snapshot()
+    {
+        FileSystem& fs = context_.services.Fs();
+        const std::string& folder = context_.services.Profiles().DataFolder();
+        std::vector<std::string> names = {"record.ini", "str.ini"};
+        for (int i = 0; i < kMaxProfiles; ++i) names.push_back("str" + std::to_string(i) + ".ini");
+        FileChanges files;
+        for (const std::string& name : names) {
+            std::string bytes;
+            if (!fs.Exists(folder + name))
+                files[name] = std::nullopt;
+            else if (fs.ReadFile(folder + name, bytes))
+                files[name] = std::move(bytes);
+            // One that cannot be read is left as it is.
+        }
+        return files;
+    }
+
+    void Restore(const FileChanges& before)
+    {
+        FileSystem& fs = context_.services.Fs();
+        const std::string& folder = context_.services.Profiles().DataFolder();
+        FileChanges changed;
+        for (const auto& [name, bytes] : before) {
+            std::string now;
+            const bool exists = fs.Exists(folder + name);
+            if (exists != bytes.has_value() ||
+                (exists && (!fs.ReadFile(folder + name, now) || now != *bytes)))
+                changed[name] = bytes;
+        }
+        if (IoResult r = WriteFilesTogether(fs, folder, changed); !r) {
+            Trace("Restoring the macro files failed: %s", r.error.c_str());
+            context_.window.ShowMessage(QString::fromStdString(context_.window.Language().Text(
+                                                                   TextId::TextProfileFilesFailed))
+                                            .arg(QString::fromStdString(r.error)),
+                                        QString::fromStdString(context_.window.Language().Text(
+                                            TextId::TextProfileWarning)));
+        }
+    }
+
+    // After OK, the window's buttons that ran a renamed macro follow it, so they still find it
+    // by name (every profile's labels followed each rename as it happened).
     void FollowRenames(const ButtonCaptions& shown)
     {
-        AppServices& services = context_.services;
         ButtonCaptions captions = shown;
         int changed = 0;
-        for (const auto& [from, to] : dialog_->Model().Renames()) {
+        for (const auto& [from, to] : dialog_->Model().Renames())
             changed += RenameMacroInCaptions(captions, from, to);
-            const IoResult stored = RenameMacroInStoredCaptions(
-                services.Ini(), services.Profiles().DataFolder(), from, to);
-            if (!stored)
-                Trace("Labels naming macro %s: %s", from.c_str(), stored.error.c_str());
-        }
         if (changed == 0)
             return;
         LabelStrings labels{};

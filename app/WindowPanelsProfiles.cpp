@@ -106,6 +106,15 @@ void ProfileListGroup::OpenProfileList(int lastSwitchedProfile)
     panel_->move(kPanelPosition);
     connect(panel_, &CConfigDialog::profileAction, this,
             [this](int action, int line) { OnPanelAction(action, line); });
+    panel_->SetConfirmDelete([this](const QString& name) {
+        return window_.Ask(T(TextId::TextProfileDeleteQuestion).arg(name),
+                           T(TextId::TextProfileWarning));
+    });
+    // Leaving for another line loads it over the window's edits: they are asked about first.
+    panel_->SetMayClose([this](int line) {
+        return line == services_.Settings().LastSwitchedProfile() ||
+               window_.ConfirmUnappliedChanges();
+    });
     connect(panel_, &CConfigDialog::activeProfileRemoved, this,
             [this](int line) { OnActiveRemoved(line); });
     panel_->show();
@@ -121,11 +130,10 @@ void ProfileListGroup::OnPanelAction(int action, int line)
         Destroy();
         window_.ShowMainPanels();
     } else {
-        // Export writes the profile in use, so the file is named after it.
+        // Save writes the clicked line's profile, so the file is named after it.
         const auto& names = panel_->Session().Names();
-        const int inUse = services_.Settings().CurrentProfile();
-        if (inUse < static_cast<int>(names.size()))
-            name = Q(names[inUse]);
+        if (line >= 0 && line < static_cast<int>(names.size()))
+            name = Q(names[line]);
     }
     // Posted, as the documented message is: the window handles requests one at a time.
     QMetaObject::invokeMethod(
@@ -143,9 +151,7 @@ void ProfileListGroup::OnActiveRemoved(int line)
 {
     // The profile in the working copy is gone: the one now on its line is loaded, with the
     // list kept open.
-    SettingsStore& settings = services_.Settings();
     ProfileStore& profiles = services_.Profiles();
-    settings.SetIgnoreNextSwitch(false);
     KeepListOpenHost host(window_);
     profiles.SetPanelHost(&host);
     IoResult r;
@@ -156,6 +162,7 @@ void ProfileListGroup::OnActiveRemoved(int line)
         r = profiles.SwitchToProfile(line);
     }
     profiles.SetPanelHost(&window_);
+    window_.MarkApplied();
     if (!r)
         window_.ShowMessage(T(TextId::TextProfileSaveFailed).arg(Q(r.error)),
                             T(TextId::TextProfileWarning));

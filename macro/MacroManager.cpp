@@ -191,7 +191,8 @@ bool MacroManager::BeginRename(int index)
         return false;
     if (index != selected_)
         SelectName(index);
-    Note(file_.DeleteMacro(names_[static_cast<std::size_t>(index)]));
+    // The section stays until the edit has written it under its new name: a kill while the
+    // editor is open must not leave the macro without its steps.
     editIndex_ = index;
     return true;
 }
@@ -204,15 +205,20 @@ ListEditResult MacroManager::EndRename(std::string_view text, bool commit)
             : std::string();
     const ListEditResult result =
         EndListEdit(ListEditKind::MacroName, names_, editIndex_, text, commit);
+    bool renamed = false;
     if (result.outcome == ListEditOutcome::Replaced) {
         const std::string& after = names_[static_cast<std::size_t>(editIndex_)];
-        if (after != before)
+        renamed = after != before;
+        if (renamed)
             renames_.emplace_back(before, after);
         if (editIndex_ == selected_)
             currentName_ = after;
     }
     editIndex_ = -1;
     WriteBack();
+    // The old section goes only once the new one is written.
+    if (renamed && file_.Exists())
+        Note(file_.DeleteMacro(before));
     return result;
 }
 

@@ -114,6 +114,13 @@ void CConfigDialog::OnNew()
 
 void CConfigDialog::OnDelete()
 {
+    const int line = session_->Selected();
+    const auto& names = session_->Names();
+    if (names.size() <= 1 || line < 0 || line >= static_cast<int>(names.size()))
+        return;
+    // Its files go for good.
+    if (confirmDelete_ && !confirmDelete_(QString::fromStdString(names[line])))
+        return;
     bool activeRemoved = false;
     const ListEdit result = session_->Delete(activeRemoved);
     if (result == ListEdit::Nothing)
@@ -166,6 +173,10 @@ void CConfigDialog::OnCommand(int command)
 
 void CConfigDialog::OnCloseButton()
 {
+    const int count = static_cast<int>(session_->Names().size());
+    const int selected = session_->Selected();
+    if (mayClose_ && !mayClose_(selected >= 0 && selected < count ? selected : 0))
+        return;
     const ProfileListSession::CloseAction action = session_->Close();
     if (!session_->LastError())
         ReportFailure();

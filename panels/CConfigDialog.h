@@ -40,6 +40,13 @@ public:
     ~CConfigDialog() override;
 
     ProfileListSession& Session() { return *session_; }
+    // Asked before a line is deleted, with its name; false keeps it.
+    void SetConfirmDelete(std::function<bool(const QString& name)> confirm)
+    {
+        confirmDelete_ = std::move(confirm);
+    }
+    // Asked before the close button leaves for `line`; false keeps the list open.
+    void SetMayClose(std::function<bool(int line)> mayClose) { mayClose_ = std::move(mayClose); }
     QListWidget* List() const { return list_; }
 
     void OnNew();
@@ -77,6 +84,8 @@ private:
     SkinImages& skins_;
     SkinBitmap background_;
     MessageFn showMessage_;
+    std::function<bool(int line)> mayClose_;
+    std::function<bool(const QString& name)> confirmDelete_;
     QFont font_;
     QListWidget* list_ = nullptr;
     CBitmapBtn* close_ = nullptr;

@@ -164,6 +164,14 @@ enum class TextId : std::size_t {
     TextAppHeldForEdits,
     TextAppHeldForDialog,
     TextAppNotFollowed,
+    // Unapplied edits and deleting for good (%1: the profile's or macro's name)
+    TextUnappliedQuestion,
+    TextUnappliedApply,
+    TextUnappliedDiscard,
+    TextUnappliedKeep,
+    TextProfileDeleteQuestion,
+    TextMacroDeleteQuestion,
+    TextProfileExported,
     Count
 };
 

@@ -168,6 +168,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAppHeldForDialog, "对话框打开期间，不会切换到 %2 的配置“%1”。"},
     {TextId::TextAppNotFollowed,
      "此桌面环境不会自动报告前台应用程序；可以用脚本报告（参见 README）。"},
+    {TextId::TextUnappliedQuestion, "窗口中的设置有尚未应用的更改。要应用、放弃还是继续编辑？"},
+    {TextId::TextUnappliedApply, "应用"},
+    {TextId::TextUnappliedDiscard, "放弃"},
+    {TextId::TextUnappliedKeep, "继续编辑"},
+    {TextId::TextProfileDeleteQuestion, "要删除配置文件“%1”吗？其设置和按键名称将被永久删除。"},
+    {TextId::TextMacroDeleteQuestion, "要删除宏“%1”吗？"},
+    {TextId::TextProfileExported, "配置文件已保存到 %1。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

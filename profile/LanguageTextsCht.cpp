@@ -168,6 +168,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAppHeldForDialog, "對話方塊開啟期間，不會切換到 %2 的設定檔「%1」。"},
     {TextId::TextAppNotFollowed,
      "此桌面環境不會自動回報前景應用程式；可以用指令碼回報（參見 README）。"},
+    {TextId::TextUnappliedQuestion, "視窗中的設定有尚未套用的變更。要套用、捨棄還是繼續編輯？"},
+    {TextId::TextUnappliedApply, "套用"},
+    {TextId::TextUnappliedDiscard, "捨棄"},
+    {TextId::TextUnappliedKeep, "繼續編輯"},
+    {TextId::TextProfileDeleteQuestion, "要刪除設定檔「%1」嗎？其設定和按鍵名稱將被永久刪除。"},
+    {TextId::TextMacroDeleteQuestion, "要刪除巨集「%1」嗎？"},
+    {TextId::TextProfileExported, "設定檔已儲存到 %1。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -197,6 +197,17 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAppNotFollowed,
      "Diese Arbeitsumgebung meldet die Anwendung im Vordergrund nicht von selbst; ein Skript kann "
      "sie melden (siehe README)."},
+    {TextId::TextUnappliedQuestion,
+     "Die Einstellungen im Fenster enthalten Änderungen, die noch nicht übernommen wurden. "
+     "Übernehmen, verwerfen oder weiter bearbeiten?"},
+    {TextId::TextUnappliedApply, "Übernehmen"},
+    {TextId::TextUnappliedDiscard, "Verwerfen"},
+    {TextId::TextUnappliedKeep, "Weiter bearbeiten"},
+    {TextId::TextProfileDeleteQuestion,
+     "Das Profil \"%1\" löschen? Seine Einstellungen und Tastenbeschriftungen werden endgültig "
+     "entfernt."},
+    {TextId::TextMacroDeleteQuestion, "Das Makro \"%1\" löschen?"},
+    {TextId::TextProfileExported, "Das Profil wurde in %1 gespeichert."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

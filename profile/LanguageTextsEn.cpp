@@ -188,6 +188,16 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAppNotFollowed,
      "This desktop does not report the application in front by itself; a script can report it (see "
      "the README)."},
+    {TextId::TextUnappliedQuestion,
+     "The settings in the window have changes that are not applied yet. Apply them, discard them, "
+     "or keep editing?"},
+    {TextId::TextUnappliedApply, "Apply"},
+    {TextId::TextUnappliedDiscard, "Discard"},
+    {TextId::TextUnappliedKeep, "Keep editing"},
+    {TextId::TextProfileDeleteQuestion,
+     "Delete the profile \"%1\"? Its settings and button labels are removed for good."},
+    {TextId::TextMacroDeleteQuestion, "Delete the macro \"%1\"?"},
+    {TextId::TextProfileExported, "Saved the profile to %1."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -9,17 +9,94 @@
 namespace brevak {
 namespace {
 
-std::array<std::string, 2> FilesOf(const std::string& folder, int line)
+constexpr std::string_view kJournalHead = "brevak file changes 1\n";
+constexpr std::string_view kJournalEnd = "end\n";
+
+bool GoodName(std::string_view name)
 {
-    const std::string n = std::to_string(line);
-    return {folder + "config" + n + ".bin", folder + "str" + n + ".ini"};
+    return !name.empty() && name != "." && name != ".." && name != kFileChangesJournal &&
+           name.find_first_of("/\n") == std::string_view::npos;
+}
+
+std::string EncodeJournal(const FileChanges& changes)
+{
+    std::string out(kJournalHead);
+    for (const auto& [name, bytes] : changes) {
+        out += name + "\n";
+        if (!bytes) {
+            out += "-\n";
+            continue;
+        }
+        out += "+" + std::to_string(bytes->size()) + "\n";
+        out += *bytes;
+    }
+    out += kJournalEnd;
+    return out;
+}
+
+// The changes of a whole journal; false for anything else (nothing is then applied).
+bool DecodeJournal(std::string_view in, FileChanges& changes)
+{
+    if (in.substr(0, kJournalHead.size()) != kJournalHead)
+        return false;
+    in.remove_prefix(kJournalHead.size());
+    const auto line = [&in](std::string_view& out) {
+        const auto end = in.find('\n');
+        if (end == std::string_view::npos)
+            return false;
+        out = in.substr(0, end);
+        in.remove_prefix(end + 1);
+        return true;
+    };
+    while (in != kJournalEnd) {
+        std::string_view name, kind;
+        if (!line(name) || !GoodName(name) || !line(kind) || kind.empty())
+            return false;
+        if (kind == "-") {
+            changes[std::string(name)] = std::nullopt;
+            continue;
+        }
+        if (kind[0] != '+' || kind.size() > 12 ||
+            kind.find_first_not_of("0123456789", 1) != std::string_view::npos || kind.size() < 2)
+            return false;
+        const std::size_t size = std::stoull(std::string(kind.substr(1)));
+        if (size > in.size())
+            return false;
+        changes[std::string(name)] = std::string(in.substr(0, size));
+        in.remove_prefix(size);
+    }
+    return true;
 }
 
 IoResult RemoveIfPresent(FileSystem& fs, const std::string& path)
 {
     if (!fs.Exists(path))
         return IoResult::Ok();
-    return fs.RemoveFile(path);
+    return fs.RemoveFile(path).About(path, false);
+}
+
+IoResult ApplyChanges(FileSystem& fs, const std::string& folder, const FileChanges& changes)
+{
+    for (const auto& [name, bytes] : changes) {
+        const std::string path = folder + name;
+        if (!bytes) {
+            if (IoResult r = RemoveIfPresent(fs, path); !r)
+                return r;
+            continue;
+        }
+        // Completing a journal again rewrites only what is not there yet.
+        if (std::string now; fs.Exists(path) && fs.ReadFile(path, now) && now == *bytes)
+            continue;
+        if (IoResult r = fs.WriteFileAtomic(path, *bytes); !r)
+            return r.About(path, false);
+    }
+    return IoResult::Ok();
+}
+
+std::array<std::string, 2> FilesOf(const std::string& folder, int line)
+{
+    const std::string n = std::to_string(line);
+    return {folder + "config" + n + ".bin", folder + "str" + n + ".ini"};
 }
 
 // `to` becomes a copy of `from`, or goes when `from` is missing, so no line keeps a stale file
@@ -30,9 +107,9 @@ IoResult ReplaceWith(FileSystem& fs, const std::string& from, const std::string&
         return RemoveIfPresent(fs, to);
     std::string bytes;
     if (IoResult r = fs.ReadFile(from, bytes); !r)
-        return IoResult::Fail(from + ": " + r.error, r.code);
+        return IoResult::Fail(from + ": " + r.error, r.code).About(from, true);
     if (IoResult r = fs.WriteFileAtomic(to, bytes); !r)
-        return IoResult::Fail(to + ": " + r.error, r.code);
+        return IoResult::Fail(to + ": " + r.error, r.code).About(to, false);
     return IoResult::Ok();
 }
 
@@ -47,6 +124,127 @@ IoResult ReplaceLine(FileSystem& fs, const std::string& folder, int from, int to
 }
 
 }  // namespace
+
+bool FileChangesPending(FileSystem& fs, const std::string& folder)
+{
+    return fs.Exists(folder + kFileChangesJournal);
+}
+
+IoResult FinishFileChanges(FileSystem& fs, const std::string& folder)
+{
+    const std::string journal = folder + kFileChangesJournal;
+    if (!fs.Exists(journal))
+        return IoResult::Ok();
+    std::string bytes;
+    if (IoResult r = fs.ReadFile(journal, bytes); !r)
+        return r.About(journal, true);
+    FileChanges changes;
+    if (!DecodeJournal(bytes, changes)) {
+        // Written atomically by us, so never torn: whatever else it is, none of it is applied.
+        Trace("Journal %s cannot be understood; set aside.", journal.c_str());
+        if (IoResult r = fs.WriteFileAtomic(journal + ".bad", bytes); !r)
+            return r.About(journal + ".bad", false);
+        if (IoResult r = fs.RemoveFile(journal); !r)
+            return r.About(journal, false);
+        return IoResult::Fail(
+            "unfinished file changes could not be read and were kept as " + journal + ".bad",
+            EINVAL);
+    }
+    Trace("Completing %zu file changes left in %s", changes.size(), journal.c_str());
+    if (IoResult r = ApplyChanges(fs, folder, changes); !r)
+        return r;
+    return fs.RemoveFile(journal).About(journal, false);
+}
+
+IoResult WriteFilesTogether(FileSystem& fs, const std::string& folder, const FileChanges& changes)
+{
+    // An earlier set finishes first: the new one was planned from what it leaves.
+    if (IoResult r = FinishFileChanges(fs, folder); !r)
+        return r;
+    for (const auto& change : changes)
+        if (!GoodName(change.first))
+            return IoResult::Fail("not a file of the data folder: " + change.first, EINVAL);
+    // One file is replaced atomically on its own.
+    if (changes.size() <= 1)
+        return ApplyChanges(fs, folder, changes);
+    const std::string journal = folder + kFileChangesJournal;
+    if (IoResult r = fs.WriteFileAtomic(journal, EncodeJournal(changes)); !r)
+        return r.About(journal, false);
+    if (IoResult r = ApplyChanges(fs, folder, changes); !r)
+        return r;
+    return fs.RemoveFile(journal).About(journal, false);
+}
+
+StagedFileSystem::StagedFileSystem(FileSystem& inner, std::string folder)
+    : inner_(inner), folder_(std::move(folder))
+{
+}
+
+std::string StagedFileSystem::NameOf(const std::string& path) const
+{
+    if (path.size() <= folder_.size() || path.compare(0, folder_.size(), folder_) != 0)
+        return {};
+    const std::string name = path.substr(folder_.size());
+    return GoodName(name) ? name : std::string();
+}
+
+IoResult StagedFileSystem::ReadFile(const std::string& path, std::string& bytes,
+                                    std::size_t maxBytes)
+{
+    const auto it = changes_.find(NameOf(path));
+    if (it == changes_.end())
+        return inner_.ReadFile(path, bytes, maxBytes);
+    if (!it->second)
+        return IoResult::FromErrno(ENOENT);
+    if (it->second->size() > maxBytes)
+        return IoResult::FromErrno(EFBIG);
+    bytes = *it->second;
+    return IoResult::Ok();
+}
+
+IoResult StagedFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes)
+{
+    const std::string name = NameOf(path);
+    if (name.empty())
+        return IoResult::Fail("not a file of the data folder: " + path, EINVAL);
+    changes_[name] = std::string(bytes);
+    return IoResult::Ok();
+}
+
+bool StagedFileSystem::Exists(const std::string& path)
+{
+    const auto it = changes_.find(NameOf(path));
+    return it == changes_.end() ? inner_.Exists(path) : it->second.has_value();
+}
+
+bool StagedFileSystem::IsDirectory(const std::string& path)
+{
+    return inner_.IsDirectory(path);
+}
+
+IoResult StagedFileSystem::CreateDirectories(const std::string& path)
+{
+    return inner_.IsDirectory(path) ? IoResult::Ok() : IoResult::FromErrno(EROFS);
+}
+
+IoResult StagedFileSystem::RemoveFile(const std::string& path)
+{
+    const std::string name = NameOf(path);
+    if (name.empty())
+        return IoResult::Fail("not a file of the data folder: " + path, EINVAL);
+    if (!Exists(path))
+        return IoResult::FromErrno(ENOENT);
+    changes_[name] = std::nullopt;
+    return IoResult::Ok();
+}
+
+IoResult StagedFileSystem::Commit()
+{
+    IoResult r = WriteFilesTogether(inner_, folder_, changes_);
+    if (r)
+        changes_.clear();
+    return r;
+}
 
 IoResult MoveProfileFiles(FileSystem& fs, const std::string& folder, const ProfileFileMove& move)
 {

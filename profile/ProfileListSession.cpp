@@ -109,6 +109,8 @@ ProfileListSession::ProfileListSession(FileSystem& fs, PrivateProfile& ini, std:
 ProfileListProblem ProfileListSession::Open(int activeLine)
 {
     list_ = {};
+    if (IoResult r = FinishFileChanges(fs_, folder_); !r)
+        Trace("Unfinished profile changes not completed: %s", r.error.c_str());
     if (ProfileListProblem problem = CheckProfileList(fs_, ini_, ListPath()))
         return problem;
     // Reading must not move the profile in use: only closing the list does that.
@@ -148,16 +150,14 @@ ListEdit ProfileListSession::Copy(std::string_view copyWord)
         return ListEdit::Nothing;
     if (count >= kMaxProfiles)
         return ListEdit::Full;
-    if (ProfileListProblem problem = CheckProfileList(fs_, ini_, ListPath())) {
-        error_ = IoResult::Fail(ListPath() + ": " + problem.detail);
+    ProfileList after = list_;
+    after.names.push_back(CopyEntryName(list_.names, list_.selected, copyWord));
+    if (!Commit({ProfileFileChange::CopyLine, list_.selected, count}, after,
+                settings_.CurrentProfile()))
         return ListEdit::Failed;
-    }
-    error_ = MoveProfileFiles(fs_, folder_, {ProfileFileChange::CopyLine, list_.selected, count});
-    if (!error_)
-        return ListEdit::Failed;
-    list_.names.push_back(CopyEntryName(list_.names, list_.selected, copyWord));
+    list_ = std::move(after);
     flags_[count] = false;
-    return Write(settings_.CurrentProfile()) ? ListEdit::Done : ListEdit::Failed;
+    return error_ ? ListEdit::Done : ListEdit::Failed;
 }
 
 ListEdit ProfileListSession::Delete(bool& activeRemoved)
@@ -167,32 +167,60 @@ ListEdit ProfileListSession::Delete(bool& activeRemoved)
     const int line = list_.selected;
     if (count <= 1 || line < 0 || line >= count)
         return ListEdit::Nothing;
+
+    ProfileList after = list_;
+    after.names.erase(after.names.begin() + line);
+    after.selected = std::min(line, count - 2);
+    int current = settings_.CurrentProfile();
+    const bool removed = current == line;
+    current = removed ? after.selected : current > line ? current - 1 : current;
+    current = std::clamp(current, 0, count - 2);
+    if (!Commit({ProfileFileChange::DeleteLine, line, count}, after, current))
+        return ListEdit::Failed;
+
+    list_ = std::move(after);
+    std::copy(flags_.begin() + line + 1, flags_.begin() + count, flags_.begin() + line);
+    flags_[count - 1] = false;
+    activeRemoved = removed;
+    int last = settings_.LastSwitchedProfile();
+    last = last == line ? -1 : last > line ? last - 1 : last;
+    settings_.SetCurrentProfile(static_cast<uint8_t>(current));
+    settings_.SetLastSwitchedProfile(last);
+    return error_ ? ListEdit::Done : ListEdit::Failed;
+}
+
+bool ProfileListSession::Commit(const ProfileFileMove& move, const ProfileList& after,
+                                int currentLine)
+{
     // Files are moved only while the list that names them can be rewritten to match.
     if (ProfileListProblem problem = CheckProfileList(fs_, ini_, ListPath())) {
         error_ = IoResult::Fail(ListPath() + ": " + problem.detail);
-        return ListEdit::Failed;
+        return false;
     }
-    error_ = MoveProfileFiles(fs_, folder_, {ProfileFileChange::DeleteLine, line, count});
+    // The moved files and the list are planned beside the folder and written as one set: a
+    // kill or a full disk leaves either all of them or none.
+    StagedFileSystem staged(fs_, folder_);
+    PrivateProfile stagedIni(staged);
+    error_ = MoveProfileFiles(staged, folder_, move);
     if (!error_)
-        return ListEdit::Failed;
-
-    list_.names.erase(list_.names.begin() + line);
-    std::copy(flags_.begin() + line + 1, flags_.begin() + count, flags_.begin() + line);
-    flags_[count - 1] = false;
-    list_.selected = std::min(line, count - 2);
-
-    int current = settings_.CurrentProfile();
-    if (current == line) {
-        activeRemoved = true;
-        current = list_.selected;
-    } else if (current > line) {
-        --current;
+        return false;
+    const uint8_t current = settings_.CurrentProfile();
+    ProfileList written = after;
+    written.selected = currentLine;
+    error_ = WriteProfileList(staged, stagedIni, ListPath(), written, settings_);
+    settings_.SetCurrentProfile(current);
+    if (!error_) {
+        error_ = IoResult::Fail(ListPath() + ": " + error_.error, error_.code);
+        return false;
     }
-    int last = settings_.LastSwitchedProfile();
-    last = last == line ? -1 : last > line ? last - 1 : last;
-    settings_.SetCurrentProfile(static_cast<uint8_t>(std::clamp(current, 0, count - 2)));
-    settings_.SetLastSwitchedProfile(last);
-    return Write(settings_.CurrentProfile()) ? ListEdit::Done : ListEdit::Failed;
+    error_ = staged.Commit();
+    if (error_)
+        return true;
+    Trace("Profile files not changed together: %s", error_.error.c_str());
+    error_ = IoResult::Fail((error_.path.empty() ? ListPath() : error_.path) + ": " + error_.error,
+                            error_.code);
+    // Once the journal is written the change is made; what is left completes later.
+    return FileChangesPending(fs_, folder_);
 }
 
 bool ProfileListSession::Rename(int line, std::string_view text)

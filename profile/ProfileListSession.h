@@ -8,6 +8,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/ini/PrivateProfile.h"
+#include "profile/ProfileFileMoves.h"
 #include "profile/ProfileList.h"
 #include "profile/SettingsStore.h"
 
@@ -55,8 +56,9 @@ public:
 
     std::string ListPath() const { return folder_ + "str.ini"; }
 
-    // Reads the list; `activeLine` (the profile last switched to) is selected when the list
-    // has it, else the line named current in the file. Returns the problem when it is unusable.
+    // Completes changes a kill left unfinished, then reads the list; `activeLine` (the profile last
+    // switched to) is selected when the list has it, else the line named current in the file.
+    // Returns the problem when it is unusable.
     ProfileListProblem Open(int activeLine);
 
     const std::vector<std::string>& Names() const { return list_.names; }
@@ -90,6 +92,10 @@ public:
 
 private:
     bool Write(int currentLine);
+    // Moves the files and writes `after` with `currentLine` current, all or nothing. False when
+    // nothing changed; true with `error_` failed when the change is made but not all files
+    // could be written yet (the journal completes them).
+    bool Commit(const ProfileFileMove& move, const ProfileList& after, int currentLine);
 
     FileSystem& fs_;
     PrivateProfile& ini_;

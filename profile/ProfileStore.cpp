@@ -7,6 +7,7 @@
 #include "platform/Trace.h"
 #include "profile/LanguageTable.h"
 #include "profile/ProfileList.h"
+#include "profile/ProfileFileMoves.h"
 #include "profile/RecordFile.h"
 
 namespace brevak {
@@ -183,6 +184,18 @@ IoResult ProfileStore::SaveCurrentProfile()
     return r;
 }
 
+IoResult ProfileStore::SaveAppliedProfile()
+{
+    const IoResult saved = SaveCurrentProfile();
+    if (!saved)
+        return saved.About(recordPath_, false);
+    if (IoResult r = WriteButtonLabels(); !r)
+        return r.About(textPath_, false);
+    if (ini_.GetString(textPath_, kProfileSection, "IsDefault") == "Y")
+        return IoResult::Ok();
+    return ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y").About(textPath_, false);
+}
+
 IoResult ProfileStore::AutoSave()
 {
     // Saves the program makes on its own never replace a record file it could not read.
@@ -223,7 +236,11 @@ IoResult ProfileStore::FirstUseCheck(bool onlyWhenN, bool& stamped)
     if (IoResult r = ini_.Check(textPath_); !r)
         return r;
     const std::string flag = ini_.GetString(textPath_, kProfileSection, "IsDefault");
-    stamped = flag == "N" || (!onlyWhenN && flag.empty());
+    // A line's own record is never replaced only because its mark is missing (an import that
+    // was applied, a file put there by hand): the mark follows the record. "N" still resets.
+    const bool ownRecord =
+        recordPath_ == ProfileRecordPath(settings_.CurrentProfile()) && fs_.Exists(recordPath_);
+    stamped = flag == "N" || (!onlyWhenN && flag.empty() && !ownRecord);
     // A profile set up before whose record file has gone starts again as at first use, from
     // the base record, rather than carrying another profile's record or zeros.
     const bool restarted = !onlyWhenN && !stamped && recordMissing_ &&
@@ -283,11 +300,6 @@ ButtonCaptions ProfileStore::CurrentCaptions() const
 
 IoResult ProfileStore::SwitchToProfile(int index)
 {
-    if (settings_.IgnoreNextSwitch()) {
-        settings_.SetIgnoreNextSwitch(false);
-        ShowMainPanels();
-        return IoResult::Ok();
-    }
     if (index == settings_.LastSwitchedProfile()) {
         ShowMainPanels();
         return IoResult::Ok();
@@ -393,10 +405,10 @@ ImportResult ProfileStore::Import(const std::string& path)
     // A file that is not a profile brings nothing in, not even labels, and no switch is skipped.
     if (result.status != ImportStatus::Imported)
         return result;
-    settings_.SetIgnoreNextSwitch(true);
     const std::string labels = LabelPathFor(path);
     // Empty captions would be stored at the next Apply: the record's own functions name them.
-    if (!fs_.Exists(labels) || !ini_.Check(labels)) {
+    // A label file of another language has no section of ours: as good as none.
+    if (!fs_.Exists(labels) || !ini_.Check(labels) || !ini_.HasSection(labels, labelSection_)) {
         Trace("Label file %s missing or unreadable; captions from the functions.", labels.c_str());
         result.labelsMissing = true;
         result.labelsPath = labels;
@@ -419,12 +431,15 @@ IoResult ProfileStore::Export(const std::string& path)
         return IoResult::Fail("No file name was given.", EINVAL);
     if (FileNameOf(target).find(".bin") == std::string::npos)
         target += ".bin";
-    for (const std::string& file : {target, LabelPathFor(target)}) {
-        if (IsOwnFile(file))
-            return IoResult::Fail(file + " is one of the program's own files in " + folder_ +
-                                      "; nothing was written",
-                                  EEXIST);
-    }
+    if (IoResult r = RefuseOwnFiles(target); !r)
+        return r;
+    // A record that could not be loaded is not in the working copy: exporting would write
+    // whatever is there in its place.
+    if (CurrentRecordDamaged())
+        return IoResult::Fail("The profile file " + damagedRecord_ +
+                                  " is damaged; nothing was exported. A reset or an import "
+                                  "replaces it.",
+                              EIO);
     const IoResult labels = WriteButtonLabels(LabelPathFor(target));
     const IoResult record = fs_.WriteFileAtomic(target, EncodeRecordFile(settings_.Working()));
     if (!record) {
@@ -432,16 +447,49 @@ IoResult ProfileStore::Export(const std::string& path)
         return record;
     }
     Trace("Data num:%d BYTE -%d BYTE\n Struct size:%d BYTE", 1, 1, static_cast<int>(kRecordSize));
-    if (!labels)
-        return labels;
-    LoadCurrentProfile();
-    if (!listProblem_)
-        Trace("After the export, the profile list is unusable: %s", listProblem_.error.c_str());
-    else if (IoResult r = FirstUseCheck(true); !r)
-        Trace("After the export, the first-use check failed: %s", r.error.c_str());
-    if (host_)
-        host_->SetCaptions(labels_);
+    // The working copy stays as it is: an export keeps the edits it wrote.
+    return labels;
+}
+
+IoResult ProfileStore::RefuseOwnFiles(const std::string& target)
+{
+    for (const std::string& file : {target, LabelPathFor(target)}) {
+        if (IsOwnFile(file))
+            return IoResult::Fail(file + " is one of the program's own files in " + folder_ +
+                                      "; nothing was written",
+                                  EEXIST);
+    }
     return IoResult::Ok();
+}
+
+IoResult ProfileStore::ExportSavedProfile(int line, const std::string& path)
+{
+    if (!ValidIndex(line))
+        return NoSuchProfile(line);
+    std::string target = path;
+    if (FileNameOf(target).empty())
+        return IoResult::Fail("No file name was given.", EINVAL);
+    if (FileNameOf(target).find(".bin") == std::string::npos)
+        target += ".bin";
+    if (IoResult r = RefuseOwnFiles(target); !r)
+        return r;
+    const std::string source = ProfileRecordPath(line);
+    std::string bytes;
+    if (IoResult r = fs_.ReadFile(source, bytes); !r)
+        return IoResult::Fail(source + ": " + r.error, r.code);
+    SettingsRecord record{};
+    uint8_t flag = 0;
+    if (!DecodeRecordFile(bytes, record, flag))
+        return IoResult::Fail("The profile file " + source + " is damaged; nothing was exported.",
+                              EIO);
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int k = 1; k <= kButtonCount; ++k)
+        keys.emplace_back(LabelKey(k),
+                          ini_.GetString(ProfileTextPath(line), labelSection_, LabelKey(k)));
+    const IoResult labels = ini_.WriteStrings(LabelPathFor(target), labelSection_, keys);
+    if (IoResult r = fs_.WriteFileAtomic(target, EncodeRecordFile(record)); !r)
+        return r;
+    return labels;
 }
 
 void ProfileStore::ReadProfileTexts()
@@ -487,6 +535,11 @@ std::string ProfileStore::ReadLanguageCode()
 IoResult ProfileStore::StartUp(
     const std::function<std::string(const std::string& code)>& sectionForCode)
 {
+    // Profile files a kill left half changed are made whole before anything reads them.
+    if (writable_) {
+        if (IoResult r = FinishFileChanges(fs_, folder_); !r)
+            Trace("Unfinished profile changes not completed: %s", r.error.c_str());
+    }
     LoadCurrentProfile();
     settings_.CommitAppliedCopy();
     fellBackFrom_ = {};

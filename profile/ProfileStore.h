@@ -105,6 +105,9 @@ public:
     // Writes the working copy to "config<n>.bin" of the current profile; the text path moves
     // to "str<n>.ini".
     IoResult SaveCurrentProfile();
+    // Apply's save: the record, the captions as labels, and the set-up mark, so a line whose
+    // first content came from an import is never set up again over it.
+    IoResult SaveAppliedProfile();
     // "IsDefault" of the current text file: "N" or empty (only "N" when onlyWhenN) applies the
     // factory defaults and saves the record, then writes the mark; "Y" is written unless it is
     // there already. A profile marked "Y" whose record file is missing starts again from the
@@ -131,21 +134,26 @@ public:
     // Why the last resolution found the list unusable (names "str.ini"); Ok when it was usable.
     const IoResult& ListProblem() const { return listProblem_; }
 
-    // Switch request of the profile list (index 0..5): swallowed once after an import, only
-    // closes the list for the active profile; otherwise loads profile n (first-use check
-    // included), refreshes the window, saves the record and writes the labels. The files of a
-    // record that exists but could not be loaded are not saved over. Returns the first failure.
+    // Switch request of the profile list (index 0..5): only closes the list for the profile
+    // last switched to (an import into a line makes it that one); otherwise loads profile n
+    // (first-use check included), refreshes the window, saves the record and writes the labels. The
+    // files of a record that exists but could not be loaded are not saved over. Returns the first
+    // failure.
     IoResult SwitchToProfile(int index);
     // Initialise request (index 0..5): the base record with the factory defaults and the base
     // labels become profile n, saved with "IsDefault" = "Y". Returns the first failure.
     IoResult InitialiseProfile(int index);
     // Reads a ".bin" profile and its ".ini" labels into the working copy and the labels;
-    // nothing is saved. Sets the ignore-next-switch flag only when the profile was read.
+    // nothing is saved.
     ImportResult Import(const std::string& path);
     // Writes the working copy and the captions to `path` (".bin" appended when the name holds
-    // none) and its ".ini" label file, then reloads the current profile. On failure the working
-    // copy is kept (nothing reloaded) so the user can try another place.
+    // none) and its ".ini" label file; the working copy is kept. Refused while the current
+    // record is damaged (it is not in the working copy).
     IoResult Export(const std::string& path);
+
+    // Writes profile `line`'s saved record and labels (not the working copy) to `path` as
+    // Export does. Refused when its record file is missing or not a whole record.
+    IoResult ExportSavedProfile(int line, const std::string& path);
 
     // Reads "Item1".."Item8" of the label section into the label strings. After a language
     // fallback, a file without that section gives the labels an earlier build wrote under a
@@ -161,6 +169,8 @@ public:
     // True when `path` is, or would be created as, one of the data folder's own files (record
     // and text files, the macro file, the lock): an export must never write over them.
     bool IsOwnFile(const std::string& path);
+    // Fails naming the file when `target` or its label file is one of them.
+    IoResult RefuseOwnFiles(const std::string& target);
 
     // The label file of an exported profile: the file name's ".bin" becomes ".ini" (folders are
     // never changed).

@@ -41,9 +41,6 @@ public:
     // While set, loading reads the base files "config.bin" and "str.ini".
     bool UseBaseFiles() const { return useBaseFiles_; }
     void SetUseBaseFiles(bool on) { useBaseFiles_ = on; }
-    // Set by an import; the next switch request only closes the profile list.
-    bool IgnoreNextSwitch() const { return ignoreNextSwitch_; }
-    void SetIgnoreNextSwitch(bool on) { ignoreNextSwitch_ = on; }
 
 private:
     SettingsRecord working_{};
@@ -52,7 +49,6 @@ private:
     uint8_t currentProfile_ = 0;
     int32_t lastSwitched_ = -1;
     bool useBaseFiles_ = false;
-    bool ignoreNextSwitch_ = false;
 };
 
 }  // namespace brevak

@@ -117,6 +117,10 @@ CMacroProgramDialog::CMacroProgramDialog(SkinImages& skins, PrivateProfile& ini,
     message_ = [](QWidget* owner, const QString& text, const QString& caption) {
         QMessageBox::warning(owner, caption, text);
     };
+    ask_ = [](QWidget* owner, const QString& text, const QString& caption) {
+        return QMessageBox::question(owner, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Cancel) == QMessageBox::Ok;
+    };
     capture_ = new MacroKeyCapture(this);
     capture_->SetSink([this](const KeyEvent& event) { OnKey(event); });
     BuildControls();
@@ -276,6 +280,11 @@ void CMacroProgramDialog::OnNew()
 void CMacroProgramDialog::OnDelete()
 {
     FinishEdit();
+    const int selected = model_.SelectedName();
+    if (selected >= 0 && selected < static_cast<int>(model_.Names().size()) &&
+        !ask_(this, T(TextId::TextMacroDeleteQuestion).arg(Q(model_.Names()[selected])),
+              T(TextId::TextMacroTitle)))
+        return;
     const DeleteMacroResult result = model_.Delete();
     Refresh();
     if (result.status == DeleteMacroResult::InUse)
@@ -420,9 +429,13 @@ void CMacroProgramDialog::OpenEditor(QListWidget* list, int row, ListEditKind ki
 
 void CMacroProgramDialog::OnEditEnded(ListEditKind kind, const QString& text, bool commit)
 {
-    if (kind == ListEditKind::MacroName)
+    if (kind == ListEditKind::MacroName) {
+        const std::size_t renames = model_.Renames().size();
         model_.EndRename(text.toStdString(), commit);
-    else
+        // The buttons naming it follow at once, so no kill leaves them naming another macro.
+        if (model_.Renames().size() > renames && renamed_)
+            renamed_(model_.Renames().back().first, model_.Renames().back().second);
+    } else
         model_.EndDelayEdit(text.toStdString(), commit);
     Refresh();
 }

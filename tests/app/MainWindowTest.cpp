@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(balloons.at(0).at(2).toInt(), 5000);
     }
 
-    void UnplugHidesAndReplugReloadsWithoutShowing()
+    void UnplugHidesAndReplugKeepsTheEditsWithoutShowing()
     {
         WindowFixture f;
         f.Create(true, false, false);
@@ -206,12 +206,14 @@ private slots:
         QVERIFY(!f.window->Tray().IsPresent());
 
         const uint8_t saved = f.Working().sensitivityX;
-        f.Working().sensitivityX = saved == 2 ? 3 : 2;  // an edit the reload drops
+        const uint8_t edited = saved == 2 ? 3 : 2;
+        f.Working().sensitivityX = edited;  // an edit the window keeps through the replug
         f.Sim().Plug(SimDevice::Mouse10800);
         QTRY_COMPARE(balloons.size(), 2);
         QCOMPARE(BalloonTexts(balloons).last(),
                  QStringLiteral("Info|The system detect Brevak-10800dpi."));
-        QCOMPARE(f.Working().sensitivityX, saved);
+        QCOMPARE(f.Working().sensitivityX, edited);
+        QVERIFY(f.window->HasUnappliedChanges());
         QVERIFY(!f.window->isVisible());
         QVERIFY(f.window->Tray().IsPresent());
         // The listener reads again after the replug.

@@ -18,6 +18,8 @@
 
 using namespace brevak;
 using brevak::test::ClickAt;
+using brevak::test::ClickLine;
+using brevak::test::OpenPanel;
 using brevak::test::WindowFixture;
 
 namespace {
@@ -84,22 +86,6 @@ struct Profiles {
 bool Same(const SettingsRecord& a, const SettingsRecord& b)
 {
     return std::memcmp(a.Bytes(), b.Bytes(), kRecordSize) == 0;
-}
-
-CConfigDialog* OpenPanel(WindowFixture& f)
-{
-    f.window->OnConfig();
-    for (CConfigDialog* p : f.window->findChildren<CConfigDialog*>())
-        if (p->isVisible())
-            return p;
-    return nullptr;
-}
-
-void ClickLine(CConfigDialog* panel, int row)
-{
-    QListWidget* list = panel->List();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
 }
 
 QStringList Lines(CConfigDialog* panel)
@@ -252,7 +238,13 @@ private slots:
         f.window->RestoreFromTray();
         CConfigDialog* panel = OpenPanel(f);
         ClickLine(panel, 1);
-        ClickAt(panel, {150, 586});  // Delete B
+        ClickAt(panel, {150, 586});  // Delete B: asks, naming it; Cancel keeps it
+        QCOMPARE(f.questions.size(), 1);
+        QVERIFY2(f.questions[0].contains("\"B\""), qPrintable(f.questions[0]));
+        QCOMPARE(p.Stored(), QStringList({"A", "B", "C", "D"}));
+        QVERIFY(Same(p.RecordFile(1), RecordOf(1)));
+        f.okCancelAnswer = true;
+        ClickAt(panel, {150, 586});
         QCOMPARE(Lines(panel), QStringList({"A", "C", "D"}));
         QCOMPARE(p.Stored(), QStringList({"A", "C", "D"}));
         QVERIFY(Same(p.RecordFile(1), RecordOf(2)));
@@ -294,6 +286,7 @@ private slots:
         f.Working().sensitivityY = 2;  // unapplied edit of B
         CConfigDialog* panel = OpenPanel(f);
         QCOMPARE(panel->List()->currentRow(), 1);
+        f.okCancelAnswer = true;
         panel->OnCommand(CConfigDialog::kDelete);
         QVERIFY(f.window->Panels().IsProfileListOpen());
         QCOMPARE(f.services->Settings().CurrentProfile(), 1);
@@ -426,13 +419,14 @@ private slots:
         QVERIFY(starts.at(0).endsWith("/My_Profile.bin"));
         QVERIFY(!starts.at(0).startsWith(QString::fromStdString(p.Path(""))));
         QVERIFY(QFile::exists(f.dir.filePath("out/mine.ini")));
-        QVERIFY(Same(f.Working(), RecordOf(0)));  // the saved profile is back
+        QVERIFY(Same(f.Working(), pattern));  // the window's edits are kept
+        QVERIFY(Same(p.RecordFile(0), RecordOf(0)));
         QVERIFY(f.window->Panels().IsProfileListOpen());
 
         ClickLine(panel, 1);
         panel->OnCommand(CConfigDialog::kLoad);
         QTRY_VERIFY(Same(f.Working(), pattern));
-        QCOMPARE(f.services->Settings().CurrentProfile(), 1);
+        QTRY_COMPARE(f.services->Settings().CurrentProfile(), 1);
         QVERIFY(f.errors.isEmpty());
         // Closing on the line it was loaded into keeps it; Apply saves it there.
         ClickAt(panel, {247, 15});
@@ -490,7 +484,6 @@ private slots:
         QVERIFY(f.errors[0].contains(action == 1 ? f.dir.filePath("nowhere/p.bin") : path));
         QVERIFY(Same(f.Working(), before));
         QVERIFY(f.window->Captions() == captions);
-        QVERIFY(!f.services->Settings().IgnoreNextSwitch());
         QCOMPARE(f.services->Settings().CurrentProfile(), 0);
     }
 

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/SimControlBridge.h"
 #include "app/VirtualServices.h"
+#include "panels/CConfigDialog.h"
 
 namespace brevak::test {
 
@@ -32,6 +34,11 @@ void WindowFixture::Create(bool m10800, bool m3360, bool pad, const QString& ski
     hooks.askYesNo = [this](QWidget*, const QString& text, const QString& caption) {
         questions << caption + "|" + text;
         return yesNoAnswer;
+    };
+    hooks.askUnapplied = [this](QWidget*, const QString& text, const QString& caption,
+                                const QString& apply, const QString& discard, const QString& keep) {
+        questions << caption + "|" + text + "|" + apply + "/" + discard + "/" + keep;
+        return unappliedAnswer;
     };
     hooks.showError = [this](QWidget*, const QString& text, const QString&) { errors << text; };
     hooks.windowExists = [](const QString&) { return false; };
@@ -93,6 +100,22 @@ void ClickAt(QWidget* widget, QPoint pos)
     const QPoint local = target->mapFrom(widget, pos);
     QTest::mousePress(target, Qt::LeftButton, {}, local);
     QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+}
+
+CConfigDialog* OpenPanel(WindowFixture& f)
+{
+    f.window->OnConfig();
+    for (CConfigDialog* p : f.window->findChildren<CConfigDialog*>())
+        if (p->isVisible())
+            return p;
+    return nullptr;
+}
+
+void ClickLine(CConfigDialog* panel, int row)
+{
+    QListWidget* list = panel->List();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
 }
 
 }  // namespace brevak::test

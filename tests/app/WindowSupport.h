@@ -13,6 +13,10 @@
 #include "sim/VirtualHidBackend.h"
 #include "skin/SkinImages.h"
 
+namespace brevak {
+class CConfigDialog;
+}
+
 namespace brevak::test {
 
 class RecordingPointer final : public PointerSettingsBackend {
@@ -44,6 +48,7 @@ struct WindowFixture {
     bool okCancelAnswer = false;
     bool yesNoAnswer = true;
     bool updaterStarts = true;
+    UnappliedAnswer unappliedAnswer = UnappliedAnswer::KeepEditing;
     QStringList questions;  // "caption|text"
     QStringList errors;
     QStringList updatersStarted;
@@ -70,5 +75,10 @@ void WhenMenuOpens(std::function<void(QMenu* menu)> act);
 
 // Clicks at a pixel of `widget` the way a user does: on whatever child is there.
 void ClickAt(QWidget* widget, QPoint pos);
+
+// Config: the profile list panel it opens, or null.
+CConfigDialog* OpenPanel(WindowFixture& f);
+// A click on line `row` of the profile list.
+void ClickLine(CConfigDialog* panel, int row);
 
 }  // namespace brevak::test

@@ -160,8 +160,10 @@ TEST_F(MacroManagerTest, RenameWritesTheSectionBackUnderTheResultingName)
         manager.SetLoopText("9");  // changed after selection: must survive the rename
         manager.ToggleRecordDelay();
         ASSERT_TRUE(manager.BeginRename(0));
-        EXPECT_FALSE(MacroFile(ini, kPath).HasMacroSection("Fast")) << c.name;
+        // Kept while the editor is open: a kill now loses no steps.
+        EXPECT_EQ(FileItems("Fast"), (Items{"A   Dn", "A   Up"})) << c.name;
         manager.EndRename(c.text, c.commit);
+        EXPECT_EQ(MacroFile(ini, kPath).HasMacroSection("Fast"), c.after[0] == "Fast") << c.name;
         EXPECT_EQ(manager.Names(), c.after) << c.name;
         EXPECT_EQ(FileNames(), c.after) << c.name;
         const std::string& now = c.after[0];

@@ -97,6 +97,13 @@ private slots:
         QCOMPARE(f->dialog->Model().Renames().size(), std::size_t(1));
 
         f->Click(f->dialog->NameList(), 0);
+        // Delete asks first, naming the macro; Cancel keeps it.
+        f->askAnswer = false;
+        f->ClickAt(kDelete);
+        QCOMPARE(f->questions.size(), 1);
+        QVERIFY2(f->questions[0].contains("\"Fast Run\""), qPrintable(f->questions[0]));
+        QCOMPARE(f->FileNames(), (Names{"Fast Run", "Macro_2"}));
+        f->askAnswer = true;
         f->ClickAt(kDelete);
         QCOMPARE(f->FileNames(), (Names{"Macro_2"}));
         QVERIFY(!MacroFile(f->ini, ManagerFixture::kPath).HasMacroSection("Fast Run"));

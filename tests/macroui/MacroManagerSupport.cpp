@@ -29,6 +29,10 @@ bool ManagerFixture::Open(const char* language)
     dialog->SetMessageFn([this](QWidget*, const QString& text, const QString& caption) {
         messages << caption + "|" + text;
     });
+    dialog->SetAskFn([this](QWidget*, const QString& text, const QString& caption) {
+        questions << caption + "|" + text;
+        return askAnswer;
+    });
     dialog->runMenu = [this](const QPoint&) {
         ++menusShown;
         return menuChoice;

@@ -48,6 +48,8 @@ public:
     std::unique_ptr<CMacroProgramDialog> dialog;
     // What the window told the user: "caption|text".
     QStringList messages;
+    QStringList questions;  // "caption|text"
+    bool askAnswer = true;
     // The command the next context menu returns; what it offered last.
     int menuChoice = 0;
     int menusShown = 0;

@@ -2,6 +2,7 @@
 // across pad changes, the fine scale for the 3360 variant, and Cancel.
 #include <QDir>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "PanelSupport.h"
@@ -118,6 +119,37 @@ private slots:
         QCOMPARE(int(r.dpiStandard[0]), 80);
         QCOMPARE(int(r.dpiStandard[1]), int(w.services->Settings().Applied().dpiStandard[1]));
         QVERIFY(w.window->isVisible());  // neither key reached the dialog
+    }
+
+    // Typed but neither entered nor clicked away: Apply stores a valid value (and sends it),
+    // and the field's own rule refuses an invalid one.
+    void applyTakesTheValueStillInTheField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("code");
+        QTest::newRow("valid") << "4000" << 80;
+        QTest::newRow("letters") << "abc" << -1;
+    }
+    void applyTakesTheValueStillInTheField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, code);
+        Window w(true, false, false);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.Column().ToggleSection(1);
+        CDlgDPISetting* dpi = w.Column().DpiPanel();
+        const int before = w.services->Settings().Working().dpiStandard[0];
+        QTest::mouseClick(dpi, Qt::LeftButton, {}, CDlgDPISetting::ValueRect(0).center());
+        dpi->Edit(0)->selectAll();
+        QTest::keyClicks(dpi->Edit(0), typed);
+        QSignalSpy done(w.window.get(), &CMouseConfigurationDlg::applyFinished);
+        w.window->OnApply();
+        QVERIFY(done.wait(20000));
+        const int expected = code < 0 ? before : code;
+        QCOMPARE(int(w.services->Settings().Working().dpiStandard[0]), expected);
+        QCOMPARE(int(w.services->Settings().Applied().dpiStandard[0]), expected);
+        QVERIFY(!dpi->Edit(0)->isVisible());
     }
 
     void cancelShowsTheAppliedValuesAgain()

@@ -282,7 +282,8 @@ TEST_F(ProfileListSessionTest, AFailedMoveLeavesTheListAsItWas)
     EXPECT_EQ(session.Names(), (Names{"A", "B", "C"}));
     EXPECT_EQ(Stored(), (Names{"A", "B", "C"}));
     EXPECT_EQ(File("config1.bin"), "rec 1");
-    EXPECT_NE(session.LastError().error.find("config0.bin: No space left"), std::string::npos);
+    EXPECT_NE(session.LastError().error.find(std::string(kFileChangesJournal) + ": No space left"),
+              std::string::npos);
 }
 
 }  // namespace

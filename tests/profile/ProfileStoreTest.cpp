@@ -207,28 +207,45 @@ TEST_F(ProfileStoreTest, SwitchLoadsTheProfileAndItsLabels)
     EXPECT_TRUE(SameRecord(RecordIn("config3.bin"), Filled(0x33)));
 }
 
-TEST_F(ProfileStoreTest, ImportSwallowsTheNextSwitchOnce)
+// An import into a new line, kept through the list's close and applied, is that line's record
+// for good: no later start sets the line up again over it.
+TEST_F(ProfileStoreTest, AnAppliedImportIsNeverReplacedByFactorySettings)
 {
     Start();
-    settings.Working() = Filled(0x21);
+    SettingsRecord imported = Filled(0x21);
+    imported.profileIndex = 0;
+    settings.Working() = imported;
+    host.captions = {"a", "b", "c", "d", "e", "f", "g"};
     ASSERT_TRUE(store.Export("/out/p.bin"));
     ASSERT_EQ(store.Import("/out/p.bin").status, ImportStatus::Imported);
-    EXPECT_TRUE(settings.IgnoreNextSwitch());
-    host.calls.clear();
+    // The window makes the chosen line the one in use; the list's close then keeps it.
+    settings.SetCurrentProfile(1);
+    settings.SetLastSwitchedProfile(1);
     const int writes = fs.WriteCount();
-
     EXPECT_TRUE(store.SwitchToProfile(1));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"CloseList", "ShowMain"}));
     EXPECT_EQ(fs.WriteCount(), writes);
-    EXPECT_TRUE(SameRecord(settings.Working(), Filled(0x21)));
-    EXPECT_FALSE(settings.IgnoreNextSwitch());
+    EXPECT_TRUE(SameRecord(settings.Working(), imported));
 
-    EXPECT_TRUE(store.SwitchToProfile(1));
-    EXPECT_EQ(settings.Working().profileIndex, 1);
-    EXPECT_GT(fs.WriteCount(), writes);
+    ASSERT_TRUE(store.SaveAppliedProfile());
+    EXPECT_EQ(File("config1.bin"), fs.Files().at("/out/p.bin"));
+    EXPECT_EQ(ini.GetString(Path("str1.ini"), "Profile", "IsDefault"), "Y");
+    EXPECT_EQ(ini.GetString(Path("str1.ini"), "Setting-EN", "Item7"), "g");
+
+    // A record whose line lacks the mark (applied before the mark was written) is kept too.
+    ASSERT_TRUE(ini.DeleteSection(Path("str1.ini"), "Profile"));
+    ASSERT_TRUE(ini.WriteString(Path("str.ini"), "Profile", "CurProfileName", "Profile 2"));
+    ASSERT_TRUE(ini.WriteString(Path("str.ini"), "Profile", "Item1", "Profile 2"));
+    ASSERT_TRUE(ini.WriteString(Path("str.ini"), "Profile", "ItemCount", "2"));
+    SettingsStore again;
+    ProfileStore restarted(kFolder, fs, again);
+    ASSERT_TRUE(restarted.StartUp(SectionFor));
+    EXPECT_EQ(again.CurrentProfile(), 1);
+    EXPECT_EQ(File("config1.bin"), fs.Files().at("/out/p.bin"));
+    EXPECT_TRUE(SameRecord(again.Working(), imported));
+    EXPECT_EQ(ini.GetString(Path("str1.ini"), "Profile", "IsDefault"), "Y");
 }
 
-TEST_F(ProfileStoreTest, ExportWithoutExtensionAndReloadAfterwards)
+TEST_F(ProfileStoreTest, ExportWithoutExtensionKeepsTheEdits)
 {
     Start();
     settings.Working().sensitivityX = 9;  // not applied
@@ -241,7 +258,8 @@ TEST_F(ProfileStoreTest, ExportWithoutExtensionAndReloadAfterwards)
     EXPECT_EQ(static_cast<uint8_t>(bytes[1 + offsetof(SettingsRecord, sensitivityX)]), 9);
     EXPECT_EQ(ini.GetString("/out/mine.ini", "Setting-EN", "Item7"), "g");
     EXPECT_EQ(ini.GetKeys("/out/mine.ini", "Setting-EN").size(), 7u);
-    EXPECT_EQ(settings.Working().sensitivityX, 5);  // reloaded from the profile's file
+    EXPECT_EQ(settings.Working().sensitivityX, 9);  // still the window's, not applied
+    EXPECT_EQ(RecordIn("config0.bin").sensitivityX, 5);
 }
 
 TEST_F(ProfileStoreTest, ExportThenImportRestoresEveryByte)
@@ -264,6 +282,22 @@ TEST_F(ProfileStoreTest, ExportThenImportRestoresEveryByte)
     EXPECT_TRUE(SameRecord(settings.Applied(), applied));  // nothing applied or saved
 }
 
+TEST_F(ProfileStoreTest, ALabelFileOfAnotherLanguageCountsAsMissing)
+{
+    Start();
+    store.SetCaptionHook([](const SettingsRecord&) {
+        return ButtonCaptions{"f1", "f2", "f3", "f4", "f5", "f6", "f7"};
+    });
+    ASSERT_TRUE(fs.WriteFileAtomic("/out/p.bin", EncodeRecordFile(Filled(0x31))));
+    ASSERT_TRUE(ini.WriteString("/out/p.ini", "Setting-DE", "Item1", "Feuer"));
+    const ImportResult r = store.Import("/out/p.bin");
+    ASSERT_EQ(r.status, ImportStatus::Imported);
+    EXPECT_TRUE(r.labelsMissing);
+    EXPECT_EQ(r.labelsPath, "/out/p.ini");
+    EXPECT_EQ(store.Labels()[0], "f1");
+    EXPECT_EQ(host.captions[6], "f7");
+}
+
 TEST_F(ProfileStoreTest, ImportOfAFileThatIsNotAProfileReadsNothing)
 {
     Start();
@@ -277,13 +311,11 @@ TEST_F(ProfileStoreTest, ImportOfAFileThatIsNotAProfileReadsNothing)
         EXPECT_EQ(store.Import("/out/p.bin").status, ImportStatus::WrongSize);
         EXPECT_TRUE(SameRecord(settings.Working(), Filled(0x11)));
         EXPECT_EQ(store.Labels()[0], label);
-        EXPECT_FALSE(settings.IgnoreNextSwitch());
         EXPECT_TRUE(host.calls.empty());
     }
     EXPECT_EQ(store.Import("/out/p.dat").status, ImportStatus::NotAProfileName);
     EXPECT_EQ(store.Import("/out/none.bin").status, ImportStatus::Missing);
     EXPECT_TRUE(SameRecord(settings.Working(), Filled(0x11)));
-    EXPECT_FALSE(settings.IgnoreNextSwitch());
 }
 
 TEST(ProfileStorePaths, LabelFileOfAProfileFile)
@@ -370,7 +402,7 @@ struct FirstUseCase {
 
 TEST_F(ProfileStoreTest, FirstUseCheckComparesExactly)
 {
-    const FirstUseCase cases[] = {{"", false, true},   {"N", false, true},    {"n", false, false},
+    const FirstUseCase cases[] = {{"", false, false},  {"N", false, true},    {"n", false, false},
                                   {"Y", false, false}, {"yes", false, false}, {"", true, false},
                                   {"N", true, true}};
     Start();
@@ -425,6 +457,12 @@ TEST_F(ProfileStoreTest, ShortRecordIsNeitherLoadedNorOverwritten)
     expected.profileIndex = 2;
     EXPECT_TRUE(SameRecord(settings.Working(), expected));
     EXPECT_TRUE(Traced("not loaded"));
+    // Nor exported: the working copy is not that record.
+    const IoResult exported = store.Export("/out/damaged.bin");
+    EXPECT_FALSE(exported);
+    EXPECT_NE(exported.error.find("damaged"), std::string::npos);
+    EXPECT_EQ(fs.Files().count("/out/damaged.bin"), 0u);
+    EXPECT_EQ(fs.Files().count("/out/damaged.ini"), 0u);
 
     ASSERT_TRUE(store.SaveCurrentProfile());  // Apply replaces it
     EXPECT_TRUE(SameRecord(RecordIn("config2.bin"), expected));
