@@ -153,6 +153,19 @@ enum class TextId : std::size_t {
     TextProfileRecordMissing,
     TextProfileRecordDamaged,
     TextImportLabelsMissing,
+    // Shortened captions, hints, tooltips and the tray menu
+    TextKeyShort,
+    TextKeyOneOnly,
+    TextTrayOpen,
+    TextNoMouseConnected,
+    TextHelpGuide,
+    TextTipClose,
+    TextTipMinimise,
+    TextTipHelp,
+    TextTipDialogClose,
+    TextTipMyComputer,
+    TextTipSearch,
+    TextTipRun,
     Count
 };
 

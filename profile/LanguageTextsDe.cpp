@@ -153,7 +153,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextDevicePad, "das Mauspad"},
     {TextId::TextSaveFailed,
      "Die Einstellungen sind auf der Maus, aber das Profil konnte nicht gespeichert werden:\n%1"},
-    {TextId::TextUpdaterFailed, "Das Firmware-Update-Programm ließ sich nicht starten:\n%1"},
+    {TextId::TextUpdaterFailed, "Das Firmware-Update-Programm für %1 ließ sich nicht starten:\n%2"},
     {TextId::TextPermissionDenied,
      "Brevak-10800dpi hat die Maus gefunden, aber dieser Benutzer darf nicht auf sie zugreifen. "
      "Installieren Sie die udev-Regel mit diesem Befehl:\n%1"},
@@ -174,6 +174,22 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextImportLabelsMissing,
      "Die Datei mit den Tastenbeschriftungen %1 wurde nicht gefunden. Die Beschriftungen "
      "wurden aus den Tastenfunktionen übernommen."},
+    // Shortened captions, hints, tooltips and the tray menu
+    {TextId::TextKeyShort, "Taste: %1"},
+    {TextId::TextKeyOneOnly,
+     "Die Maus sendet eine Taste: %1 wurde ohne %2 übernommen. Für Tastenkombinationen zeichnen Sie ein Makro auf."},
+    {TextId::TextTrayOpen, "Öffnen"},
+    {TextId::TextNoMouseConnected, "keine Maus angeschlossen"},
+    {TextId::TextHelpGuide, "Benutzerhandbuch"},
+    {TextId::TextTipClose, "Schließen (das Programm bleibt im Infobereich)"},
+    {TextId::TextTipMinimise, "Minimieren"},
+    {TextId::TextTipHelp, "Hilfe"},
+    {TextId::TextTipDialogClose, "Schließen"},
+    {TextId::TextTipMyComputer,
+     "Sendet die Dateimanager-Taste: die meisten Linux-Desktops öffnen ihren Dateimanager."},
+    {TextId::TextTipSearch, "Sendet die Suchtaste: die meisten Linux-Desktops öffnen ihre Suche."},
+    {TextId::TextTipRun,
+     "Sendet Super+R: Linux-Desktops tun damit nichts, solange Sie kein Tastenkürzel darauf legen, etwa für einen Ausführen-Dialog."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

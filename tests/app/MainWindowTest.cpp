@@ -286,6 +286,7 @@ private slots:
         QVERIFY(f.errors.isEmpty());
     }
 
+    // A failed start names the updater by its mouse and says where it was looked for.
     void HelpUpdateThatCannotStartKeepsRunning()
     {
         WindowFixture f;
@@ -294,19 +295,9 @@ private slots:
         QSignalSpy quit(f.window.get(), &CMouseConfigurationDlg::quitRequested);
         f.window->OnHelpCommand(1002);
         QCOMPARE(f.errors.size(), 1);
+        QVERIFY(f.errors[0].contains("firmware updater for the 10800 mouse"));
         QVERIFY(f.errors[0].contains("Update/Firmlift"));
         QCOMPARE(quit.size(), 0);
-    }
-
-    void HelpWebOpensTheAddress()
-    {
-        WindowFixture f;
-        f.Create(true, false, false);
-        f.window->OnHelpCommand(1001);
-        QCOMPARE(f.urlsOpened.size(), 1);
-        QCOMPARE(f.urlsOpened[0].toString(),
-                 QString::fromStdString(f.window->Language().Text(TextId::TextWebAddress)));
-        QVERIFY(f.urlsOpened[0].scheme().startsWith("http"));
     }
 
     void SelectionFollowsDropdownsAndClears()

@@ -23,7 +23,7 @@ expected=(
     share/metainfo/io.github.brevak.Brevak10800dpi.metainfo.xml
     share/man/man1/Brevak-10800dpi.1.gz share/man/man1/Tarnis.1.gz share/man/man1/brevakctl.1.gz
     share/bash-completion/completions/brevakctl
-    share/doc/brevak/copyright
+    share/doc/brevak/copyright share/doc/brevak/README.html
 )
 for f in "${expected[@]}"; do
     [ -f "$prefix/$f" ] || fail "missing $f"
