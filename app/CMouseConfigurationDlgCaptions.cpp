@@ -2,10 +2,10 @@
 // keeps to its own rectangle left of the bottom buttons.
 #include <QFontMetrics>
 
+#include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "app/CaptionFit.h"
 #include "app/DropdownCaption.h"
-#include "app/AppServices.h"
 #include "panels/ButtonFunctionMenu.h"
 #include "skin/CBitmapBtn.h"
 

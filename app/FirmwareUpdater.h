@@ -8,8 +8,8 @@
 namespace brevak {
 
 struct UpdaterStart {
-    QStringList started;  // paths that started
-    QStringList failed;   // paths that could not be started
+    QStringList started;     // paths that started
+    QStringList failed;      // paths that could not be started
     QList<bool> failed3360;  // for each failed path: the 3360 variant's updater
 };
 

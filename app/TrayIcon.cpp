@@ -1,12 +1,12 @@
 #include "app/TrayIcon.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 #include "platform/qt/DesktopNotifications.h"
 #include "skin/CExMenu.h"
@@ -20,7 +20,8 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& tip, const QString& exitTex
     texts_.tip = tip;
     texts_.exit = exitText;
     // The disabled look of each size the trays ask for.
-    for (const int px : {16, 22, 24, 32, 48, 64}) greyed_.addPixmap(icon.pixmap(px, QIcon::Disabled));
+    for (const int px : {16, 22, 24, 32, 48, 64})
+        greyed_.addPixmap(icon.pixmap(px, QIcon::Disabled));
     menu_ = new CExMenu(&menuFont_);
     // Built as it opens, so the profiles and their check are those of this moment.
     connect(menu_, &QMenu::aboutToShow, this, &TrayIcon::RefreshMenu);

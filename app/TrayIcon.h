@@ -25,10 +25,10 @@ struct TrayProfiles {
 
 // The menu's words in the user's language.
 struct TrayTexts {
-    QString tip;        // TextTitle
-    QString open;       // TextTrayOpen
-    QString exit;       // TextExit
-    QString noMouse;    // TextNoMouseConnected
+    QString tip;      // TextTitle
+    QString open;     // TextTrayOpen
+    QString exit;     // TextExit
+    QString noMouse;  // TextNoMouseConnected
 };
 
 struct Balloon {
@@ -91,10 +91,10 @@ public:
     static constexpr int kMenuTextPadding = 14;
 
 signals:
-    void restoreRequested();  // double click (or the single activation of SNI trays)
-    void contextRequested();  // right click: the window comes to the front first
-    void exitRequested();     // the menu's "Exit"
-    void openRequested();     // the menu's "Open"
+    void restoreRequested();       // double click (or the single activation of SNI trays)
+    void contextRequested();       // right click: the window comes to the front first
+    void exitRequested();          // the menu's "Exit"
+    void openRequested();          // the menu's "Open"
     void profileChosen(int line);  // a profile of the menu: switch to it and apply
     void balloonShown(const QString& title, const QString& text, int timeoutMs);
 

@@ -96,8 +96,7 @@ CSingleDialog::CSingleDialog(SkinImages& skins, const std::string& languageCode,
     }
     const Texts texts = TextsFor(languageCode);
     prompt_ = QString::fromUtf8(texts.prompt);
-    oneKeyNote_ =
-        QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextKeyOneOnly));
+    oneKeyNote_ = QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextKeyOneOnly));
     SetTextFont(FontFor(languageCode));
     ok_ = AddArea({kOkRect, QStringLiteral("/MacroManagement/button-cancel-normal.png"),
                    QStringLiteral("/MacroManagement/button-cancel-over.png"),
@@ -105,12 +104,12 @@ CSingleDialog::CSingleDialog(SkinImages& skins, const std::string& languageCode,
     cancel_ = AddArea({kCancelRect, QStringLiteral("/MacroManagement/button-cancel-normal.png"),
                        QStringLiteral("/MacroManagement/button-cancel-over.png"),
                        QString::fromUtf8(texts.cancel)});
-    close_ = AddArea({kCloseRect,
-                      QStringLiteral("/button-close-normal.png"),
-                      QStringLiteral("/button-close-over.png"),
-                      {},
-                      QString::fromStdString(
-                          LanguageTable(languageCode).Text(TextId::TextTipDialogClose))});
+    close_ = AddArea(
+        {kCloseRect,
+         QStringLiteral("/button-close-normal.png"),
+         QStringLiteral("/button-close-over.png"),
+         {},
+         QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextTipDialogClose))});
 
     field_ = new QLabel(this);
     field_->setProperty("controlId", kKeyNameId);

@@ -166,7 +166,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextTipDialogClose, "关闭"},
     {TextId::TextTipMyComputer, "发送“文件管理器”键：多数 Linux 桌面会打开文件管理器。"},
     {TextId::TextTipSearch, "发送“搜索”键：多数 Linux 桌面会打开搜索。"},
-    {TextId::TextTipRun, "发送 Super+R：Linux 桌面默认不处理此组合键，除非您为它设置快捷键（例如打开运行对话框）。"},
+    {TextId::TextTipRun,
+     "发送 Super+R：Linux 桌面默认不处理此组合键，除非您为它设置快捷键（例如打开运行对话框）。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -166,7 +166,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextTipDialogClose, "關閉"},
     {TextId::TextTipMyComputer, "送出「檔案管理員」鍵：多數 Linux 桌面會開啟檔案管理員。"},
     {TextId::TextTipSearch, "送出「搜尋」鍵：多數 Linux 桌面會開啟搜尋。"},
-    {TextId::TextTipRun, "送出 Super+R：Linux 桌面預設不處理此組合鍵，除非您為它設定快速鍵（例如開啟執行對話框）。"},
+    {TextId::TextTipRun,
+     "送出 Super+R：Linux 桌面預設不處理此組合鍵，除非您為它設定快速鍵（例如開啟執行對話框）。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -177,7 +177,8 @@ constexpr LanguageTexts kTexts{{
     // Shortened captions, hints, tooltips and the tray menu
     {TextId::TextKeyShort, "Taste: %1"},
     {TextId::TextKeyOneOnly,
-     "Die Maus sendet eine Taste: %1 wurde ohne %2 übernommen. Für Tastenkombinationen zeichnen Sie ein Makro auf."},
+     "Die Maus sendet eine Taste: %1 wurde ohne %2 übernommen. Für Tastenkombinationen zeichnen "
+     "Sie ein Makro auf."},
     {TextId::TextTrayOpen, "Öffnen"},
     {TextId::TextNoMouseConnected, "keine Maus angeschlossen"},
     {TextId::TextHelpGuide, "Benutzerhandbuch"},
@@ -189,7 +190,8 @@ constexpr LanguageTexts kTexts{{
      "Sendet die Dateimanager-Taste: die meisten Linux-Desktops öffnen ihren Dateimanager."},
     {TextId::TextTipSearch, "Sendet die Suchtaste: die meisten Linux-Desktops öffnen ihre Suche."},
     {TextId::TextTipRun,
-     "Sendet Super+R: Linux-Desktops tun damit nichts, solange Sie kein Tastenkürzel darauf legen, etwa für einen Ausführen-Dialog."},
+     "Sendet Super+R: Linux-Desktops tun damit nichts, solange Sie kein Tastenkürzel darauf legen, "
+     "etwa für einen Ausführen-Dialog."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -182,7 +182,8 @@ constexpr LanguageTexts kTexts{{
      "Sends the file manager key: most Linux desktops open their file manager."},
     {TextId::TextTipSearch, "Sends the search key: most Linux desktops open their search."},
     {TextId::TextTipRun,
-     "Sends Super+R: Linux desktops do nothing with it unless you give it a shortcut, for example to a run dialog."},
+     "Sends Super+R: Linux desktops do nothing with it unless you give it a shortcut, for example "
+     "to a run dialog."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -62,8 +62,8 @@ void CBitmapBtn::SetCaptionEndMargin(int pixels)
 
 QString CBitmapBtn::PaintedCaption() const
 {
-    return QFontMetrics(CaptionFont()).elidedText(ShownCaption(), Qt::ElideRight,
-                                                  CaptionBox().width());
+    return QFontMetrics(CaptionFont())
+        .elidedText(ShownCaption(), Qt::ElideRight, CaptionBox().width());
 }
 
 void CBitmapBtn::SetCaptionFont(const QString& face, int height)

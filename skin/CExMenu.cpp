@@ -108,8 +108,8 @@ void CExMenu::DrawItem(QPainter& painter, const QRect& rect, int id, bool select
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(text, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF c(rect.left() + kTextInset + kCheckColumn / 2.0 - 1, rect.center().y() + 0.5);
-        painter.drawPolyline(QPolygonF(
-            {c + QPointF(-3.5, 0), c + QPointF(-1, 2.5), c + QPointF(3.5, -3)}));
+        painter.drawPolyline(
+            QPolygonF({c + QPointF(-3.5, 0), c + QPointF(-1, 2.5), c + QPointF(3.5, -3)}));
         painter.setPen(text);
     }
     painter.setFont(ItemFont());

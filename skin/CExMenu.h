@@ -54,8 +54,8 @@ public:
     QColor normalText{255, 255, 255};
     QColor highlightText{255, 255, 255};
 
-    static constexpr int kTextInset = 2;  // pixels between the item's left edge and its text
-    static constexpr int kTextEnd = 8;    // room kept after the widest text
+    static constexpr int kTextInset = 2;     // pixels between the item's left edge and its text
+    static constexpr int kTextEnd = 8;       // room kept after the widest text
     static constexpr int kCheckColumn = 14;  // the mark's column in a menu with checkable items
     QColor disabledText{170, 130, 130};
 

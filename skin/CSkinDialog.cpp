@@ -88,9 +88,9 @@ bool CSkinDialog::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int index = AreaUnder(help->pos());
-        const QString tip = index < 0                         ? QString()
+        const QString tip = index < 0                     ? QString()
                             : areas_[index].tip.isEmpty() ? areas_[index].text
-                                                              : areas_[index].tip;
+                                                          : areas_[index].tip;
         if (tip.isEmpty()) {
             QToolTip::hideText();
             event->ignore();

@@ -85,12 +85,12 @@ CMacroDialog::CMacroDialog(SkinImages& skins, const std::string& languageCode,
     const QString newOver = QStringLiteral("/MacroManagement/button-new-over.png");
     ok_ = AddArea({OkRect(), newNormal, newOver, QString::fromUtf8(texts.ok)});
     cancel_ = AddArea({CancelRect(), newNormal, newOver, QString::fromUtf8(texts.cancel)});
-    close_ = AddArea({CloseRect(),
-                      QStringLiteral("/button-close-normal.png"),
-                      QStringLiteral("/button-close-over.png"),
-                      {},
-                      QString::fromStdString(
-                          LanguageTable(languageCode).Text(TextId::TextTipDialogClose))});
+    close_ = AddArea(
+        {CloseRect(),
+         QStringLiteral("/button-close-normal.png"),
+         QStringLiteral("/button-close-over.png"),
+         {},
+         QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextTipDialogClose))});
 
     nameField_ = new QLabel(this);
     nameField_->setProperty("controlId", kNameFieldId);

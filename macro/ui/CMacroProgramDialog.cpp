@@ -60,8 +60,13 @@ void SyncList(QListWidget* list, const std::vector<std::string>& items, int curr
         list->clear();
         same = 0;
     }
-    for (std::size_t i = static_cast<std::size_t>(same); i < items.size(); ++i)
-        list->addItem(Q(items[i]));
+    const QFontMetrics metrics(list->font());
+    for (std::size_t i = static_cast<std::size_t>(same); i < items.size(); ++i) {
+        auto* item = new QListWidgetItem(Q(items[i]), list);
+        // A name or key cut short in the narrow list is read whole in its tooltip.
+        if (metrics.horizontalAdvance(item->text()) > list->viewport()->width() - 4)
+            item->setToolTip(item->text());
+    }
     if (current >= 0 && current < list->count()) {
         list->setCurrentRow(current);
         list->scrollToItem(list->item(current));
@@ -471,8 +476,9 @@ void CMacroProgramDialog::Refresh()
         // One line when it fits at a readable size; two only for what cannot.
         const int line = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
         QFont font = FitFont(font_, recordCaption_->rect(), line, caption);
-        const bool oneLine = font.pixelSize() >= kRecordCaptionFloor &&
-                             QFontMetrics(font).horizontalAdvance(caption) <= kRecordCaption.width();
+        const bool oneLine =
+            font.pixelSize() >= kRecordCaptionFloor &&
+            QFontMetrics(font).horizontalAdvance(caption) <= kRecordCaption.width();
         if (!oneLine)
             font = FitFont(font_, recordCaption_->rect(),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
@@ -638,9 +644,12 @@ bool CMacroProgramDialog::event(QEvent* event)
         const struct {
             QRect rect;
             TextId text;
-        } tips[] = {{kClose, TextId::TextTipDialogClose}, {kOk, TextId::TextMacroOk},
-                    {kCancel, TextId::TextMacroCancel},   {kNew, TextId::TextMacroNew},
-                    {kDelete, TextId::TextMacroDelete},   {kLoopsLabel, TextId::TextMacroLoops},
+        } tips[] = {{kClose, TextId::TextTipDialogClose},
+                    {kOk, TextId::TextMacroOk},
+                    {kCancel, TextId::TextMacroCancel},
+                    {kNew, TextId::TextMacroNew},
+                    {kDelete, TextId::TextMacroDelete},
+                    {kLoopsLabel, TextId::TextMacroLoops},
                     {kRecordDelayText, TextId::TextMacroRecordDelay}};
         for (const auto& tip : tips) {
             if (tip.rect.contains(help->pos())) {

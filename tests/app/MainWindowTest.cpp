@@ -44,11 +44,13 @@ private slots:
         QCOMPARE(f.window->size(), f.skins->MeasureImage(u"/skins/main.png"));
     }
 
-    void WithoutMouseNoIconAndNoRestore()
+    // The icon stays, greyed (its menu ends the program; the tray tests show it).
+    void WithoutMouseAGreyedIconAndNoRestore()
     {
         WindowFixture f;
         f.Create(false, false, true);
-        QVERIFY(!f.window->Tray().IsPresent());
+        QVERIFY(f.window->Tray().IsPresent());
+        QVERIFY(!f.window->Tray().MouseConnected());
         QVERIFY(!f.services->Link().AnyMouseConnected());
         QVERIFY(!f.services->Link().CommandHandle(MouseVariant::Mouse10800));
         f.window->RestoreFromTray();
@@ -203,7 +205,7 @@ private slots:
                  QStringLiteral("Warning|The system did not detect Brevak-10800dpi!"));
         QCOMPARE(balloons.last().at(2).toInt(), 100);
         QVERIFY(!f.window->isVisible());
-        QVERIFY(!f.window->Tray().IsPresent());
+        QVERIFY(!f.window->Tray().MouseConnected());
 
         const uint8_t saved = f.Working().sensitivityX;
         f.Working().sensitivityX = saved == 2 ? 3 : 2;  // an edit the reload drops
@@ -214,6 +216,7 @@ private slots:
         QCOMPARE(f.Working().sensitivityX, saved);
         QVERIFY(!f.window->isVisible());
         QVERIFY(f.window->Tray().IsPresent());
+        QVERIFY(f.window->Tray().MouseConnected());
         // The listener reads again after the replug.
         f.services->Settings().Applied().dpiStandard[0] = 16;
         f.Sim().PressDpiButton(0);

@@ -362,10 +362,11 @@ private slots:
         const QImage shot = viewport->grab().toImage();
         const QColor base = editor->palette().color(QPalette::Base);
         const QRect inside = editor->geometry().adjusted(8, 3, -3, -3);
+        const qreal ratio = shot.devicePixelRatio();
         int baseCount = 0;
         for (int y = inside.top(); y <= inside.bottom(); ++y)
             for (int x = inside.left(); x <= inside.right(); ++x)
-                baseCount += shot.pixelColor(x, y).rgb() == base.rgb();
+                baseCount += shot.pixelColor(int(x * ratio), int(y * ratio)).rgb() == base.rgb();
         QVERIFY2(baseCount * 10 > inside.width() * inside.height() * 9,
                  "the editor lets the item show through");
         QTest::keyClick(editor, Qt::Key_Tab);
@@ -374,7 +375,8 @@ private slots:
         QVERIFY(caption);
         const QFontMetrics metrics(caption->font());
         const QRect needed = metrics.boundingRect(
-            caption->rect(), Qt::AlignLeft | Qt::AlignVCenter | (caption->wordWrap() ? Qt::TextWordWrap : 0),
+            caption->rect(),
+            Qt::AlignLeft | Qt::AlignVCenter | (caption->wordWrap() ? Qt::TextWordWrap : 0),
             caption->text());
         QVERIFY2(caption->rect().contains(needed), qPrintable(caption->text()));
         QVERIFY2(caption->font().pixelSize() >= 10, qPrintable(caption->text()));
