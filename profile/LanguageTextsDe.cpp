@@ -177,8 +177,8 @@ constexpr LanguageTexts kTexts{{
     // Shortened captions, hints, tooltips and the tray menu
     {TextId::TextKeyShort, "Taste: %1"},
     {TextId::TextKeyOneOnly,
-     "Die Maus sendet eine Taste: %1 wurde ohne %2 übernommen. Für Tastenkombinationen zeichnen "
-     "Sie ein Makro auf."},
+     "Die Maus sendet nur eine Taste: %1, ohne %2. Für Tastenkombinationen ein Makro "
+     "aufzeichnen."},
     {TextId::TextTrayOpen, "Öffnen"},
     {TextId::TextNoMouseConnected, "keine Maus angeschlossen"},
     {TextId::TextHelpGuide, "Benutzerhandbuch"},

@@ -297,7 +297,8 @@ private slots:
         f.Create(true, false, false, {}, [&](WindowFixture& fx) { SetLanguage(fx, "CHS"); });
         f.window->OnHelpCommand(1002);
         QCOMPARE(f.errors.size(), 1);
-        QVERIFY2(f.errors.at(0).startsWith("无法启动固件更新程序"), qPrintable(f.errors.at(0)));
+        QVERIFY2(f.errors.at(0).startsWith("无法启动10800 鼠标的固件更新程序"),
+                 qPrintable(f.errors.at(0)));
     }
 
     void MessageBoxesWearTheSkin_data()
@@ -364,10 +365,10 @@ private slots:
         f.Create(true, false, false, {}, [&](WindowFixture& fx) { SetLanguage(fx, code); });
         const QString key = Text(f, TextId::TextAssignKey) + "-Prnt Scrn";
         const QString macro = Text(f, TextId::TextMacro) + ":Rapid fire burst";
-        f.window->SetCaptions(
-            {key.toStdString(), macro.toStdString(), "Click", "", "", "", "", ""});
         f.window->RestoreFromTray();
         f.window->ToggleButtonSection();
+        f.window->SetCaptions(
+            {key.toStdString(), macro.toStdString(), "Click", "", "", "", "", ""});
         for (const auto& [k, whole, part] :
              {std::tuple{0, key, QString("Prnt Scrn")}, std::tuple{1, macro, QString("Rap")}}) {
             CBitmapBtn* d = Dropdown(f, k);
@@ -434,7 +435,9 @@ private slots:
             f.window->OnHelp();
             return items;
         };
-        QCOMPARE(offered(), QStringList({"Version:2.1"}));
+        // Without a tray (as here) the menu ends with Exit.
+        const QString exit = Text(f, TextId::TextExit);
+        QCOMPARE(offered(), QStringList({"Version:2.1", exit}));
 
         QVERIFY(QDir(folder.path()).mkpath("doc"));
         QVERIFY(QDir(folder.path()).mkpath("Update"));
@@ -446,7 +449,7 @@ private slots:
         updater.close();
         QVERIFY(updater.setPermissions(updater.permissions() | QFile::ExeOwner));
         QCOMPARE(offered(), QStringList({Text(f, TextId::TextHelpGuide),
-                                         Text(f, TextId::TextUpdate), "Version:2.1"}));
+                                         Text(f, TextId::TextUpdate), "Version:2.1", exit}));
         f.window->OnHelpCommand(1001);
         QCOMPARE(f.urlsOpened, QList<QUrl>{QUrl::fromLocalFile(guide.fileName())});
     }

@@ -292,6 +292,7 @@ private slots:
         // Ticked again, the kept count is what runs.
         QVERIFY(f->Open());
         QVERIFY(!f->dialog->Model().LoopCheck());
+        field = f->dialog->LoopField();
         f->ClickAt(kLoopCheck);
         field->setFocus();
         field->selectAll();
