@@ -39,7 +39,7 @@ constexpr int kTextHeight = 13;
 constexpr int kSmallestTextHeight = 9;
 constexpr int kLabelIndent = 6;  // clear of the red tick at the left of each label band
 // The record button's caption: right of its left edge and clear of the lamp at its right end.
-constexpr QRect kRecordCaption(5, 0, 93, 24);
+constexpr QRect kRecordCaption(5, 0, 99, 24);
 constexpr int kRecordCaptionFloor = 10;
 
 QString Q(const std::string& s)

@@ -17,7 +17,7 @@ inline constexpr QRect kOptionsLabel = Ltrb(279, 60, 397, 78);
 inline constexpr QRect kNameList = Ltrb(21, 82, 130, 353);
 inline constexpr QRect kEventList = Ltrb(153, 82, 262, 353);
 // Wider than the table's 295..384, within the options box: the caption fits on one line.
-inline constexpr QRect kRecordButton = Ltrb(281, 87, 397, 111);
+inline constexpr QRect kRecordButton = Ltrb(281, 87, 403, 111);
 inline constexpr QRect kRecordDelayText = Ltrb(290, 136, 370, 206);
 inline constexpr QRect kRecordDelayCheck = Ltrb(370, 144, 384, 158);
 inline constexpr QRect kLoopsLabel = Ltrb(296, 299, 401, 314);

@@ -135,9 +135,13 @@ private slots:
         if (!qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty())
             session.GrabWindow(menu).save(qEnvironmentVariable("BREVAK_E2E_SHOTS") +
                                           "/tray-menu-no-mouse.png");
-        // Exit is the last item.
+        // Exit is the last item; the menu takes clicks once it has settled.
+        QTest::qWait(500);
+        session.MoveTo(menuRect.bottomLeft() + QPoint(menuRect.width() / 2, -10));
+        QTest::qWait(300);
         session.ClickScreen(menuRect.bottomLeft() + QPoint(menuRect.width() / 2, -10));
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY2(program.waitForFinished(10000),
+                 program.readAllStandardError().right(800).constData());
         QCOMPARE(program.exitCode(), 0);
         Stop(tray);
     }
