@@ -26,6 +26,7 @@ void CMouseConfigurationDlg::WireTray()
     connect(tray_, &TrayIcon::profileChosen, this, &CMouseConfigurationDlg::OnTrayProfileChosen,
             Qt::QueuedConnection);
     connect(this, &CMouseConfigurationDlg::applyFinished, tray_, &TrayIcon::RefreshMenu);
+    connect(this, &CMouseConfigurationDlg::profileSwitched, tray_, &TrayIcon::RefreshMenu);
     tray_->SetProfileSource([this] { return TrayProfileList(); });
 }
 
@@ -48,10 +49,20 @@ void CMouseConfigurationDlg::OnTrayProfileChosen(int line)
 {
     if (worker_->IsRunning() || line < 0 || line >= kMaxProfiles)
         return;
-    Trace("Tray: switching to profile %d", line);
-    // As the profile list's switch, then Apply: the mouse takes the chosen profile at once.
-    if (!OnProfileAction(2, line))
+    Trace("Tray: switching to profile %d", line + 1);
+    // As the session service's SwitchProfile: the line becomes the list's current one, the
+    // window switches to it, and Apply sends it.
+    ProfileStore& profiles = services_.Profiles();
+    ProfileList list;
+    IoResult r = SelectProfileLine(services_.Fs(), services_.Ini(), profiles.BaseTextPath(), line,
+                                   profiles.ReadLanguageCode(), services_.Settings(), list);
+    if (r)
+        r = SwitchProfileLine(line);
+    if (!r) {
+        ShowMessage(Q(language_.Text(TextId::TextProfileSaveFailed)).arg(Q(r.error)),
+                    Q(language_.Text(TextId::TextProfileWarning)));
         return;
+    }
     OnApply();
 }
 
