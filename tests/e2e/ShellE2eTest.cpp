@@ -131,15 +131,13 @@ private slots:
         session.ClickScreen(at.topLeft() + QPoint(at.width() - 12, at.height() / 2), 3);
         QTRY_VERIFY_WITH_TIMEOUT(session.VisibleTopLevels().size() > before.size(), 5000);
         const unsigned long menu = session.VisibleTopLevels().last();
-        const QRect menuRect = session.WindowRect(menu);
         if (!qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty())
             session.GrabWindow(menu).save(qEnvironmentVariable("BREVAK_E2E_SHOTS") +
                                           "/tray-menu-no-mouse.png");
-        // Exit is the last item; the menu takes clicks once it has settled.
+        // Exit is the last item: Up from no item reaches it, Return chooses it.
         QTest::qWait(500);
-        session.MoveTo(menuRect.bottomLeft() + QPoint(menuRect.width() / 2, -10));
-        QTest::qWait(300);
-        session.ClickScreen(menuRect.bottomLeft() + QPoint(menuRect.width() / 2, -10));
+        session.Key(QStringLiteral("Up"));
+        session.Key(QStringLiteral("Return"));
         QVERIFY2(program.waitForFinished(10000),
                  program.readAllStandardError().right(800).constData());
         QCOMPARE(program.exitCode(), 0);
