@@ -8,13 +8,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QWindow>
 #include <cstring>
 
 #include "app/AppServices.h"
 #include "app/ApplyProgressOverlay.h"
 #include "app/DialogSkin.h"
 #include "app/TrayIcon.h"
+#include "app/UserGuide.h"
 #include "app/WindowPanels.h"
 #include "device/DeviceListener.h"
 #include "device/PointerSettings.h"
@@ -26,6 +26,7 @@
 #include "skin/CDMarker.h"
 #include "skin/CExMenu.h"
 #include "skin/SkinImages.h"
+#include "skin/WindowDrag.h"
 
 namespace brevak {
 
@@ -97,6 +98,7 @@ CMouseConfigurationDlg::CMouseConfigurationDlg(AppServices& services, SkinImages
         return StoredButtonCaptions(r, language_, services_.Ini(),
                                     services_.Profiles().MacroFilePath());
     });
+    drag_ = new WindowDrag(this);
     BuildControls();
     panels_ = MakeWindowPanels({*this, services_, skins_});
     qApp->installEventFilter(this);
@@ -168,6 +170,7 @@ void CMouseConfigurationDlg::BuildControls()
                                     "\\skins\\ButtonAssignment\\DropdownBox-over.png",
                                     "\\skins\\ButtonAssignment\\DropdownBox-over.png"});
         dropdowns_[k]->SetToggleMode(true);
+        dropdowns_[k]->SetCaptionEndMargin(kDropdownArrowWidth);
         dropdowns_[k]->hide();
         connect(dropdowns_[k], &QAbstractButton::clicked, this, [this, k] { OnDropdown(k); });
     }
@@ -207,6 +210,7 @@ void CMouseConfigurationDlg::BuildControls()
         if (ConfirmUnappliedChanges())
             RequestQuit();
     });
+    WireTray();
 
     PlaceSliders();
     ApplyLanguage();
@@ -238,9 +242,19 @@ void CMouseConfigurationDlg::ApplyLanguage()
     caption(axisHeader_, TextId::TextAxisSensitivity);
     for (CBitmapBtn* b : {reset_, cancel_, apply_, topView_, sideView_})
         b->SetCaptionAlignment(CBitmapBtn::kAlignCentre);
+    // The three picture buttons of the title row have no caption to read.
+    close_->setToolTip(Q(language_.Text(TextId::TextTipClose)));
+    minimise_->setToolTip(Q(language_.Text(TextId::TextTipMinimise)));
+    help_->setToolTip(Q(language_.Text(TextId::TextTipHelp)));
     FitCaptions();
-    for (CBitmapBtn* b : dropdowns_) b->SetCaptionFont(face, 13);
-    tray_->SetTexts(Q(language_.Text(TextId::TextTitle)), Q(language_.Text(TextId::TextExit)));
+    for (int k = 0; k < kButtons; ++k) {
+        dropdowns_[k]->SetCaptionFont(face, 13);
+        SetDropdownCaption(k, dropdowns_[k]->Caption());
+    }
+    tray_->SetMenuFont(captionFont_);
+    tray_->SetTexts({Q(language_.Text(TextId::TextTitle)), Q(language_.Text(TextId::TextTrayOpen)),
+                     Q(language_.Text(TextId::TextExit)),
+                     Q(language_.Text(TextId::TextNoMouseConnected))});
     if (DialogSkin* skin = DialogSkin::Installed())
         skin->SetButtonTexts(
             {Q(language_.Text(TextId::TextOk)), Q(language_.Text(TextId::TextCancel)),
@@ -319,7 +333,7 @@ void CMouseConfigurationDlg::RefreshSliders()
 void CMouseConfigurationDlg::ShowLabels()
 {
     const LabelStrings& labels = services_.Profiles().Labels();
-    for (int k = 0; k < kButtons; ++k) dropdowns_[k]->SetCaption(Q(labels[k]));
+    for (int k = 0; k < kButtons; ++k) SetDropdownCaption(k, Q(labels[k]));
 }
 
 // --- selection and views ---
@@ -364,7 +378,7 @@ void CMouseConfigurationDlg::OnDropdown(int button)
     ClearButtonSelection();
     // The caption is the button's label string: Apply writes it to the profile's text file.
     if (caption != before)
-        control->SetCaption(Q(caption));
+        SetDropdownCaption(button, Q(caption));
 }
 
 void CMouseConfigurationDlg::OnMarkerChanged(int value, int controlId)
@@ -572,8 +586,12 @@ void CMouseConfigurationDlg::OnHelp()
     raise();
     activateWindow();
     CExMenu menu(&captionFont_, this);
-    menu.AppendItem(kHelpWeb, Q(language_.Text(TextId::TextWebAddress)));
-    menu.AppendItem(kHelpUpdate, Q(language_.Text(TextId::TextUpdate)));
+    const QString folder = ProgramFolder();
+    // The guide that came with the program, and the updater only where one is installed.
+    if (!UserGuidePath(folder).isEmpty())
+        menu.AppendItem(kHelpWeb, Q(language_.Text(TextId::TextHelpGuide)));
+    if (FirmwareUpdater::Installed(folder))
+        menu.AppendItem(kHelpUpdate, Q(language_.Text(TextId::TextUpdate)));
     menu.AppendItem(kHelpVersion, QString::fromLatin1(kVersionText));
     // Without a tray there is no tray menu to end the program from.
     if (!tray_->TrayAvailable())
@@ -588,11 +606,9 @@ void CMouseConfigurationDlg::OnHelpCommand(int id)
 {
     switch (id) {
         case kHelpWeb: {
-            const QUrl url(Q(language_.Text(TextId::TextWebAddress)), QUrl::StrictMode);
-            // Only a web page: the text comes from a table, but an address is never run.
-            if (url.isValid() && (url.scheme() == "https" || url.scheme() == "http") &&
-                hooks_.openUrl)
-                hooks_.openUrl(url);
+            const QString guide = UserGuidePath(ProgramFolder());
+            if (!guide.isEmpty() && hooks_.openUrl)
+                hooks_.openUrl(QUrl::fromLocalFile(guide));
             break;
         }
         case kHelpUpdate:
@@ -613,19 +629,30 @@ void CMouseConfigurationDlg::OnHelpCommand(int id)
 void CMouseConfigurationDlg::StartFirmwareUpdaters(bool quitWhenNoneStarted)
 {
     const DeviceLink& link = services_.Link();
-    const FirmwareUpdater updater(QCoreApplication::applicationDirPath(), hooks_.startUpdater);
+    const FirmwareUpdater updater(ProgramFolder(), hooks_.startUpdater);
     const UpdaterStart started = updater.Start(link.IsConnected(MouseVariant::Mouse10800),
                                                link.IsConnected(MouseVariant::Mouse3360));
     // The updater rewrites the mouse behind our back.
     if (!started.started.isEmpty())
         services_.Memory().ForgetAll();
-    for (const QString& path : started.failed) {
+    for (int k = 0; k < started.failed.size(); ++k) {
+        // The updater by the mouse it is for; the path says where it was looked for.
+        const TextId device =
+            started.failed3360.value(k) ? TextId::TextDevice3360 : TextId::TextDevice10800;
         if (hooks_.showError)
-            hooks_.showError(this, Q(language_.Text(TextId::TextUpdaterFailed)).arg(path),
+            hooks_.showError(this,
+                             Q(language_.Text(TextId::TextUpdaterFailed))
+                                 .arg(Q(language_.Text(device)), started.failed[k]),
                              QString::fromLatin1(kTitle));
     }
     if (!started.started.isEmpty() || quitWhenNoneStarted)
         RequestQuit();
+}
+
+QString CMouseConfigurationDlg::ProgramFolder() const
+{
+    return hooks_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                          : hooks_.programFolder;
 }
 
 void CMouseConfigurationDlg::OnConfig()
@@ -722,7 +749,7 @@ void CMouseConfigurationDlg::ShowMainPanels()
 
 void CMouseConfigurationDlg::SetCaptions(const LabelStrings& labels)
 {
-    for (int k = 0; k < kButtons; ++k) dropdowns_[k]->SetCaption(Q(labels[k]));
+    for (int k = 0; k < kButtons; ++k) SetDropdownCaption(k, Q(labels[k]));
 }
 
 ButtonCaptions CMouseConfigurationDlg::Captions() const
@@ -754,8 +781,7 @@ void CMouseConfigurationDlg::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     ClearButtonSelection();
-    if (QWindow* w = windowHandle())
-        w->startSystemMove();
+    drag_->Press(*event);
 }
 
 bool CMouseConfigurationDlg::eventFilter(QObject* watched, QEvent* event)

@@ -35,6 +35,8 @@ class DeviceListeners;
 class DeviceNotifier;
 class SkinImages;
 class TrayIcon;
+struct TrayProfiles;
+class WindowDrag;
 
 class CMouseConfigurationDlg : public QDialog, public DeviceWindow, public PanelHost {
     Q_OBJECT
@@ -139,6 +141,7 @@ public:
     bool UploadRunning() const { return worker_->IsRunning(); }
     const LanguageTable& Language() const { return language_; }
     TrayIcon& Tray() { return *tray_; }
+    const WindowDrag& Drag() const { return *drag_; }
     QFont CaptionFont() const { return captionFont_; }
     // Where the colour note is painted, and its font: left of the bottom buttons, wrapped.
     QRect NoteRect() const { return noteRect_; }
@@ -226,11 +229,19 @@ private:
     void PlaceSliders();
     void RefreshSliders();
     void ShowLabels();
+    // The caption (label) of drop-down k, shown whole or shortened, with the whole as tooltip.
+    void SetDropdownCaption(int k, const QString& caption);
     void SetSectionHeadersVisible(bool visible);
+    // The tray menu (CMouseConfigurationDlgTray.cpp): its connections, its profiles, and the
+    // choice of one, which switches to it and applies it.
+    void WireTray();
+    TrayProfiles TrayProfileList() const;
+    void OnTrayProfileChosen(int line);
     void StartUpload(UploadKind kind);
     void OnUploadFinished(int transfers, int failedTransfers);
     void FinishReset();
     void StartFirmwareUpdaters(bool quitWhenNoneStarted);
+    QString ProgramFolder() const;
     void OnStageReport(MouseVariant variant, int stage);
     bool AnyMouseConnected() const;
     // The notification of a missing mouse, or of one this user may not open; its text.
@@ -277,6 +288,7 @@ private:
     TrayIcon* tray_ = nullptr;
     ApplyProgressOverlay* overlay_ = nullptr;
     ApplyWorker* worker_ = nullptr;
+    WindowDrag* drag_ = nullptr;
 
     layout::View view_ = layout::View::Top;
     std::optional<int> selected_;

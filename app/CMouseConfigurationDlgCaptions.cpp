@@ -2,8 +2,11 @@
 // keeps to its own rectangle left of the bottom buttons.
 #include <QFontMetrics>
 
+#include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "app/CaptionFit.h"
+#include "app/DropdownCaption.h"
+#include "panels/ButtonFunctionMenu.h"
 #include "skin/CBitmapBtn.h"
 
 namespace brevak {
@@ -13,11 +16,27 @@ using namespace layout;
 namespace {
 
 constexpr int kBottomGap = 5;
+constexpr uint8_t kAdditionalCommandType = 9;
 constexpr int kNoteLeft = 194;
 constexpr int kNoteGap = 12;
 constexpr int kNoteFloorPx = 10;
 
 }  // namespace
+
+void CMouseConfigurationDlg::SetDropdownCaption(int k, const QString& caption)
+{
+    CBitmapBtn* d = dropdowns_[k];
+    d->SetCaption(caption);
+    d->SetShownCaption(
+        ShortDropdownCaption(caption, language_, d->CaptionFont(), d->CaptionBox().width()));
+    QString tip = caption;
+    // A function that has no meaning of its own here says what the desktop makes of it.
+    const SettingsRecord& r = services_.Settings().Working();
+    if (r.buttonType[k] == kAdditionalCommandType)
+        if (const std::optional<TextId> id = FunctionTip(2030 + r.buttonCommandIndex[k]))
+            tip += QLatin1Char('\n') + QString::fromStdString(language_.Text(*id));
+    d->setToolTip(tip);
+}
 
 void CMouseConfigurationDlg::SetButtonWidth(CBitmapBtn* button, const QRect& rect)
 {

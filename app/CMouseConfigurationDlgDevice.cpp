@@ -120,7 +120,8 @@ bool CMouseConfigurationDlg::RunStartup()
         if (link.IsConnected(MouseVariant::Mouse10800))
             panels_->SetFineScale(false);
     } else {
-        tray_->Remove();
+        // The icon stays, greyed, so that the program can be ended without a terminal.
+        tray_->SetMouseConnected(false);
         // A mouse this user may not open is no "not detected": say so once at start.
         if (link.MouseAccessDenied())
             AnnounceNoMouse();
@@ -274,11 +275,13 @@ void CMouseConfigurationDlg::CloseMacroEditor()
 void CMouseConfigurationDlg::AddTrayIcon()
 {
     tray_->Add();
+    tray_->SetMouseConnected(true);
 }
 
 void CMouseConfigurationDlg::RemoveTrayIcon()
 {
-    tray_->Remove();
+    // Greyed rather than removed: its menu still ends the program.
+    tray_->SetMouseConnected(false);
 }
 
 void CMouseConfigurationDlg::SetFineScale(bool fine)

@@ -40,6 +40,16 @@ QString FirmwareUpdater::UpdaterPath(const QString& programFolder, bool variant3
         dir.filePath(variant3360 ? QStringLiteral("Update/3360/") + name : "Update/" + name));
 }
 
+bool FirmwareUpdater::Installed(const QString& programFolder)
+{
+    for (const bool variant3360 : {false, true}) {
+        const QFileInfo info(UpdaterPath(programFolder, variant3360));
+        if (info.isFile() && info.isExecutable())
+            return true;
+    }
+    return false;
+}
+
 UpdaterStart FirmwareUpdater::Start(bool connected10800, bool connected3360) const
 {
     UpdaterStart result;
@@ -50,6 +60,7 @@ UpdaterStart FirmwareUpdater::Start(bool connected10800, bool connected3360) con
         } else {
             Trace("Cannot start the firmware updater %s", qPrintable(path));
             result.failed << path;
+            result.failed3360 << variant3360;
         }
     };
     if (connected10800)

@@ -8,8 +8,9 @@
 namespace brevak {
 
 struct UpdaterStart {
-    QStringList started;  // paths that started
-    QStringList failed;   // paths that could not be started
+    QStringList started;     // paths that started
+    QStringList failed;      // paths that could not be started
+    QList<bool> failed3360;  // for each failed path: the 3360 variant's updater
 };
 
 // Starts "Update/Firmlift" for the 10800 variant and "Update/3360/Firmlift" for the 3360 variant
@@ -23,6 +24,8 @@ public:
     explicit FirmwareUpdater(QString programFolder, StartFn startProgram = {});
 
     static QString UpdaterPath(const QString& programFolder, bool variant3360);
+    // An updater of either variant is there and may be run.
+    static bool Installed(const QString& programFolder);
     UpdaterStart Start(bool connected10800, bool connected3360) const;
 
 private:

@@ -6,13 +6,11 @@
 #include <QRect>
 #include <array>
 
+#include "skin/Ltrb.h"
+
 namespace brevak::layout {
 
-// Rectangles from (left, top, right, bottom) as the window's tables give them.
-constexpr QRect Ltrb(int l, int t, int r, int b)
-{
-    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
-}
+using brevak::Ltrb;
 
 inline constexpr QRect kResetButton = Ltrb(798, 604, 855, 634);
 inline constexpr QRect kCancelButton = Ltrb(860, 604, 917, 634);
@@ -41,6 +39,9 @@ inline constexpr int kSliderIdX = 2025;
 inline constexpr int kSliderIdY = 2026;
 
 inline constexpr int kButtons = 7;
+
+// The arrow at the right end of a drop-down's picture, which its caption keeps clear of.
+inline constexpr int kDropdownArrowWidth = 17;
 
 // Drop-down k (0..6): 120, 154 + 20k, 250, 170 + 20k.
 constexpr QRect Dropdown(int k)

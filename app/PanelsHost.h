@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <string>
 
+#include "panels/ButtonMenuCalls.h"
 #include "profile/PanelHost.h"
 #include "profile/SettingsRecord.h"
 
@@ -23,19 +24,6 @@ public:
     virtual void PlaceHeaders() = 0;
     // The DPI panel's scale: fine for the 3360 variant.
     virtual void SetFineScale(bool fine) = 0;
-};
-
-// The function menu of the seven button drop-downs.
-class ButtonMenuCalls {
-public:
-    virtual ~ButtonMenuCalls() = default;
-    // Start-up: the three DPI captions of the language table into the button-function captions.
-    virtual void CopyDpiCaptions() = 0;
-    // Opens the button-function menu of `button` (0..6) at `globalPos`; returns when it closed.
-    // The chosen function is written into `working`; the new caption, if any, is returned
-    // through `caption` (unchanged when nothing was chosen).
-    virtual void RunButtonFunctionMenu(int button, QPoint globalPos, SettingsRecord& working,
-                                       std::string& caption) = 0;
 };
 
 // The macro manager window.
@@ -72,12 +60,6 @@ public:
     void SetPadPresent(bool) override {}
     void PlaceHeaders() override {}
     void SetFineScale(bool) override {}
-};
-
-class NullButtonMenu final : public ButtonMenuCalls {
-public:
-    void CopyDpiCaptions() override {}
-    void RunButtonFunctionMenu(int, QPoint, SettingsRecord&, std::string&) override {}
 };
 
 class NullMacroManager final : public MacroManagerCalls {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 #include "platform/qt/DesktopNotifications.h"
 #include "skin/CExMenu.h"
@@ -14,13 +15,21 @@ namespace brevak {
 
 TrayIcon::TrayIcon(const QIcon& icon, const QString& tip, const QString& exitText,
                    bool trayAvailable, QObject* parent)
-    : QObject(parent), trayAvailable_(trayAvailable)
+    : QObject(parent), icon_(icon), trayAvailable_(trayAvailable)
 {
-    menu_ = MakeMenu(exitText);
+    texts_.tip = tip;
+    texts_.exit = exitText;
+    // The disabled look of each size the trays ask for.
+    for (const int px : {16, 22, 24, 32, 48, 64})
+        greyed_.addPixmap(icon.pixmap(px, QIcon::Disabled));
+    menu_ = new CExMenu(&menuFont_);
+    // Built as it opens, so the profiles and their check are those of this moment.
+    connect(menu_, &QMenu::aboutToShow, this, &TrayIcon::RefreshMenu);
 
     tray_ = new QSystemTrayIcon(icon, this);
-    tray_->setToolTip(tip);
     tray_->setContextMenu(menu_);
+    RefreshMenu();
+    ShowState();
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         switch (r) {
             case QSystemTrayIcon::DoubleClick:
@@ -64,15 +73,76 @@ QIcon TrayIcon::ProgramIcon(const QString& skinIconPath)
     return QIcon(drawn);
 }
 
-CExMenu* TrayIcon::MakeMenu(const QString& exitText)
+void TrayIcon::RefreshMenu()
 {
-    auto* menu = new CExMenu();
-    QAction* exit = menu->AppendItem(2, exitText);  // the dialog's cancel command
-    connect(exit, &QAction::triggered, this, &TrayIcon::exitRequested);
-    // Eight pixels a character cut a Chinese caption in half: the menu holds its caption.
-    const int needed = QFontMetrics(menu->font()).horizontalAdvance(exitText) + kMenuTextPadding;
-    menu->SetItemWidth(std::max(menu->ItemWidth(), needed));
-    return menu;
+    menu_->Clear();
+    menu_->setFont(menuFont_);
+    const auto add = [&](int id, const QString& text, bool enabled) {
+        QAction* action = menu_->AppendItem(id, text);
+        action->setEnabled(enabled);
+        return action;
+    };
+    if (!texts_.open.isEmpty())
+        connect(add(kOpenId, texts_.open, connected_), &QAction::triggered, this,
+                &TrayIcon::openRequested);
+    const TrayProfiles profiles = profiles_ ? profiles_() : TrayProfiles{};
+    if (!profiles.names.isEmpty()) {
+        menu_->AppendItem(CExMenu::kSeparatorId, {});
+        for (int line = 0; line < profiles.names.size(); ++line) {
+            QAction* action = add(kFirstProfileId + line, profiles.names[line], connected_);
+            action->setCheckable(true);
+            action->setChecked(line == profiles.current);
+            connect(action, &QAction::triggered, this, [this, line] { emit profileChosen(line); });
+        }
+    }
+    if (!texts_.open.isEmpty() || !profiles.names.isEmpty())
+        menu_->AppendItem(CExMenu::kSeparatorId, {});
+    connect(add(kExitId, texts_.exit, true), &QAction::triggered, this,
+            &TrayIcon::exitRequested);  // the dialog's cancel command
+    // Eight pixels a character cut a Chinese caption in half: the menu holds its captions.
+    menu_->SetItemWidth(std::max(menu_->ItemWidth(), menu_->WidestCaption() + kMenuTextPadding));
+}
+
+void TrayIcon::SetTexts(const TrayTexts& texts)
+{
+    texts_ = texts;
+    RefreshMenu();
+    ShowState();
+}
+
+void TrayIcon::SetMenuFont(const QFont& font)
+{
+    menuFont_ = font;
+    RefreshMenu();
+}
+
+void TrayIcon::SetProfileSource(std::function<TrayProfiles()> source)
+{
+    profiles_ = std::move(source);
+    RefreshMenu();
+}
+
+void TrayIcon::SetMouseConnected(bool connected)
+{
+    if (connected == connected_)
+        return;
+    connected_ = connected;
+    RefreshMenu();
+    ShowState();
+}
+
+QString TrayIcon::ToolTip() const
+{
+    if (connected_ || texts_.noMouse.isEmpty())
+        return texts_.tip;
+    return texts_.tip.isEmpty() ? texts_.noMouse
+                                : QStringLiteral("%1: %2").arg(texts_.tip, texts_.noMouse);
+}
+
+void TrayIcon::ShowState()
+{
+    tray_->setIcon(connected_ ? icon_ : greyed_);
+    tray_->setToolTip(ToolTip());
 }
 
 QIcon TrayIcon::Icon() const
@@ -101,12 +171,10 @@ void TrayIcon::Remove()
 
 void TrayIcon::SetTexts(const QString& tip, const QString& exitText)
 {
-    tray_->setToolTip(tip);
-    // The item list holds the text the menu paints: a new language needs a new menu.
-    CExMenu* menu = MakeMenu(exitText);
-    tray_->setContextMenu(menu);
-    delete menu_;
-    menu_ = menu;
+    TrayTexts texts = texts_;
+    texts.tip = tip;
+    texts.exit = exitText;
+    SetTexts(texts);
 }
 
 void TrayIcon::ShowBalloon(const QString& title, const QString& text, int timeoutMs)

@@ -1,10 +1,14 @@
-// The notification-area icon: the way back to the hidden window, its "Exit" menu, and balloons
-// (desktop notifications where the desktop has no tray).
+// The notification-area icon: the way back to the hidden window, its menu (Open, the profiles,
+// Exit), and balloons (desktop notifications where the desktop has no tray). Without a mouse it
+// stays, greyed, so that the program can still be ended from it.
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QSystemTrayIcon;
 
@@ -12,6 +16,20 @@ namespace brevak {
 
 class CExMenu;
 class DesktopNotifications;
+
+// What the menu offers of the profiles: their names in line order and the current line.
+struct TrayProfiles {
+    QStringList names;
+    int current = -1;
+};
+
+// The menu's words in the user's language.
+struct TrayTexts {
+    QString tip;      // TextTitle
+    QString open;     // TextTrayOpen
+    QString exit;     // TextExit
+    QString noMouse;  // TextNoMouseConnected
+};
 
 struct Balloon {
     QString title;
@@ -34,6 +52,22 @@ public:
     bool IsPresent() const { return present_; }
     bool TrayAvailable() const { return trayAvailable_; }
     void SetTexts(const QString& tip, const QString& exitText);
+    void SetTexts(const TrayTexts& texts);
+    // The font the menu is drawn in where the program draws it (the window's).
+    void SetMenuFont(const QFont& font);
+    // Where the menu reads the profiles each time it is built (before it shows).
+    void SetProfileSource(std::function<TrayProfiles()> source);
+    // With a mouse: the program's icon and its name as tip, every item enabled. Without: the
+    // icon greyed, "no mouse connected" in the tip, and only Exit enabled.
+    void SetMouseConnected(bool connected);
+    bool MouseConnected() const { return connected_; }
+    QString ToolTip() const;
+    // Builds the menu again from the texts, the profiles and the connection.
+    void RefreshMenu();
+
+    static constexpr int kOpenId = 3;
+    static constexpr int kExitId = 2;
+    static constexpr int kFirstProfileId = 100;  // + line
 
     // Shows the balloon on the icon; without a tray, or while the icon is absent (the
     // not-detected balloon follows the icon's removal), as a desktop notification.
@@ -57,15 +91,23 @@ public:
     static constexpr int kMenuTextPadding = 14;
 
 signals:
-    void restoreRequested();  // double click (or the single activation of SNI trays)
-    void contextRequested();  // right click: the window comes to the front first
-    void exitRequested();     // the menu's "Exit"
+    void restoreRequested();       // double click (or the single activation of SNI trays)
+    void contextRequested();       // right click: the window comes to the front first
+    void exitRequested();          // the menu's "Exit"
+    void openRequested();          // the menu's "Open"
+    void profileChosen(int line);  // a profile of the menu: switch to it and apply
     void balloonShown(const QString& title, const QString& text, int timeoutMs);
 
 private:
-    CExMenu* MakeMenu(const QString& exitText);
+    void ShowState();
 
     QSystemTrayIcon* tray_ = nullptr;
+    QIcon icon_;
+    QIcon greyed_;
+    QFont menuFont_;
+    TrayTexts texts_;
+    std::function<TrayProfiles()> profiles_;
+    bool connected_ = true;
     CExMenu* menu_ = nullptr;
     DesktopNotifications* notifications_ = nullptr;
     bool trayAvailable_ = false;

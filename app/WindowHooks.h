@@ -32,6 +32,8 @@ struct WindowHooks {
     std::function<bool(const QString& title)> windowExists;
     FirmwareUpdater::StartFn startUpdater;
     std::function<void(const QUrl& url)> openUrl;
+    // Where the updaters and the user guide are looked for; empty: the program's own folder.
+    QString programFolder;
     bool showSplash = true;
     int splashDurationMs = 3000;
     bool trayAvailable = true;

@@ -79,6 +79,9 @@ install(DIRECTORY ${BREVAK_PACKAGING_DIR}/focus/gnome-shell/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 install(FILES ${BREVAK_PACKAGING_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BREVAK_PACKAGE})
+if(BREVAK_README_HTML)
+  install(FILES ${BREVAK_README_HTML} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BREVAK_PACKAGE})
+endif()
 
 # Packages ------------------------------------------------------------------------------------
 set(CPACK_PACKAGE_NAME ${BREVAK_PACKAGE})

@@ -106,8 +106,9 @@ std::string MacroManager::SetLoopText(const std::string& text)
         loopText_ = text;
     }
     if (selected_ >= 0) {
-        buffers_.SetLoopCount(static_cast<std::size_t>(selected_), loop);
-        Note(file_.WriteLoopCount(currentName_, loop));
+        const int stored = loopCheck_ ? loop : 1;
+        buffers_.SetLoopCount(static_cast<std::size_t>(selected_), stored);
+        Note(file_.WriteLoopCount(currentName_, stored));
     }
     return loopText_;
 }
@@ -307,6 +308,17 @@ void MacroManager::ToggleLoopCheck()
     StopRecording();
     loopCheck_ = !loopCheck_;
     loopFieldEnabled_ = loopCheck_;
+    if (selected_ < 0)
+        return;
+    // Unticked runs the macro once; the field keeps its count for when it is ticked again.
+    const int stored = loopCheck_ ? LoopCountOf(loopText_) : 1;
+    buffers_.SetLoopCount(static_cast<std::size_t>(selected_), stored);
+    Note(file_.WriteLoopCount(currentName_, stored));
+}
+
+std::string MacroManager::StoredLoopText() const
+{
+    return loopCheck_ ? loopText_ : std::string("1");
 }
 
 RecordButtonResult MacroManager::PressRecord(bool captureInstalled)
@@ -321,7 +333,7 @@ RecordButtonResult MacroManager::PressRecord(bool captureInstalled)
     // delete the macro's items.
     if (!captureInstalled)
         return RecordButtonResult::CaptureFailed;
-    recorder_.Start(currentName_, recordDelay_, loopText_);
+    recorder_.Start(currentName_, recordDelay_, StoredLoopText());
     items_.clear();
     selectedItem_ = -1;
     lastDelayClick_ = -1;
@@ -367,7 +379,7 @@ std::optional<IoResult> MacroManager::TakeWriteError()
 
 Macro MacroManager::SelectedMacro() const
 {
-    return Macro{currentName_, recordDelay_, loopText_, items_};
+    return Macro{currentName_, recordDelay_, StoredLoopText(), items_};
 }
 
 void MacroManager::WriteSelected()

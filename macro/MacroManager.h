@@ -73,7 +73,8 @@ public:
     // Selection change in the name list (a running recording is stopped and written first).
     void SelectName(int index);
     // The loop-count field's text changed. Returns the text the field must show: "1" for a
-    // value outside 1..65535 or no digits. The value goes to the macro file at once.
+    // value outside 1..65535 or no digits. The value goes to the macro file at once (1 while
+    // the loop check is off).
     std::string SetLoopText(const std::string& text);
 
     NewMacroResult New();
@@ -99,6 +100,7 @@ public:
     bool DeleteItem();
 
     void ToggleRecordDelay() { recordDelay_ = !recordDelay_; }
+    // Flips the loop check; the file then holds the field's count when ticked, else 1.
     void ToggleLoopCheck();
 
     bool CanStartRecording() const { return !Recording() && selected_ >= 0; }
@@ -120,6 +122,8 @@ public:
 
 private:
     Macro SelectedMacro() const;
+    // "MacroLoopTimes" as the mouse must run it: the field's count while the check is ticked.
+    std::string StoredLoopText() const;
     void WriteSelected();       // OnWriteMacroToIni
     void WriteBack();           // after a rename or delay edit
     void WriteRecordingCopy();  // a recording ended by a selection change

@@ -36,6 +36,21 @@ bool IsDpiId(int menuId)
 
 }  // namespace
 
+std::optional<TextId> FunctionTip(int menuId)
+{
+    // The additional commands "My computer", "Search Computer" and "Run".
+    switch (menuId) {
+        case 2030:
+            return TextId::TextTipMyComputer;
+        case 2032:
+            return TextId::TextTipSearch;
+        case 2036:
+            return TextId::TextTipRun;
+        default:
+            return std::nullopt;
+    }
+}
+
 QPoint KeepMenuOnScreen(QPoint wanted, QSize size, const QRect& screen)
 {
     const int x = std::clamp(wanted.x(), screen.left(),
@@ -77,8 +92,12 @@ std::unique_ptr<CExMenu> ButtonFunctionMenu::BuildMenu(int button) const
         auto* sub = new CExMenu(nullptr, menu.get());
         sub->setFont(font);
         for (const FunctionMenuEntry& item : entry.submenu) {
-            sub->AppendItem(item.menuId,
-                            Q(IsDpiId(item.menuId) ? DpiCaption(item.menuId) : item.caption));
+            QAction* action = sub->AppendItem(
+                item.menuId, Q(IsDpiId(item.menuId) ? DpiCaption(item.menuId) : item.caption));
+            if (const std::optional<TextId> tip = FunctionTip(item.menuId)) {
+                action->setToolTip(Q(context_.language.Text(*tip)));
+                sub->setToolTipsVisible(true);
+            }
         }
         sub->SetItemWidth(entry.submenuItemWidth);
         menu->AppendItem(submenuId++, Q(entry.caption), sub);

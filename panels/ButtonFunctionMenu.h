@@ -8,10 +8,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/PanelsHost.h"
+#include "panels/ButtonMenuCalls.h"
+#include "profile/LanguageTable.h"
 #include "skin/CSkinDialog.h"
 
 class QAction;
@@ -22,8 +24,11 @@ class QSize;
 namespace brevak {
 
 class CExMenu;
-class LanguageTable;
 class SkinImages;
+
+// What the desktop does with a function that has no meaning of its own on Linux (the tooltip of
+// its menu item and of a drop-down that holds it); nothing for the others.
+std::optional<TextId> FunctionTip(int menuId);
 
 // Where a menu of this size goes when it should open at `wanted`: moved in just far enough to
 // stay on `screen`.

@@ -175,9 +175,13 @@ void CDlgLighting::PaintContent(QPainter& p)
     const uint8_t effect = StoredEffect(record, target_);
     const std::optional<uint8_t> lit = LitOptionEffect(target_, effect);
     const QFontMetrics labelMetrics(InterfaceFont(kFontPx));
+    // An effect no option stands for at all (0, or above 10) draws no option image.
+    const bool drawOptions = effect >= 1 && effect <= 10;
     for (const LightingOption& option : LightingOptions(target_)) {
-        context_.skins.DrawSkinImage(
-            p, lit == option.effect ? u"Skins/Enable.png" : u"Skins/Disable.png", 10, option.rowY);
+        if (drawOptions)
+            context_.skins.DrawSkinImage(
+                p, lit == option.effect ? u"Skins/Enable.png" : u"Skins/Disable.png", 10,
+                option.rowY);
         DrawText(p, CaptionRect(option.rowY), Qt::AlignLeft | Qt::AlignVCenter, Text(option.label),
                  kFontPx);
         const int labelTop = option.rowY + kBarHeight + 5;

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStringList>
+#include <algorithm>
 
 #include "macro/KeyTables.h"
 #include "platform/Trace.h"
@@ -19,6 +21,41 @@ const QRect kKeyNameRect(40, 66, 240, 32);
 const QRect kOkRect(96, 118, 54, 28);
 const QRect kCancelRect(170, 118, 54, 28);
 const QRect kCloseRect(296, 8, 15, 15);
+// The combination note takes the prompt's place and the room above its band.
+const QRect kNoteRect(14, 31, 292, 31);
+
+bool IsModifierKey(int key)
+{
+    switch (key) {
+        case Qt::Key_Control:
+        case Qt::Key_Shift:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// "Ctrl+Shift" for the modifiers held with a key; empty when none.
+QString ModifierNames(Qt::KeyboardModifiers held)
+{
+    QStringList names;
+    if (held & Qt::ControlModifier)
+        names << QStringLiteral("Ctrl");
+    if (held & Qt::ShiftModifier)
+        names << QStringLiteral("Shift");
+    if (held & Qt::AltModifier)
+        names << QStringLiteral("Alt");
+    if (held & Qt::MetaModifier)
+        names << QStringLiteral("Super");
+    return names.join(QLatin1Char('+'));
+}
 
 struct Texts {
     const char* ok;
@@ -59,6 +96,7 @@ CSingleDialog::CSingleDialog(SkinImages& skins, const std::string& languageCode,
     }
     const Texts texts = TextsFor(languageCode);
     prompt_ = QString::fromUtf8(texts.prompt);
+    oneKeyNote_ = QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextKeyOneOnly));
     SetTextFont(FontFor(languageCode));
     ok_ = AddArea({kOkRect, QStringLiteral("/MacroManagement/button-cancel-normal.png"),
                    QStringLiteral("/MacroManagement/button-cancel-over.png"),
@@ -66,10 +104,12 @@ CSingleDialog::CSingleDialog(SkinImages& skins, const std::string& languageCode,
     cancel_ = AddArea({kCancelRect, QStringLiteral("/MacroManagement/button-cancel-normal.png"),
                        QStringLiteral("/MacroManagement/button-cancel-over.png"),
                        QString::fromUtf8(texts.cancel)});
-    close_ = AddArea({kCloseRect,
-                      QStringLiteral("/button-close-normal.png"),
-                      QStringLiteral("/button-close-over.png"),
-                      {}});
+    close_ = AddArea(
+        {kCloseRect,
+         QStringLiteral("/button-close-normal.png"),
+         QStringLiteral("/button-close-over.png"),
+         {},
+         QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextTipDialogClose))});
 
     field_ = new QLabel(this);
     field_->setProperty("controlId", kKeyNameId);
@@ -101,6 +141,15 @@ void CSingleDialog::SetKeyName(const QString& name)
 
 void CSingleDialog::PaintContent(QPainter& painter)
 {
+    painter.setPen(Qt::white);
+    if (!note_.isEmpty()) {
+        const int wrapped = Qt::AlignCenter | Qt::TextWordWrap;
+        QFont font = TextFont();
+        font.setPixelSize(std::min(font.pixelSize(), 12));
+        painter.setFont(FitFont(font, kNoteRect, note_, wrapped));
+        painter.drawText(kNoteRect, wrapped, note_);
+        return;
+    }
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     painter.setFont(FitFont(TextFont(), kPromptRect, prompt_, flags));
     painter.setPen(Qt::white);
@@ -150,7 +199,18 @@ bool CSingleDialog::CaptureKey(QEvent* event)
     const uint32_t vk = HookVirtualKey(native->virtualKey, native->extended);
     Trace("vk code=%x,scan code=%x,key flag=%x", vk, key->nativeScanCode(),
           (native->extended ? 0x01u : 0u) | (native->released ? 0x80u : 0u));
-    SetKeyName(QString::fromUtf8(GetKeyStr(vk)));
+    const bool modifier = IsModifierKey(key->key());
+    // Letting go of the modifiers of a combination keeps its key, which the note is about.
+    if (modifier && event->type() == QEvent::KeyRelease && !note_.isEmpty())
+        return true;
+    const QString name = QString::fromUtf8(GetKeyStr(vk));
+    SetKeyName(name);
+    if (event->type() == QEvent::KeyPress) {
+        // The mouse sends one key: a combination would silently lose its modifiers.
+        const QString held = modifier ? QString() : ModifierNames(key->modifiers());
+        note_ = held.isEmpty() ? QString() : oneKeyNote_.arg(name, held);
+        update();
+    }
     return true;
 }
 

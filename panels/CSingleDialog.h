@@ -31,6 +31,9 @@ public:
     QLabel* KeyNameField() const { return field_; }
 
     QString PromptText() const { return prompt_; }
+    // Shown in the prompt's place after a key pressed with modifiers: the mouse takes the key
+    // alone, and combinations are a macro's work. Empty otherwise.
+    QString NoteText() const { return note_; }
 
     // True while the dialog holds the whole keyboard (X11, on screen and active).
     bool KeyboardGrabbed() const;
@@ -45,6 +48,8 @@ private:
 
     QString keyName_;
     QString prompt_;
+    QString oneKeyNote_;
+    QString note_;
     QLabel* field_ = nullptr;
     QPointer<KeyboardGrab> grab_;  // belongs to the dialog's native window
     int ok_ = -1;

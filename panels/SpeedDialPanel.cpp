@@ -42,6 +42,14 @@ std::optional<int> SpeedDialCodeAt(QPoint p)
     return std::clamp(static_cast<int>(12 - theta / 18), kMinCode, kMaxCode);
 }
 
+std::optional<int> SpeedDialClick(QPoint p, int current)
+{
+    if (p.y() > kCentre.y())
+        return std::nullopt;
+    // Off the ring the code stays as it was, clamped into the dial's range.
+    return SpeedDialCodeAt(p).value_or(std::clamp(current, kMinCode, kMaxCode));
+}
+
 SpeedDialPanel::SpeedDialPanel(const SettingsPanelContext& context, uint8_t SettingsRecord::*field,
                                PointerSetting setting, QWidget* parent)
     : SkinnedPanel(context, QStringLiteral("Skins\\MouseAttribute\\BK_MouseAttribute.png"), parent),
@@ -68,7 +76,8 @@ void SpeedDialPanel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const std::optional<int> code = SpeedDialCodeAt(event->position().toPoint());
+    const std::optional<int> code =
+        SpeedDialClick(event->position().toPoint(), context_.settings.Working().*field_);
     if (!code)
         return;
     context_.settings.Working().*field_ = static_cast<uint8_t>(*code);

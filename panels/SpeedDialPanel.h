@@ -13,6 +13,9 @@ namespace brevak {
 // The code a click at p (panel coordinates) picks; nullopt below the dial's centre line or off
 // the ring.
 std::optional<int> SpeedDialCodeAt(QPoint p);
+// The code a left click at p leaves stored when the dial holds `current`: the ring's code, or
+// `current` clamped into 1..11 elsewhere above the centre line; nullopt below it (ignored).
+std::optional<int> SpeedDialClick(QPoint p, int current);
 
 class SpeedDialPanel : public SkinnedPanel {
 public:

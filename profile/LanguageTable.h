@@ -172,6 +172,19 @@ enum class TextId : std::size_t {
     TextProfileDeleteQuestion,
     TextMacroDeleteQuestion,
     TextProfileExported,
+    // Shortened captions, hints, tooltips and the tray menu
+    TextKeyShort,
+    TextKeyOneOnly,
+    TextTrayOpen,
+    TextNoMouseConnected,
+    TextHelpGuide,
+    TextTipClose,
+    TextTipMinimise,
+    TextTipHelp,
+    TextTipDialogClose,
+    TextTipMyComputer,
+    TextTipSearch,
+    TextTipRun,
     Count
 };
 

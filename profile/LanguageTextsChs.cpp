@@ -143,7 +143,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextDevice3360, "3360 鼠标"},
     {TextId::TextDevicePad, "鼠标垫"},
     {TextId::TextSaveFailed, "设置已写入鼠标，但配置文件未能保存：\n%1"},
-    {TextId::TextUpdaterFailed, "无法启动固件更新程序：\n%1"},
+    {TextId::TextUpdaterFailed, "无法启动%1的固件更新程序：\n%2"},
     {TextId::TextPermissionDenied,
      "已找到 Brevak-10800dpi 鼠标，但当前用户无权访问。请用以下命令安装 udev 规则：\n%1"},
     {TextId::TextOk, "确定"},
@@ -175,6 +175,20 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextProfileDeleteQuestion, "要删除配置文件“%1”吗？其设置和按键名称将被永久删除。"},
     {TextId::TextMacroDeleteQuestion, "要删除宏“%1”吗？"},
     {TextId::TextProfileExported, "配置文件已保存到 %1。"},
+    // Shortened captions, hints, tooltips and the tray menu
+    {TextId::TextKeyShort, "单键: %1"},
+    {TextId::TextKeyOneOnly, "鼠标只能发送一个按键：已采用 %1，不含 %2。组合键请录制宏。"},
+    {TextId::TextTrayOpen, "打开"},
+    {TextId::TextNoMouseConnected, "未连接鼠标"},
+    {TextId::TextHelpGuide, "使用说明"},
+    {TextId::TextTipClose, "关闭（程序保留在托盘中）"},
+    {TextId::TextTipMinimise, "最小化"},
+    {TextId::TextTipHelp, "帮助"},
+    {TextId::TextTipDialogClose, "关闭"},
+    {TextId::TextTipMyComputer, "发送“文件管理器”键：多数 Linux 桌面会打开文件管理器。"},
+    {TextId::TextTipSearch, "发送“搜索”键：多数 Linux 桌面会打开搜索。"},
+    {TextId::TextTipRun,
+     "发送 Super+R：Linux 桌面默认不处理此组合键，除非您为它设置快捷键（例如打开运行对话框）。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -143,7 +143,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextDevice3360, "3360 滑鼠"},
     {TextId::TextDevicePad, "滑鼠墊"},
     {TextId::TextSaveFailed, "設定已寫入滑鼠，但設定檔無法儲存：\n%1"},
-    {TextId::TextUpdaterFailed, "無法啟動韌體更新程式：\n%1"},
+    {TextId::TextUpdaterFailed, "無法啟動%1的韌體更新程式：\n%2"},
     {TextId::TextPermissionDenied,
      "已找到 Brevak-10800dpi 滑鼠，但目前的使用者無權存取。請以下列指令安裝 udev 規則：\n%1"},
     {TextId::TextOk, "確定"},
@@ -175,6 +175,20 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextProfileDeleteQuestion, "要刪除設定檔「%1」嗎？其設定和按鍵名稱將被永久刪除。"},
     {TextId::TextMacroDeleteQuestion, "要刪除巨集「%1」嗎？"},
     {TextId::TextProfileExported, "設定檔已儲存到 %1。"},
+    // Shortened captions, hints, tooltips and the tray menu
+    {TextId::TextKeyShort, "按鍵: %1"},
+    {TextId::TextKeyOneOnly, "滑鼠只能送出一個按鍵：已採用 %1，不含 %2。組合鍵請錄製巨集。"},
+    {TextId::TextTrayOpen, "開啟"},
+    {TextId::TextNoMouseConnected, "未連接滑鼠"},
+    {TextId::TextHelpGuide, "使用說明"},
+    {TextId::TextTipClose, "關閉（程式保留在系統匣中）"},
+    {TextId::TextTipMinimise, "最小化"},
+    {TextId::TextTipHelp, "說明"},
+    {TextId::TextTipDialogClose, "關閉"},
+    {TextId::TextTipMyComputer, "送出「檔案管理員」鍵：多數 Linux 桌面會開啟檔案管理員。"},
+    {TextId::TextTipSearch, "送出「搜尋」鍵：多數 Linux 桌面會開啟搜尋。"},
+    {TextId::TextTipRun,
+     "送出 Super+R：Linux 桌面預設不處理此組合鍵，除非您為它設定快速鍵（例如開啟執行對話框）。"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -156,7 +156,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextDevicePad, "das Mauspad"},
     {TextId::TextSaveFailed,
      "Die Einstellungen sind auf der Maus, aber das Profil konnte nicht gespeichert werden:\n%1"},
-    {TextId::TextUpdaterFailed, "Das Firmware-Update-Programm ließ sich nicht starten:\n%1"},
+    {TextId::TextUpdaterFailed, "Das Firmware-Update-Programm für %1 ließ sich nicht starten:\n%2"},
     {TextId::TextPermissionDenied,
      "Brevak-10800dpi hat die Maus gefunden, aber dieser Benutzer darf nicht auf sie zugreifen. "
      "Installieren Sie die udev-Regel mit diesem Befehl:\n%1"},
@@ -208,6 +208,24 @@ constexpr LanguageTexts kTexts{{
      "entfernt."},
     {TextId::TextMacroDeleteQuestion, "Das Makro \"%1\" löschen?"},
     {TextId::TextProfileExported, "Das Profil wurde in %1 gespeichert."},
+    // Shortened captions, hints, tooltips and the tray menu
+    {TextId::TextKeyShort, "Taste: %1"},
+    {TextId::TextKeyOneOnly,
+     "Die Maus sendet nur eine Taste: %1, ohne %2. Für Tastenkombinationen ein Makro "
+     "aufzeichnen."},
+    {TextId::TextTrayOpen, "Öffnen"},
+    {TextId::TextNoMouseConnected, "keine Maus angeschlossen"},
+    {TextId::TextHelpGuide, "Benutzerhandbuch"},
+    {TextId::TextTipClose, "Schließen (das Programm bleibt im Infobereich)"},
+    {TextId::TextTipMinimise, "Minimieren"},
+    {TextId::TextTipHelp, "Hilfe"},
+    {TextId::TextTipDialogClose, "Schließen"},
+    {TextId::TextTipMyComputer,
+     "Sendet die Dateimanager-Taste: die meisten Linux-Desktops öffnen ihren Dateimanager."},
+    {TextId::TextTipSearch, "Sendet die Suchtaste: die meisten Linux-Desktops öffnen ihre Suche."},
+    {TextId::TextTipRun,
+     "Sendet Super+R: Linux-Desktops tun damit nichts, solange Sie kein Tastenkürzel darauf legen, "
+     "etwa für einen Ausführen-Dialog."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -150,7 +150,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextDevicePad, "the pad"},
     {TextId::TextSaveFailed,
      "The settings reached the mouse, but the profile could not be saved:\n%1"},
-    {TextId::TextUpdaterFailed, "The firmware updater could not be started:\n%1"},
+    {TextId::TextUpdaterFailed, "The firmware updater for %1 could not be started:\n%2"},
     {TextId::TextPermissionDenied,
      "Brevak-10800dpi found the mouse, but this user may not open it. Install the udev rule "
      "with this command:\n%1"},
@@ -198,6 +198,23 @@ constexpr LanguageTexts kTexts{{
      "Delete the profile \"%1\"? Its settings and button labels are removed for good."},
     {TextId::TextMacroDeleteQuestion, "Delete the macro \"%1\"?"},
     {TextId::TextProfileExported, "Saved the profile to %1."},
+    // Shortened captions, hints, tooltips and the tray menu
+    {TextId::TextKeyShort, "Key: %1"},
+    {TextId::TextKeyOneOnly,
+     "The mouse sends one key: %1 was taken without %2. For key combinations, record a macro."},
+    {TextId::TextTrayOpen, "Open"},
+    {TextId::TextNoMouseConnected, "no mouse connected"},
+    {TextId::TextHelpGuide, "User Guide"},
+    {TextId::TextTipClose, "Close (the program stays in the tray)"},
+    {TextId::TextTipMinimise, "Minimize"},
+    {TextId::TextTipHelp, "Help"},
+    {TextId::TextTipDialogClose, "Close"},
+    {TextId::TextTipMyComputer,
+     "Sends the file manager key: most Linux desktops open their file manager."},
+    {TextId::TextTipSearch, "Sends the search key: most Linux desktops open their search."},
+    {TextId::TextTipRun,
+     "Sends Super+R: Linux desktops do nothing with it unless you give it a shortcut, for example "
+     "to a run dialog."},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "skin/SkinImages.h"
 
@@ -42,6 +43,27 @@ void CBitmapBtn::SetCaption(const QString& text)
     }
     caption_ = text;
     update();
+}
+
+void CBitmapBtn::SetShownCaption(const QString& text)
+{
+    if (text == shown_) {
+        return;
+    }
+    shown_ = text;
+    update();
+}
+
+void CBitmapBtn::SetCaptionEndMargin(int pixels)
+{
+    endMargin_ = pixels;
+    update();
+}
+
+QString CBitmapBtn::PaintedCaption() const
+{
+    return QFontMetrics(CaptionFont())
+        .elidedText(ShownCaption(), Qt::ElideRight, CaptionBox().width());
 }
 
 void CBitmapBtn::SetCaptionFont(const QString& face, int height)
@@ -119,7 +141,7 @@ void CBitmapBtn::paintEvent(QPaintEvent*)
         QPainter p(&surface);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         DrawBitmapAt(p, QPointF(0, 0), Picture(CurrentState()));
-        if (!caption_.isEmpty()) {
+        if (!ShownCaption().isEmpty()) {
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             const QFont font = CaptionFont();
             p.setFont(font);
@@ -131,9 +153,7 @@ void CBitmapBtn::paintEvent(QPaintEvent*)
             } else if (alignment_ == kAlignRight) {
                 align = Qt::AlignRight;
             }
-            const QString text =
-                QFontMetrics(font).elidedText(caption_, Qt::ElideRight, box.width());
-            p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, PaintedCaption());
         }
     }
     QPainter onscreen(this);
@@ -202,6 +222,11 @@ bool CBitmapBtn::event(QEvent* event)
 {
     if (event->type() == QEvent::UngrabMouse) {
         SetHover(false);
+    }
+    // A caption that is cut or shortened is read whole in its tooltip.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && PaintedCaption() != caption_) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), caption_, this);
+        return true;
     }
     return QAbstractButton::event(event);
 }

@@ -32,12 +32,20 @@ public:
 
     void SetCaption(const QString& text);
     QString Caption() const { return caption_; }
+    // What is painted instead of the caption (a shorter form of it); empty paints the caption.
+    // Either is elided when it does not fit; a cut text shows the whole caption as its tooltip.
+    void SetShownCaption(const QString& text);
+    QString ShownCaption() const { return shown_.isEmpty() ? caption_ : shown_; }
+    // Keeps the caption clear of the picture's right end (a drop-down's arrow).
+    void SetCaptionEndMargin(int pixels);
+    // The caption as painted, elided when too long.
+    QString PaintedCaption() const;
     // Empty face: the default face. Height in pixels (default 14).
     void SetCaptionFont(const QString& face, int height);
     void SetCaptionAlignment(int alignment);
     // The font and the rectangle the caption is painted with; a longer caption is elided.
     QFont CaptionFont() const;
-    QRect CaptionBox() const { return rect().adjusted(5, 0, 0, 0); }
+    QRect CaptionBox() const { return rect().adjusted(5, 0, -endMargin_, 0); }
     int CaptionFontHeight() const { return fontHeight_; }
     void SetCaptionColors(const QColor& normal, const QColor& hover, const QColor& disabled,
                           const QColor& pressed);
@@ -78,6 +86,8 @@ private:
     int controlId_ = 0;
     SkinBitmap pictures_[4];
     QString caption_;
+    QString shown_;
+    int endMargin_ = 0;
     QString face_;
     int fontHeight_ = 14;
     int alignment_ = kAlignLeft;

@@ -38,6 +38,21 @@ QAction* CExMenu::AppendItem(int id, const QString& text, QMenu* submenu)
     return action;
 }
 
+void CExMenu::Clear()
+{
+    clear();
+    items_.Clear();
+    itemWidth_ = 0;
+}
+
+int CExMenu::TextLeft() const
+{
+    const QList<QAction*> all = actions();
+    const bool marks =
+        std::any_of(all.begin(), all.end(), [](const QAction* a) { return a->isCheckable(); });
+    return kTextInset + (marks ? kCheckColumn : 0);
+}
+
 int CExMenu::IdOf(const QAction* action)
 {
     return action->isSeparator() ? 0 : action->data().toInt();
@@ -57,7 +72,7 @@ int CExMenu::WidestCaption() const
             widest = std::max(widest, metrics.horizontalAdvance(item.text));
         }
     }
-    return widest == 0 ? 0 : widest + kTextInset + kTextEnd;
+    return widest == 0 ? 0 : widest + TextLeft() + kTextEnd;
 }
 
 QSize CExMenu::MeasureItem(int id) const
@@ -73,7 +88,8 @@ QSize CExMenu::MeasureItem(int id) const
     return {width, itemHeight_ + 2};
 }
 
-void CExMenu::DrawItem(QPainter& painter, const QRect& rect, int id, bool selected) const
+void CExMenu::DrawItem(QPainter& painter, const QRect& rect, int id, bool selected, bool checked,
+                       bool enabled) const
 {
     painter.save();
     if (id == 0) {
@@ -84,10 +100,20 @@ void CExMenu::DrawItem(QPainter& painter, const QRect& rect, int id, bool select
         painter.restore();
         return;
     }
-    painter.fillRect(rect, selected ? highlightBackground : normalBackground);
-    painter.setPen(selected ? highlightText : normalText);
+    painter.fillRect(rect, selected && enabled ? highlightBackground : normalBackground);
+    const QColor text = !enabled ? disabledText : selected ? highlightText : normalText;
+    painter.setPen(text);
+    if (checked) {
+        // A tick in the mark column.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(text, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF c(rect.left() + kTextInset + kCheckColumn / 2.0 - 1, rect.center().y() + 0.5);
+        painter.drawPolyline(
+            QPolygonF({c + QPointF(-3.5, 0), c + QPointF(-1, 2.5), c + QPointF(3.5, -3)}));
+        painter.setPen(text);
+    }
     painter.setFont(ItemFont());
-    painter.drawText(rect.adjusted(kTextInset, 0, 0, 0),
+    painter.drawText(rect.adjusted(TextLeft(), 0, 0, 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, items_.TextOf(id));
     painter.restore();
 }

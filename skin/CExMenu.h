@@ -30,8 +30,12 @@ public:
     QSize MeasureItem(int id) const;
     // Pixels the widest caption needs, with the text inset on both sides.
     int WidestCaption() const;
-    // Paints one item into rect; the item's text comes from the item list.
-    void DrawItem(QPainter& painter, const QRect& rect, int id, bool selected) const;
+    // Paints one item into rect; the item's text comes from the item list. A menu with checkable
+    // items keeps a column for the mark before every text; a disabled item is greyed.
+    void DrawItem(QPainter& painter, const QRect& rect, int id, bool selected, bool checked = false,
+                  bool enabled = true) const;
+    // Removes every item (a menu rebuilt before it shows).
+    void Clear();
 
     // The id a Qt action stands for (0 for a separator).
     static int IdOf(const QAction* action);
@@ -50,11 +54,14 @@ public:
     QColor normalText{255, 255, 255};
     QColor highlightText{255, 255, 255};
 
-    static constexpr int kTextInset = 2;  // pixels between the item's left edge and its text
-    static constexpr int kTextEnd = 8;    // room kept after the widest text
+    static constexpr int kTextInset = 2;     // pixels between the item's left edge and its text
+    static constexpr int kTextEnd = 8;       // room kept after the widest text
+    static constexpr int kCheckColumn = 14;  // the mark's column in a menu with checkable items
+    QColor disabledText{170, 130, 130};
 
 private:
     QFont ItemFont() const;
+    int TextLeft() const;
 
     const QFont* itemFont_;
     int itemHeight_ = 18;

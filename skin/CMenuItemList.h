@@ -14,6 +14,7 @@ public:
     };
 
     void Append(const QString& text, int id) { items_.push_back({text, id}); }
+    void Clear() { items_.clear(); }
     // The text of the first item with this id; empty when there is none.
     QString TextOf(int id) const;
     int Count() const { return static_cast<int>(items_.size()); }

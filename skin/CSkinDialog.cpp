@@ -4,10 +4,11 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
+#include <QToolTip>
 #include <algorithm>
 
 #include "skin/SkinImages.h"
+#include "skin/WindowDrag.h"
 
 namespace brevak {
 
@@ -26,6 +27,7 @@ CSkinDialog::CSkinDialog(SkinImages& skins, const QString& background, QSize fal
     setFixedSize(background_.isNull() ? fallbackSize : background_.size());
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    drag_ = new WindowDrag(this);
 }
 
 QFont CSkinDialog::FitFont(QFont font, const QRect& rect, const QString& text, int flags)
@@ -80,6 +82,26 @@ void CSkinDialog::paintEvent(QPaintEvent*)
     }
 }
 
+bool CSkinDialog::event(QEvent* event)
+{
+    // The painted buttons say what they are, the captionless close button too.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int index = AreaUnder(help->pos());
+        const QString tip = index < 0                     ? QString()
+                            : areas_[index].tip.isEmpty() ? areas_[index].text
+                                                          : areas_[index].tip;
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this, areas_[index].rect);
+        }
+        return true;
+    }
+    return QDialog::event(event);
+}
+
 int CSkinDialog::AreaUnder(QPoint pos) const
 {
     for (int k = 0; k < static_cast<int>(areas_.size()); ++k) {
@@ -114,26 +136,16 @@ void CSkinDialog::mousePressEvent(QMouseEvent* event)
     if (pressed_ >= 0 || OnBackgroundPress(pos)) {
         return;
     }
-    // The compositor moves the window where it can (Wayland); elsewhere we move it ourselves.
-    if (windowHandle() && windowHandle()->startSystemMove()) {
-        return;
-    }
-    dragging_ = true;
-    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    drag_->Press(*event);
 }
 
 void CSkinDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_) {
-        move(event->globalPosition().toPoint() - dragOffset_);
-        return;
-    }
     SetHover(AreaUnder(event->position().toPoint()));
 }
 
 void CSkinDialog::mouseReleaseEvent(QMouseEvent* event)
 {
-    dragging_ = false;
     const int pressed = pressed_;
     pressed_ = -1;
     if (event->button() == Qt::LeftButton && pressed >= 0 &&

@@ -13,6 +13,7 @@
 namespace brevak {
 
 class SkinImages;
+class WindowDrag;
 
 // How a dialog tells the user something (tests record it instead of showing a box).
 using SkinMessageFn =
@@ -29,6 +30,7 @@ public:
         QString normalImage;
         QString overImage;
         QString text;
+        QString tip = QString();  // the tooltip; empty: the text
     };
 
     // Loads `background`; the window takes its size, or fallbackSize when it cannot be loaded.
@@ -42,6 +44,7 @@ public:
     // translations are longer than the artwork's fields.
     static QFont FitFont(QFont font, const QRect& rect, const QString& text, int flags);
     const Area& AreaAt(int index) const { return areas_.at(index); }
+    const WindowDrag& Drag() const { return *drag_; }
 
 protected:
     int AddArea(Area area);
@@ -57,6 +60,7 @@ protected:
     // Draws what lies between the background and the areas.
     virtual void PaintContent(QPainter&) {}
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -73,8 +77,7 @@ private:
     std::vector<Area> areas_;
     int hover_ = -1;
     int pressed_ = -1;
-    bool dragging_ = false;
-    QPoint dragOffset_;
+    WindowDrag* drag_ = nullptr;
 };
 
 }  // namespace brevak

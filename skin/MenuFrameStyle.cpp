@@ -98,7 +98,10 @@ void MenuFrameStyle::drawControl(ControlElement element, const QStyleOption* opt
             }
             const QAction* action = ActionAt(menu, option);
             const int id = action ? CExMenu::IdOf(action) : -1;
-            menu->DrawItem(*painter, option->rect, id, option->state & State_Selected);
+            const bool checked =
+                item && item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+            menu->DrawItem(*painter, option->rect, id, option->state & State_Selected, checked,
+                           option->state & State_Enabled);
             return;
         }
     }

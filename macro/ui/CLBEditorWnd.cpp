@@ -39,6 +39,18 @@ bool CLBEditorWnd::BeginEdit(int index, bool digitsOnly)
         setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     setFont(list_->font());
+    // The lists are drawn on the window's picture with a clear background; the editor must
+    // cover its item, or the new text is drawn over the old one.
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Base, Qt::white);
+        colours.setColor(group, QPalette::Window, Qt::white);
+        colours.setColor(group, QPalette::Text, Qt::black);
+        colours.setColor(group, QPalette::Highlight, QColor(143, 32, 32));
+        colours.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    setPalette(colours);
+    setAutoFillBackground(true);
     setText(item->text());
     show();
     raise();

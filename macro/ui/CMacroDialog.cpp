@@ -85,10 +85,12 @@ CMacroDialog::CMacroDialog(SkinImages& skins, const std::string& languageCode,
     const QString newOver = QStringLiteral("/MacroManagement/button-new-over.png");
     ok_ = AddArea({OkRect(), newNormal, newOver, QString::fromUtf8(texts.ok)});
     cancel_ = AddArea({CancelRect(), newNormal, newOver, QString::fromUtf8(texts.cancel)});
-    close_ = AddArea({CloseRect(),
-                      QStringLiteral("/button-close-normal.png"),
-                      QStringLiteral("/button-close-over.png"),
-                      {}});
+    close_ = AddArea(
+        {CloseRect(),
+         QStringLiteral("/button-close-normal.png"),
+         QStringLiteral("/button-close-over.png"),
+         {},
+         QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextTipDialogClose))});
 
     nameField_ = new QLabel(this);
     nameField_->setProperty("controlId", kNameFieldId);
@@ -118,6 +120,14 @@ void CMacroDialog::ShowChosenName()
 
 void CMacroDialog::OnAreaClicked(int index)
 {
+    // What the open list shows selected (arrow keys select without picking) is what OK takes;
+    // the entry that was picked already keeps its run mode.
+    if (index == ok_ && list_) {
+        const int row = list_->currentRow();
+        const bool selected = row >= 0 && list_->item(row)->isSelected();
+        if (selected && (row != slot_ || list_->item(row)->text() != chosenName_))
+            Pick(row);
+    }
     CloseList();
     if (index == ok_) {
         accept();

@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QWindow>
+#include <QToolTip>
 #include <algorithm>
 
 #include "macro/ui/CLBEditorWnd.h"
@@ -20,6 +20,7 @@
 #include "skin/CExMenu.h"
 #include "skin/CSkinScrollWnd.h"
 #include "skin/SkinImages.h"
+#include "skin/WindowDrag.h"
 
 namespace brevak {
 
@@ -38,7 +39,8 @@ constexpr int kTextHeight = 13;
 constexpr int kSmallestTextHeight = 9;
 constexpr int kLabelIndent = 6;  // clear of the red tick at the left of each label band
 // The record button's caption: right of its left edge and clear of the lamp at its right end.
-constexpr QRect kRecordCaption(5, 0, 68, 24);
+constexpr QRect kRecordCaption(5, 0, 99, 24);
+constexpr int kRecordCaptionFloor = 10;
 
 QString Q(const std::string& s)
 {
@@ -58,8 +60,13 @@ void SyncList(QListWidget* list, const std::vector<std::string>& items, int curr
         list->clear();
         same = 0;
     }
-    for (std::size_t i = static_cast<std::size_t>(same); i < items.size(); ++i)
-        list->addItem(Q(items[i]));
+    const QFontMetrics metrics(list->font());
+    for (std::size_t i = static_cast<std::size_t>(same); i < items.size(); ++i) {
+        auto* item = new QListWidgetItem(Q(items[i]), list);
+        // A name or key cut short in the narrow list is read whole in its tooltip.
+        if (metrics.horizontalAdvance(item->text()) > list->viewport()->width() - 4)
+            item->setToolTip(item->text());
+    }
     if (current >= 0 && current < list->count()) {
         list->setCurrentRow(current);
         list->scrollToItem(list->item(current));
@@ -121,6 +128,7 @@ CMacroProgramDialog::CMacroProgramDialog(SkinImages& skins, PrivateProfile& ini,
         return QMessageBox::question(owner, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                                      QMessageBox::Cancel) == QMessageBox::Ok;
     };
+    drag_ = new WindowDrag(this);
     capture_ = new MacroKeyCapture(this);
     capture_->SetSink([this](const KeyEvent& event) { OnKey(event); });
     BuildControls();
@@ -245,7 +253,7 @@ bool CMacroProgramDialog::Open()
     }
     setFixedSize(background_.size());
     hover_ = {};
-    dragging_ = false;
+    drag_->Cancel();
     model_.Open();
     Refresh();
     return true;
@@ -478,9 +486,17 @@ void CMacroProgramDialog::Refresh()
     const QString caption =
         T(recording ? TextId::TextMacroStopRecording : TextId::TextMacroStartRecording);
     if (recordCaption_->text() != caption) {
-        recordCaption_->setFont(FitFont(font_, recordCaption_->rect(),
-                                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                                        caption));
+        // One line when it fits at a readable size; two only for what cannot.
+        const int line = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        QFont font = FitFont(font_, recordCaption_->rect(), line, caption);
+        const bool oneLine =
+            font.pixelSize() >= kRecordCaptionFloor &&
+            QFontMetrics(font).horizontalAdvance(caption) <= kRecordCaption.width();
+        if (!oneLine)
+            font = FitFont(font_, recordCaption_->rect(),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+        recordCaption_->setWordWrap(!oneLine);
+        recordCaption_->setFont(font);
         recordCaption_->setText(caption);
     }
     record_->SetToggledOn(recording);
@@ -605,21 +621,12 @@ void CMacroProgramDialog::mousePressEvent(QMouseEvent* event)
             break;
         }
     }
-    if (!isVisible())
-        return;
     // The window has no title bar: it moves when dragged from anywhere.
-    if (QWindow* window = windowHandle(); window && window->startSystemMove())
-        return;
-    dragging_ = true;
-    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    drag_->Press(*event);
 }
 
 void CMacroProgramDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - dragOffset_);
-        return;
-    }
     const QPoint at = event->position().toPoint();
     QRect now;
     for (const QRect& r : {kOk, kCancel, kNew, kDelete, kClose}) {
@@ -633,12 +640,6 @@ void CMacroProgramDialog::mouseMoveEvent(QMouseEvent* event)
     }
 }
 
-void CMacroProgramDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    dragging_ = false;
-    QDialog::mouseReleaseEvent(event);
-}
-
 void CMacroProgramDialog::leaveEvent(QEvent* event)
 {
     if (!hover_.isNull()) {
@@ -646,6 +647,34 @@ void CMacroProgramDialog::leaveEvent(QEvent* event)
         hover_ = {};
     }
     QDialog::leaveEvent(event);
+}
+
+bool CMacroProgramDialog::event(QEvent* event)
+{
+    // The painted buttons say what they are; the close button has no caption of its own.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const struct {
+            QRect rect;
+            TextId text;
+        } tips[] = {{kClose, TextId::TextTipDialogClose},
+                    {kOk, TextId::TextMacroOk},
+                    {kCancel, TextId::TextMacroCancel},
+                    {kNew, TextId::TextMacroNew},
+                    {kDelete, TextId::TextMacroDelete},
+                    {kLoopsLabel, TextId::TextMacroLoops},
+                    {kRecordDelayText, TextId::TextMacroRecordDelay}};
+        for (const auto& tip : tips) {
+            if (tip.rect.contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), T(tip.text), this, tip.rect);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 bool CMacroProgramDialog::eventFilter(QObject* watched, QEvent* event)

@@ -28,6 +28,7 @@ namespace brevak {
 class CBitmapBtn;
 class MacroKeyCapture;
 class SkinImages;
+class WindowDrag;
 
 class CMacroProgramDialog : public QDialog {
     Q_OBJECT
@@ -75,6 +76,7 @@ public:
     CBitmapBtn* RecordButton() const { return record_; }
     QString RecordCaption() const;
     CLBEditorWnd* OpenEditor() const { return editor_; }
+    const WindowDrag& Drag() const { return *drag_; }
     bool IsHovering(const QRect& drawnButton) const;
 
     // What the drawn buttons and checks do (public like the main window's actions).
@@ -99,10 +101,10 @@ public slots:
     void reject() override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -144,8 +146,7 @@ private:
     QLabel* recordCaption_ = nullptr;
     QPointer<CLBEditorWnd> editor_;
     QRect hover_;
-    QPoint dragOffset_;
-    bool dragging_ = false;
+    WindowDrag* drag_ = nullptr;
     bool refreshing_ = false;
     bool pressChangedRow_ = false;
 };

@@ -3,11 +3,11 @@
 
 #include <QRect>
 
-#include "app/MainWindowLayout.h"
+#include "skin/Ltrb.h"
 
 namespace brevak::macro_layout {
 
-using layout::Ltrb;
+using brevak::Ltrb;
 
 inline constexpr QRect kTitle = Ltrb(15, 0, 414, 31);
 inline constexpr QRect kClose = Ltrb(427, 17, 478, 41);
@@ -16,7 +16,8 @@ inline constexpr QRect kSequenceLabel = Ltrb(148, 60, 266, 78);
 inline constexpr QRect kOptionsLabel = Ltrb(279, 60, 397, 78);
 inline constexpr QRect kNameList = Ltrb(21, 82, 130, 353);
 inline constexpr QRect kEventList = Ltrb(153, 82, 262, 353);
-inline constexpr QRect kRecordButton = Ltrb(295, 87, 384, 111);
+// Wider than the table's 295..384, within the options box: the caption fits on one line.
+inline constexpr QRect kRecordButton = Ltrb(281, 87, 403, 111);
 inline constexpr QRect kRecordDelayText = Ltrb(290, 136, 370, 206);
 inline constexpr QRect kRecordDelayCheck = Ltrb(370, 144, 384, 158);
 inline constexpr QRect kLoopsLabel = Ltrb(296, 299, 401, 314);

@@ -44,11 +44,13 @@ private slots:
         QCOMPARE(f.window->size(), f.skins->MeasureImage(u"/skins/main.png"));
     }
 
-    void WithoutMouseNoIconAndNoRestore()
+    // The icon stays, greyed (its menu ends the program; the tray tests show it).
+    void WithoutMouseAGreyedIconAndNoRestore()
     {
         WindowFixture f;
         f.Create(false, false, true);
-        QVERIFY(!f.window->Tray().IsPresent());
+        QVERIFY(f.window->Tray().IsPresent());
+        QVERIFY(!f.window->Tray().MouseConnected());
         QVERIFY(!f.services->Link().AnyMouseConnected());
         QVERIFY(!f.services->Link().CommandHandle(MouseVariant::Mouse10800));
         f.window->RestoreFromTray();
@@ -203,7 +205,7 @@ private slots:
                  QStringLiteral("Warning|The system did not detect Brevak-10800dpi!"));
         QCOMPARE(balloons.last().at(2).toInt(), 100);
         QVERIFY(!f.window->isVisible());
-        QVERIFY(!f.window->Tray().IsPresent());
+        QVERIFY(!f.window->Tray().MouseConnected());
 
         const uint8_t saved = f.Working().sensitivityX;
         const uint8_t edited = saved == 2 ? 3 : 2;
@@ -216,6 +218,7 @@ private slots:
         QVERIFY(f.window->HasUnappliedChanges());
         QVERIFY(!f.window->isVisible());
         QVERIFY(f.window->Tray().IsPresent());
+        QVERIFY(f.window->Tray().MouseConnected());
         // The listener reads again after the replug.
         f.services->Settings().Applied().dpiStandard[0] = 16;
         f.Sim().PressDpiButton(0);
@@ -288,6 +291,7 @@ private slots:
         QVERIFY(f.errors.isEmpty());
     }
 
+    // A failed start names the updater by its mouse and says where it was looked for.
     void HelpUpdateThatCannotStartKeepsRunning()
     {
         WindowFixture f;
@@ -296,19 +300,9 @@ private slots:
         QSignalSpy quit(f.window.get(), &CMouseConfigurationDlg::quitRequested);
         f.window->OnHelpCommand(1002);
         QCOMPARE(f.errors.size(), 1);
+        QVERIFY(f.errors[0].contains("firmware updater for the 10800 mouse"));
         QVERIFY(f.errors[0].contains("Update/Firmlift"));
         QCOMPARE(quit.size(), 0);
-    }
-
-    void HelpWebOpensTheAddress()
-    {
-        WindowFixture f;
-        f.Create(true, false, false);
-        f.window->OnHelpCommand(1001);
-        QCOMPARE(f.urlsOpened.size(), 1);
-        QCOMPARE(f.urlsOpened[0].toString(),
-                 QString::fromStdString(f.window->Language().Text(TextId::TextWebAddress)));
-        QVERIFY(f.urlsOpened[0].scheme().startsWith("http"));
     }
 
     void SelectionFollowsDropdownsAndClears()

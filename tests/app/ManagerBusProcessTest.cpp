@@ -124,7 +124,7 @@ class ManagerBusProcessTest : public QObject {
             return;
         if (program_->state() != QProcess::NotRunning) {
             Ctl({"quit"});
-            if (!program_->waitForFinished(20000))
+            if (program_->state() != QProcess::NotRunning && !program_->waitForFinished(20000))
                 program_->kill();
             program_->waitForFinished();
         }
@@ -239,7 +239,7 @@ private slots:
 
         // The program ends: so does watch, with 3.
         EndProgram();
-        QVERIFY(watch.waitForFinished(10000));
+        QVERIFY(watch.state() == QProcess::NotRunning || watch.waitForFinished(10000));
         QCOMPARE(watch.exitCode(), 3);
         QCOMPARE(Ctl({"watch"}).code, 3);
     }

@@ -87,7 +87,7 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("way");
-        for (const char* way : {"close", "window manager", "tray exit"}) {
+        for (const char* way : {"close", "window manager", "tray exit", "tray profile"}) {
             QTest::addRow("%s keep", way) << int(UnappliedAnswer::KeepEditing) << way;
             QTest::addRow("%s discard", way) << int(UnappliedAnswer::Discard) << way;
             QTest::addRow("%s apply", way) << int(UnappliedAnswer::Apply) << way;
@@ -105,6 +105,7 @@ private slots:
         QSignalSpy quit(f.window.get(), &CMouseConfigurationDlg::quitRequested);
         const std::string before = FileBytes(f, "config0.bin");
         const uint8_t onMouse = f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0];
+        const int lineBefore = f.services->Settings().LastSwitchedProfile();
 
         f.Working().sensitivityX = 3;
         QVERIFY(f.window->HasUnappliedChanges());
@@ -115,15 +116,22 @@ private slots:
             f.window->OnClose();
         else if (way == "window manager")
             f.window->close();
-        else
+        else if (way == "tray exit")
             emit f.window->Tray().exitRequested();
-        QCOMPARE(f.questions.size(), 1);
+        else
+            emit f.window->Tray().profileChosen(1);
+        QTRY_COMPARE(f.questions.size(), 1);
         QVERIFY(f.questions[0].contains("not applied"));
         QVERIFY(f.questions[0].endsWith("|Apply/Discard/Keep editing"));
         QCoreApplication::processEvents();
 
         const bool goesOn = answer != int(UnappliedAnswer::KeepEditing);
-        QCOMPARE(way == "tray exit" ? quit.size() == 1 : !f.window->isVisible(), goesOn);
+        if (way == "tray exit")
+            QCOMPARE(quit.size() == 1, goesOn);
+        else if (way == "tray profile")
+            QTRY_COMPARE(f.services->Settings().LastSwitchedProfile() != lineBefore, goesOn);
+        else
+            QCOMPARE(!f.window->isVisible(), goesOn);
         switch (static_cast<UnappliedAnswer>(answer)) {
             case UnappliedAnswer::KeepEditing:
                 QCOMPARE(f.Working().sensitivityX, uint8_t(3));
@@ -131,14 +139,20 @@ private slots:
                 QVERIFY(f.window->HasUnappliedChanges());
                 break;
             case UnappliedAnswer::Discard:
-                QCOMPARE(f.Working().sensitivityX, uint8_t(7));
+                // Back to the saved profile, or on to the chosen one.
+                QCOMPARE(f.Working().sensitivityX,
+                         way == "tray profile" ? StoredSensitivity(f, 1) : uint8_t(7));
                 QCOMPARE(FileBytes(f, "config0.bin"), before);
-                QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0], onMouse);
+                if (way != "tray profile")
+                    QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0], onMouse);
                 QVERIFY(!f.window->HasUnappliedChanges());
                 break;
             case UnappliedAnswer::Apply:
                 QCOMPARE(StoredSensitivity(f, 0), uint8_t(3));
-                QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0], uint8_t(3 * 20));
+                // A tray switch goes on to send the other profile.
+                if (way != "tray profile")
+                    QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0],
+                             uint8_t(3 * 20));
                 QVERIFY(!f.window->HasUnappliedChanges());
                 break;
         }

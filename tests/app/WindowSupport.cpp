@@ -49,6 +49,7 @@ void WindowFixture::Create(bool m10800, bool m3360, bool pad, const QString& ski
     hooks.openUrl = [this](const QUrl& url) { urlsOpened << url; };
     hooks.showSplash = false;
     hooks.trayAvailable = false;
+    hooks.programFolder = programFolder;
     if (beforeStartup)
         beforeStartup(*this);
     window = std::make_unique<CMouseConfigurationDlg>(*services, *skins, hooks, notifier.get());

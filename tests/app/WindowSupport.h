@@ -53,6 +53,7 @@ struct WindowFixture {
     QStringList errors;
     QStringList updatersStarted;
     QList<QUrl> urlsOpened;
+    QString programFolder;  // where updaters and the guide are looked for; empty: the program's
     int pointerCalls = 0;
 
     // Builds services with the given virtual devices plugged, runs `beforeStartup` (to set up

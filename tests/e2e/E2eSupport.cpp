@@ -181,7 +181,7 @@ int E2eSession::QuitProgram()
         return -1;
     if (program_->state() != QProcess::NotRunning) {
         Ctl({QStringLiteral("quit")});
-        if (!program_->waitForFinished(15000)) {
+        if (program_->state() != QProcess::NotRunning && !program_->waitForFinished(15000)) {
             program_->kill();
             program_->waitForFinished(5000);
             return -1;

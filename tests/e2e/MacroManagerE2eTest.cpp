@@ -26,6 +26,54 @@ class MacroManagerE2eTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Under a window manager, clicks whose press and release come at once (touchpad taps,
+    // xdotool) on the background of the main window and of the macro manager leave both where
+    // they are, and the next click does its work; a press held and moved drags the window.
+    void InstantClicksOnTheBackgroundDoNotMoveTheWindows()
+    {
+        if (QStandardPaths::findExecutable("openbox").isEmpty())
+            QSKIP("openbox is not installed (scripts/deps)");
+        E2eSession session;
+        if (!session.Error().isEmpty())
+            QSKIP(qPrintable(session.Error()));
+        QProcess wm;
+        wm.setProcessEnvironment(session.Environment());
+        wm.start("openbox", {});
+        QVERIFY(wm.waitForStarted());
+        QTest::qWait(500);  // the manager takes the screen
+        QVERIFY2(session.StartProgram(), qPrintable(session.Error()));
+
+        const QPoint background(600, 15);  // the title row, clear of every control
+        const QRect main = session.MainRect();
+        session.ClickAt(background);
+        session.MoveTo(main.topLeft() + QPoint(200, 300));
+        QTest::qWait(300);
+        QCOMPARE(session.MainRect(), main);
+
+        session.ClickAt(brevak::layout::kMacroHeader.center());
+        const unsigned long manager = session.WaitForWindow(QStringLiteral("^Macro Manager$"));
+        QVERIFY2(manager != 0, "the macro manager did not open");
+        const QRect before = session.WindowRect(manager);
+        for (int i = 0; i < 3; ++i) {
+            session.ClickScreen(before.topLeft() + QPoint(300, 48));
+            session.MoveTo(before.topLeft() + QPoint(420 - 60 * i, 300));
+            QTest::qWait(200);
+            QCOMPARE(session.WindowRect(manager), before);
+        }
+        // The next click is not swallowed: New makes a macro.
+        session.ClickScreen(before.topLeft() + macro::kNew.center());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ReadFile(session.DataDir() + QStringLiteral("record.ini")).contains("0=Macro_1"), 5000);
+        session.ClickScreen(before.topLeft() + macro::kOk.center());
+        QTRY_VERIFY_WITH_TIMEOUT(!session.VisibleTopLevels().contains(manager), 5000);
+
+        session.DragAt(background, background + QPoint(-120, 60));
+        QTRY_COMPARE_WITH_TIMEOUT(session.MainRect().topLeft(), main.topLeft() + QPoint(-120, 60),
+                                  3000);
+        wm.terminate();
+        wm.waitForFinished(3000);
+    }
+
     void RecordedMacroReachesTheMouseInItsSlot()
     {
         E2eSession session;

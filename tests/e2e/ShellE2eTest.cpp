@@ -2,6 +2,7 @@
 // without a tray, announcements go out as desktop notifications on a private session bus, and a
 // refused restore says why both there and on the launcher's standard error.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
@@ -41,6 +42,26 @@ void Stop(QProcess& p)
     }
 }
 
+// Starts a tray host (trayer) in the session; its window, 0 when it did not come.
+unsigned long StartTrayHost(E2eSession& session, QProcess& tray)
+{
+    tray.setProcessEnvironment(session.Environment());
+    tray.start("trayer", {"--edge", "top", "--align", "right", "--width", "10", "--height", "32",
+                          "--tint", "0xffffff", "--transparent", "false"});
+    if (!tray.waitForStarted())
+        return 0;
+    QString found;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
+            !found.trimmed().isEmpty())
+            return found.split('\n').first().trimmed().toULong();
+        QTest::qWait(100);
+    }
+    return 0;
+}
+
 }  // namespace
 
 class ShellE2eTest : public QObject {
@@ -55,16 +76,8 @@ private slots:
         if (!session.Error().isEmpty())
             QSKIP(qPrintable(session.Error()));
         QProcess tray;
-        tray.setProcessEnvironment(session.Environment());
-        tray.start("trayer", {"--edge", "top", "--align", "right", "--width", "10", "--height",
-                              "32", "--tint", "0xffffff", "--transparent", "false"});
-        QVERIFY(tray.waitForStarted());
-        QString found;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
-                !found.trimmed().isEmpty(),
-            10000);
-        const unsigned long trayWindow = found.split('\n').first().trimmed().toULong();
+        const unsigned long trayWindow = StartTrayHost(session, tray);
+        QVERIFY(trayWindow != 0);
         QCOMPARE(RedPixels(session.GrabWindow(trayWindow)), 0);
 
         qputenv("BREVAK_TRACE", "1");  // its trace says why, should it not end cleanly
@@ -83,6 +96,53 @@ private slots:
             {brevak::AppRequest::Kind::Quit, {}}, 10000));
         const int code = session.QuitProgram();
         QVERIFY2(code == 0, session.ProgramStderr().right(1000).constData());
+        Stop(tray);
+    }
+
+    // Without a mouse the icon is still in the tray host, greyed, and its menu ends the program.
+    void WithoutAMouseTheTrayMenuStillEndsTheProgram()
+    {
+        if (QStandardPaths::findExecutable("trayer").isEmpty())
+            QSKIP("trayer is not installed (scripts/deps)");
+        E2eSession session;
+        if (!session.Error().isEmpty())
+            QSKIP(qPrintable(session.Error()));
+        QProcess tray;
+        const unsigned long trayWindow = StartTrayHost(session, tray);
+        QVERIFY(trayWindow != 0);
+        const QImage empty = session.GrabWindow(trayWindow);
+
+        QProcess program;
+        program.setProcessEnvironment(session.Environment());
+        program.start(Bin("Brevak-10800dpi"),
+                      {"--simulate=pad", "--no-waits", "--data-dir", session.DataDir()});
+        QVERIFY(program.waitForStarted());
+        // Something other than the empty tray, and not the red of the connected icon.
+        QTRY_VERIFY_WITH_TIMEOUT(session.GrabWindow(trayWindow) != empty, 15000);
+        QTest::qWait(300);
+        const QImage icon = session.GrabWindow(trayWindow);
+        QCOMPARE(RedPixels(icon), 0);
+        if (!qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty())
+            icon.save(qEnvironmentVariable("BREVAK_E2E_SHOTS") + "/tray-icon-no-mouse.png");
+
+        // The icon sits at the tray's right end; a right click there opens the menu.
+        const QRect at = session.WindowRect(trayWindow);
+        const QList<unsigned long> before = session.VisibleTopLevels();
+        session.ClickScreen(at.topLeft() + QPoint(at.width() - 12, at.height() / 2), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(session.VisibleTopLevels().size() > before.size(), 5000);
+        const unsigned long menu = session.VisibleTopLevels().last();
+        if (!qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty())
+            session.GrabWindow(menu).save(qEnvironmentVariable("BREVAK_E2E_SHOTS") +
+                                          "/tray-menu-no-mouse.png");
+        // Exit is the last item: Up from no item reaches it, Return chooses it.
+        QTest::qWait(500);
+        session.Key(QStringLiteral("Up"));
+        session.Key(QStringLiteral("Return"));
+        // It may already have ended while the keys were sent.
+        QVERIFY2(program.state() == QProcess::NotRunning || program.waitForFinished(10000),
+                 program.readAllStandardError().right(800).constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
         Stop(tray);
     }
 
@@ -149,14 +209,14 @@ private slots:
         QProcess launcher;
         launcher.setProcessEnvironment(env);
         launcher.start(Bin("Tarnis"), {});
-        QVERIFY(launcher.waitForFinished(20000));
+        QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(20000));
         QCOMPARE(launcher.exitCode(), 0);
         QVERIFY(launcher.readAllStandardError().contains(
             "Tarnis: The system did not detect Brevak-10800dpi!"));
         QTRY_COMPARE_WITH_TIMEOUT(notifies(), 3, 5000);
 
         QCOMPARE(session.Ctl({"quit"}), 0);
-        QVERIFY(program.waitForFinished(15000));
+        QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(15000));
         QCOMPARE(program.exitCode(), 0);
         Stop(monitor);
         Stop(daemon);

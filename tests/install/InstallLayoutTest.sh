@@ -23,7 +23,7 @@ expected=(
     share/metainfo/io.github.brevak.Brevak10800dpi.metainfo.xml
     share/man/man1/Brevak-10800dpi.1.gz share/man/man1/Tarnis.1.gz share/man/man1/brevakctl.1.gz
     share/bash-completion/completions/brevakctl
-    share/doc/brevak/copyright
+    share/doc/brevak/copyright share/doc/brevak/README.html
     share/dbus-1/interfaces/org.brevak.Manager1.xml
     share/brevak/kwin/brevak-active-app.js
     share/gnome-shell/extensions/active-app@brevak.github.io/metadata.json

@@ -157,6 +157,8 @@ TEST_F(MacroManagerTest, RenameWritesTheSectionBackUnderTheResultingName)
     for (const auto& c : cases) {
         fs.RemoveFile(kPath);
         Open({"Fast", "Slow"});
+        if (!manager.LoopCheck())
+            manager.ToggleLoopCheck();  // a count is stored only while ticked
         manager.SetLoopText("9");  // changed after selection: must survive the rename
         manager.ToggleRecordDelay();
         ASSERT_TRUE(manager.BeginRename(0));
@@ -176,6 +178,8 @@ TEST_F(MacroManagerTest, RenameWritesTheSectionBackUnderTheResultingName)
     manager.EndRename("x", false);
     ASSERT_TRUE(manager.BeginRename(1));
     manager.EndRename("Later", true);
+    if (!manager.LoopCheck())
+        manager.ToggleLoopCheck();
     manager.SetLoopText("5");
     EXPECT_EQ(Get("Later", "MacroLoopTimes"), "5");
     EXPECT_FALSE(MacroFile(ini, kPath).HasMacroSection("Slow"));
@@ -286,6 +290,8 @@ TEST_F(MacroManagerTest, InsertingDelaysAndDeletingItems)
 TEST_F(MacroManagerTest, LoopCountFieldRules)
 {
     Open({"M"});
+    manager.ToggleLoopCheck();
+    ASSERT_TRUE(manager.LoopCheck());
     const struct {
         const char* typed;
         const char* shown;
@@ -305,9 +311,20 @@ TEST_F(MacroManagerTest, LoopCountFieldRules)
         EXPECT_EQ(manager.Buffers().Slot(0)[0], c.high) << c.typed;
         EXPECT_EQ(manager.Buffers().Slot(0)[1], c.low) << c.typed;
     }
-    EXPECT_FALSE(manager.LoopCheck());
+    // Unticked, the macro runs once; the field keeps its count for when it is ticked again.
+    manager.SetLoopText("300");
     manager.ToggleLoopCheck();
-    EXPECT_TRUE(manager.LoopFieldEnabled());
+    EXPECT_FALSE(manager.LoopCheck());
+    EXPECT_FALSE(manager.LoopFieldEnabled());
+    EXPECT_EQ(manager.LoopText(), "300");
+    EXPECT_EQ(Get("M", "MacroLoopTimes"), "1");
+    EXPECT_EQ(manager.Buffers().Slot(0)[0], 0);
+    EXPECT_EQ(manager.Buffers().Slot(0)[1], 1);
+    manager.SetLoopText("7");
+    EXPECT_EQ(Get("M", "MacroLoopTimes"), "1");
+    manager.ToggleLoopCheck();
+    EXPECT_EQ(Get("M", "MacroLoopTimes"), "7");
+    EXPECT_EQ(manager.Buffers().Slot(0)[1], 7);
 }
 
 TEST_F(MacroManagerTest, RecordingReplacesTheItemsAndIsWrittenWhenItStops)
@@ -336,6 +353,7 @@ TEST_F(MacroManagerTest, RecordingReplacesTheItemsAndIsWrittenWhenItStops)
 TEST_F(MacroManagerTest, SelectingAnotherMacroWritesTheRecordingFromItsCopy)
 {
     Open({"M", "N"});
+    manager.ToggleLoopCheck();
     manager.SetLoopText("3");
     ASSERT_EQ(manager.PressRecord(true), RecordButtonResult::Started);
     manager.OnKey({0x43, false, false, 0});

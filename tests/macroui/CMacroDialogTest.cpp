@@ -103,6 +103,38 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
 
+    // What the open list shows selected is what OK assigns, also when the arrow keys chose it.
+    void okTakesTheEntrySelectedWithTheKeys()
+    {
+        SkinImages skins;
+        CMacroDialog d(skins, "EN", kNames);
+        d.SetPreset("Combo", 3, 2);
+        d.show();
+        Click(&d, CMacroDialog::DropDownRect().center());
+        QVERIFY(d.List());
+        QTest::keyClick(d.List(), Qt::Key_Down);
+        QCOMPARE(d.List()->currentRow(), 4);
+        Click(&d, CMacroDialog::OkRect().center());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.Slot(), 4);
+        QCOMPARE(d.ChosenName(), QString("A"));
+        QCOMPARE(d.RunMode(), 0);
+    }
+
+    // An open list left on the preset changes nothing, the run mode included.
+    void okWithTheListOnThePresetKeepsTheMode()
+    {
+        SkinImages skins;
+        CMacroDialog d(skins, "EN", kNames);
+        d.SetPreset("Combo", 3, 2);
+        d.show();
+        Click(&d, CMacroDialog::DropDownRect().center());
+        QCOMPARE(d.List()->currentRow(), 3);
+        Click(&d, CMacroDialog::OkRect().center());
+        QCOMPARE(d.Slot(), 3);
+        QCOMPARE(d.RunMode(), 2);
+    }
+
     void noMacrosSaysWhereTheyComeFrom_data()
     {
         QTest::addColumn<QString>("language");

@@ -2,7 +2,10 @@
 // do to the lists and to "record.ini", and what leaving with OK hands to the record.
 #include <X11/keysym.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 #include <map>
 
@@ -10,6 +13,7 @@
 #include "macro/ui/MacroManagerLayout.h"
 #include "skin/CBitmapBtn.h"
 #include "skin/CSkinScrollBar.h"
+#include "skin/WindowDrag.h"
 #include "tests/macroui/MacroManagerSupport.h"
 
 namespace brevak {
@@ -271,6 +275,126 @@ private slots:
         QCOMPARE(QString::fromStdString(f->FileValue("Fast", "MacroLoopTimes")), shown);
         f->ClickAt(kLoopCheck);
         QVERIFY(!field->isEnabled());
+    }
+
+    void untickedLoopsRunOnceAndTheFieldKeepsTheCount()
+    {
+        f->SetMacros({"Fast"});
+        QVERIFY(f->Open());
+        QLineEdit* field = f->dialog->LoopField();
+        f->ClickAt(kLoopCheck);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, "5");
+        QCOMPARE(f->FileValue("Fast", "MacroLoopTimes"), std::string("5"));
+        f->ClickAt(kLoopCheck);  // unticked: the mouse runs it once
+        QVERIFY(!field->isEnabled());
+        QCOMPARE(field->text(), QString("5"));
+        QCOMPARE(f->FileValue("Fast", "MacroLoopTimes"), std::string("1"));
+        f->ClickAt(kOk);
+        SettingsRecord record{};
+        f->dialog->Buffers().CopyToRecord(record);
+        QCOMPARE(record.macroSlot[0][0], uint8_t(0));
+        QCOMPARE(record.macroSlot[0][1], uint8_t(1));
+        // Ticked again, the kept count is what runs.
+        QVERIFY(f->Open());
+        QVERIFY(!f->dialog->Model().LoopCheck());
+        field = f->dialog->LoopField();
+        f->ClickAt(kLoopCheck);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, "7");
+        f->ClickAt(kLoopCheck);
+        f->ClickAt(kLoopCheck);
+        QCOMPARE(f->FileValue("Fast", "MacroLoopTimes"), std::string("7"));
+    }
+
+    // A press that opened a message box, and a press released at once, leave the window where
+    // it is: only a press held and moved drags it.
+    void theWindowMovesOnlyWhileDragged()
+    {
+        f->SetMacros({"Slow"});
+        QVERIFY(f->Open());
+        f->dialog->SetButtonCaptions({"Click", "Macro:Slow", "", "", "", "", ""});
+        f->dialog->SetMessageFn([](QWidget* owner, const QString& text, const QString& caption) {
+            QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
+            QTimer::singleShot(50, &box, [&box] {
+                QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            box.exec();
+        });
+        CMacroProgramDialog* d = f->dialog.get();
+        const QPoint start = d->pos();
+        QTest::mousePress(d, Qt::LeftButton, {}, kDelete.center());  // "in use" box
+        QVERIFY(!d->Drag().Armed());
+        QTest::mouseMove(d, kDelete.center() + QPoint(60, 40));
+        QCOMPARE(d->pos(), start);
+        QTest::mouseRelease(d, Qt::LeftButton, {}, kDelete.center() + QPoint(60, 40));
+
+        const QPoint background = kTitle.center();
+        QTest::mouseClick(d, Qt::LeftButton, {}, background);
+        QVERIFY(!d->Drag().Armed());
+        QTest::mouseMove(d, background + QPoint(80, 30));
+        QCOMPARE(d->pos(), start);
+
+        QTest::mousePress(d, Qt::LeftButton, {}, background);
+        QVERIFY(d->Drag().Armed());
+        QMouseEvent move(QEvent::MouseMove, QPointF(background + QPoint(40, 20)),
+                         QPointF(d->mapToGlobal(background + QPoint(40, 20))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(d, &move);
+        QCOMPARE(d->pos(), start + QPoint(40, 20));
+        QTest::mouseRelease(d, Qt::LeftButton, {}, background);
+        QVERIFY(!d->Drag().Armed());
+    }
+
+    // The in-place editor covers its item, and the record button holds its caption.
+    void editorCoversItsItemAndTheRecordCaptionFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* code : {"EN", "DE", "CHS", "CHT"}) QTest::newRow(code) << code;
+    }
+    void editorCoversItsItemAndTheRecordCaptionFits()
+    {
+        QFETCH(QString, language);
+        f->SetMacros({"Fast", "Slow"});
+        QVERIFY(f->Open(language.toLatin1().constData()));
+        f->DoubleClick(f->dialog->NameList(), 0);
+        QLineEdit* editor = f->dialog->OpenEditor();
+        QVERIFY(editor);
+        QVERIFY(editor->autoFillBackground());
+        QCOMPARE(editor->palette().color(QPalette::Base).alpha(), 255);
+        // Emptied, the editor over the list shows nothing of the item below it.
+        editor->clear();
+        QWidget* viewport = f->dialog->NameList()->viewport();
+        const QImage shot = viewport->grab().toImage();
+        const QColor base = editor->palette().color(QPalette::Base);
+        const QRect inside = editor->geometry().adjusted(8, 3, -3, -3);
+        const qreal ratio = shot.devicePixelRatio();
+        int baseCount = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                baseCount += shot.pixelColor(int(x * ratio), int(y * ratio)).rgb() == base.rgb();
+        QVERIFY2(baseCount * 10 > inside.width() * inside.height() * 9,
+                 "the editor lets the item show through");
+        QTest::keyClick(editor, Qt::Key_Tab);
+
+        auto* caption = f->dialog->RecordButton()->findChild<QLabel*>("RecordCaption");
+        QVERIFY(caption);
+        const QFontMetrics metrics(caption->font());
+        const QRect needed = metrics.boundingRect(
+            caption->rect(),
+            Qt::AlignLeft | Qt::AlignVCenter | (caption->wordWrap() ? Qt::TextWordWrap : 0),
+            caption->text());
+        QVERIFY2(caption->rect().contains(needed), qPrintable(caption->text()));
+        QVERIFY2(caption->font().pixelSize() >= 10, qPrintable(caption->text()));
+        if (language == "EN") {
+            QVERIFY(!caption->wordWrap());
+            QVERIFY(caption->font().pixelSize() >= 11);
+        }
+        if (const QByteArray dir = qgetenv("BREVAK_SHOT_DIR"); !dir.isEmpty())
+            f->dialog->Compose().save(QString::fromLocal8Bit(dir) + "/macro-manager-record-" +
+                                      language + ".png");
     }
 
     void recording_data()

@@ -10,6 +10,7 @@
 #include "ButtonMenuSupport.h"
 #include "macro/KeyTables.h"
 #include "panels/CSingleDialog.h"
+#include "profile/LanguageTable.h"
 
 using namespace brevak;
 using brevak::test::MenuFixture;
@@ -64,6 +65,44 @@ private slots:
         QCOMPARE(dialog.KeyName(), name);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), 0);
+    }
+
+    // The mouse sends one key: a combination keeps its key, says what was left out and points
+    // to a macro; letting go of the modifiers afterwards does not replace the key.
+    void aCombinationSaysTheMouseTakesOneKey_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* code : {"EN", "DE", "CHS", "CHT"}) QTest::newRow(code) << code;
+    }
+    void aCombinationSaysTheMouseTakesOneKey()
+    {
+        QFETCH(QString, language);
+        SkinImages skins;
+        CSingleDialog dialog(skins, language.toStdString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::ShiftModifier;
+        SendKey(&dialog, XK_Control_L, Qt::Key_Control, false, false, Qt::ControlModifier);
+        QCOMPARE(dialog.NoteText(), QString());  // a modifier alone is a key like any other
+        SendKey(&dialog, XK_Shift_L, Qt::Key_Shift, false, false, held);
+        SendKey(&dialog, XK_k, Qt::Key_K, false, false, held);
+        QCOMPARE(dialog.KeyName(), QString("K"));
+        QVERIFY(dialog.NoteText().contains("Ctrl+Shift"));
+        QVERIFY(dialog.NoteText().contains("K"));
+        const QString macroWord = QString::fromStdString(
+            LanguageTable(language.toStdString()).Text(TextId::TextMacroWord));
+        QVERIFY2(dialog.NoteText().contains(macroWord, Qt::CaseInsensitive) ||
+                     dialog.NoteText().contains(language == "CHT" ? "巨集" : "宏"),
+                 qPrintable(dialog.NoteText()));
+        SendKey(&dialog, XK_k, Qt::Key_K, true, false, held);
+        SendKey(&dialog, XK_Shift_L, Qt::Key_Shift, true, false, Qt::ControlModifier);
+        SendKey(&dialog, XK_Control_L, Qt::Key_Control, true, false, Qt::NoModifier);
+        QCOMPARE(dialog.KeyName(), QString("K"));
+        if (const QByteArray dir = qgetenv("BREVAK_SHOT_DIR"); !dir.isEmpty())
+            dialog.grab().save(QString::fromLocal8Bit(dir) + "/key-capture-combination-" +
+                               language + ".png");
+        SendKey(&dialog, XK_k, Qt::Key_K, false);  // alone: no note
+        QCOMPARE(dialog.NoteText(), QString());
     }
 
     void autoRepeatAndUnknownKeys()

@@ -253,6 +253,17 @@ private slots:
             mouse->RefreshFromRecord();
             QVERIFY2(litRows() == rows, qPrintable(QString::number(effect)));
         }
+        // 0 and above 10 draw no option image at all; the others draw the unlit one.
+        const QColor offPixel = f->skins.LoadImage(u"Skins/Disable.png").pixelColor(5, 4);
+        for (const int effect : {0, 11, 200, 7}) {
+            f->Working().lightEffect = static_cast<uint8_t>(effect);
+            mouse->RefreshFromRecord();
+            const QImage picture = Render(*mouse);
+            int off = 0;
+            for (int row = 0; row < 5; ++row)
+                off += picture.pixelColor(15, kRowY[row] + 4).rgb() == offPixel.rgb();
+            QCOMPARE(off, effect == 7 ? 5 : 0);
+        }
     }
 };
 

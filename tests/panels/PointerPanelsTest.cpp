@@ -43,32 +43,39 @@ private slots:
     void DialClicks_data()
     {
         QTest::addColumn<QPoint>("at");
-        QTest::addColumn<int>("code");  // 0: nothing changes
-        QTest::newRow("straight up") << QPoint(121, 91 - 57) << 7;
-        QTest::newRow("far left") << QPoint(121 - 60, 91) << 1;
-        QTest::newRow("left, just above the line") << QPoint(121 - 60, 88) << 1;
-        QTest::newRow("far right, clamped") << QPoint(121 + 60, 91) << 11;
-        QTest::newRow("upper right, 45 degrees") << QPoint(121 + 40, 91 - 40) << 9;
-        QTest::newRow("upper left, 135 degrees") << QPoint(121 - 40, 91 - 40) << 4;
-        QTest::newRow("below the centre") << QPoint(121 - 60, 92) << 0;
-        QTest::newRow("inside the ring") << QPoint(121, 91 - 42) << 0;
-        QTest::newRow("outside the ring") << QPoint(121, 91 - 72) << 0;
+        QTest::addColumn<int>("code");     // the ring's code; 0: off the ring
+        QTest::addColumn<bool>("stored");  // the click stores (clamped) what the dial shows
+        QTest::newRow("straight up") << QPoint(121, 91 - 57) << 7 << true;
+        QTest::newRow("far left") << QPoint(121 - 60, 91) << 1 << true;
+        QTest::newRow("left, just above the line") << QPoint(121 - 60, 88) << 1 << true;
+        QTest::newRow("far right, clamped") << QPoint(121 + 60, 91) << 11 << true;
+        QTest::newRow("upper right, 45 degrees") << QPoint(121 + 40, 91 - 40) << 9 << true;
+        QTest::newRow("upper left, 135 degrees") << QPoint(121 - 40, 91 - 40) << 4 << true;
+        QTest::newRow("below the centre") << QPoint(121 - 60, 92) << 0 << false;
+        QTest::newRow("inside the ring") << QPoint(121, 91 - 42) << 0 << true;
+        QTest::newRow("outside the ring") << QPoint(121, 91 - 72) << 0 << true;
     }
 
+    // Above the centre line a click off the ring keeps the code, clamped into 1..11 and stored;
+    // below it nothing happens.
     void DialClicks()
     {
         QFETCH(QPoint, at);
         QFETCH(int, code);
+        QFETCH(bool, stored);
         CDlgMouseSpeed speed(Ctx(), nullptr);
         CDlgDoubleClick doubleClick(Ctx(), nullptr);
         SettingsRecord& r = f->Working();
-        r.pointerSpeed = 200;  // out of range: shown clamped, kept until edited
+        r.pointerSpeed = 200;  // out of range: shown clamped
         r.doubleClickSpeed = 0;
         Click(speed, at);
         Click(doubleClick, at);
-        QCOMPARE(int(r.pointerSpeed), code ? code : 200);
-        QCOMPARE(int(r.doubleClickSpeed), code ? code : 0);
+        QCOMPARE(int(r.pointerSpeed), code ? code : stored ? 11 : 200);
+        QCOMPARE(int(r.doubleClickSpeed), code ? code : stored ? 1 : 0);
         QCOMPARE(SpeedDialCodeAt(at).value_or(0), code);
+        r.pointerSpeed = 5;
+        Click(speed, at);
+        QCOMPARE(int(r.pointerSpeed), code ? code : 5);
     }
 
     void DialShowsTheStoredCode()

@@ -140,8 +140,8 @@ std::vector<SkinImage> SkinTable()
     add("MacroManagement/button-new-over.png", {58, 25}, TextButton(ButtonState::Hover));
     add("MacroManagement/button-cancel-normal.png", {54, 28}, TextButton(ButtonState::Normal));
     add("MacroManagement/button-cancel-over.png", {54, 28}, TextButton(ButtonState::Hover));
-    add("MacroManagement/Record-normal.png", {122, 24}, RecordButton(false, 89));  // cut 122 x 24
-    add("MacroManagement/Record-over.png", {122, 24}, RecordButton(true, 89));
+    add("MacroManagement/Record-normal.png", {122, 24}, RecordButton(false, 122));  // cut 122 x 24
+    add("MacroManagement/Record-over.png", {122, 24}, RecordButton(true, 122));
     add("macro-button-close-normal.png", {51, 24}, CloseButton(false));
     add("macro-button-close-over.png", {51, 24}, CloseButton(true));
     // Macro assignment: mode texts reach x = 390, OK / Cancel y = 275.
