@@ -13,6 +13,7 @@
 #include "app/AppServices.h"
 #include "app/ApplyProgressOverlay.h"
 #include "app/DialogSkin.h"
+#include "app/HiddenWindowRelease.h"
 #include "app/TrayIcon.h"
 #include "app/WindowPanels.h"
 #include "device/DeviceListener.h"
@@ -98,6 +99,7 @@ CMouseConfigurationDlg::CMouseConfigurationDlg(AppServices& services, SkinImages
     });
     BuildControls();
     panels_ = MakeWindowPanels({*this, services_, skins_});
+    release_ = new HiddenWindowRelease(*this, skins_, [this] { destroy(); });
     qApp->installEventFilter(this);
 }
 
@@ -593,6 +595,7 @@ void CMouseConfigurationDlg::HideToTray()
 
 QString CMouseConfigurationDlg::RestoreFromTray()
 {
+    release_->RestoreRequested();
     if (!AnyMouseConnected())
         return AnnounceNoMouse();
     if (!worker_->IsRunning()) {

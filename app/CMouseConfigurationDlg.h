@@ -31,6 +31,7 @@ class CBitmapBtn;
 class CDMarker;
 class DeviceListeners;
 class DeviceNotifier;
+class HiddenWindowRelease;
 class SkinImages;
 class TrayIcon;
 
@@ -100,12 +101,12 @@ public:
     bool UploadRunning() const { return worker_->IsRunning(); }
     const LanguageTable& Language() const { return language_; }
     TrayIcon& Tray() { return *tray_; }
+    // What the window gives back while it is out of sight.
+    HiddenWindowRelease& HiddenRelease() { return *release_; }
     QFont CaptionFont() const { return captionFont_; }
     // Where the colour note is painted, and its font: left of the bottom buttons, wrapped.
     QRect NoteRect() const { return noteRect_; }
     QFont NoteFont() const { return noteFont_; }
-    // The picture the last paint composed.
-    const QImage& Picture() const { return surface_.Picture(); }
     // Composes the whole picture as a paint would (the same drawing, into `image`).
     void Compose(QPainter& painter);
 
@@ -220,6 +221,7 @@ private:
     TrayIcon* tray_ = nullptr;
     ApplyProgressOverlay* overlay_ = nullptr;
     ApplyWorker* worker_ = nullptr;
+    HiddenWindowRelease* release_ = nullptr;
 
     layout::View view_ = layout::View::Top;
     std::optional<int> selected_;

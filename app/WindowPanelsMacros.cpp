@@ -10,7 +10,8 @@
 namespace brevak {
 namespace {
 
-// The main window's one macro manager, made on first use and kept (hidden) between openings.
+// The main window's one macro manager, made at each opening and deleted when it closes: the
+// program spends its life in the tray, and the window is quick to build again.
 class MacroManagerWindow final : public MacroManagerCalls {
 public:
     explicit MacroManagerWindow(const WindowPanelsContext& context) : context_(context) {}
@@ -33,10 +34,10 @@ public:
         if (!dialog_)
             return false;
         FollowRenames(captions);
-        if (result != QDialog::Accepted)
-            return false;
-        dialog_->Buffers().CopyToRecord(working);
-        return true;
+        if (result == QDialog::Accepted)
+            dialog_->Buffers().CopyToRecord(working);
+        delete dialog_.data();
+        return result == QDialog::Accepted;
     }
 
     void CloseMacroManager() override

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchMain.h"
 #include "device/DeviceLink.h"
 #include "device/MacroSendMemory.h"
 #include "device/Uploader.h"
@@ -101,4 +102,7 @@ BENCHMARK(BM_ApplyUnchangedMacrosAgainstWhole)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv, brevak::bench::Needs::Nothing);
+}
