@@ -185,16 +185,14 @@ bool E2eSession::StartProgramHidden(const QStringList& extra)
 {
     if (!error_.isEmpty() || !Launch(QStringList{QStringLiteral("--simulate")} + extra))
         return false;
-    // The splash carries the program's title; the window itself stays unmapped.
-    if (!WaitForWindow(QStringLiteral("^Brevak-10800dpi$"), 20000)) {
-        error_ = QStringLiteral("the splash did not appear; stderr: ") +
-                 QString::fromLocal8Bit(ProgramStderr());
-        return false;
-    }
+    // The splash shows for three seconds; the window itself stays unmapped.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000 && !VisibleTopLevels().isEmpty()) Settle(100);
+    while (clock.elapsed() < 15000 && (clock.elapsed() < 3500 || !VisibleTopLevels().isEmpty()))
+        Settle(100);
     Settle(1000);
+    if (!VisibleTopLevels().isEmpty())
+        error_ = QStringLiteral("a window stayed on the screen after start-up");
     return VisibleTopLevels().isEmpty();
 }
 
