@@ -8,6 +8,7 @@
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "app/DialogSkin.h"
+#include "app/ManagerService.h"
 #include "app/SimControlBridge.h"
 #include "app/TerminationSignals.h"
 #include "platform/Trace.h"
@@ -15,6 +16,7 @@
 #include "platform/fs/DataFolder.h"
 #include "platform/qt/AppChannel.h"
 #include "platform/qt/DeviceNotifier.h"
+#include "platform/qt/ManagerBus.h"
 #include "platform/qt/SingleInstance.h"
 #include "sim/VirtualHidBackend.h"
 #include "skin/MenuFrameStyle.h"
@@ -34,6 +36,7 @@ CMouseConfigurationApp::CMouseConfigurationApp(StartupOptions options, WindowHoo
 
 CMouseConfigurationApp::~CMouseConfigurationApp()
 {
+    manager_.reset();
     if (window_)
         window_->Shutdown();
     window_.reset();
@@ -152,6 +155,14 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
                      [this] { services_->MacroMemory().ForgetAll(); });
 
     window_->RunStartup();
+    // Scripts and brevakctl reach the program on the session bus; without one it runs as before.
+    if (SessionBusConfigured()) {
+        manager_ = std::make_unique<ManagerService>(*window_, *services_);
+        if (QString why; !manager_->Register(QDBusConnection::sessionBus(), why)) {
+            Trace("The session service is unavailable: %s", qPrintable(why));
+            manager_.reset();
+        }
+    }
     channel_->SetReady(true);
     if (options_.show)
         window_->RestoreFromTray();

@@ -13,6 +13,7 @@ class AppChannelServer;
 class AppServices;
 class CMouseConfigurationDlg;
 class DeviceNotifier;
+class ManagerService;
 class SingleInstance;
 class SimControlBridge;
 class SkinImages;
@@ -40,6 +41,8 @@ public:
     AppServices* Services() { return services_.get(); }
     DeviceNotifier* Notifier() { return notifier_.get(); }
     AppChannelServer* Channel() { return channel_.get(); }
+    // The session D-Bus service; null when there is no session bus or the name is taken.
+    ManagerService* Manager() { return manager_.get(); }
 
 private:
     StartupOptions options_;
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<DeviceNotifier> notifier_;
     std::unique_ptr<SimControlBridge> simControl_;
     std::unique_ptr<CMouseConfigurationDlg> window_;
+    std::unique_ptr<ManagerService> manager_;
     std::unique_ptr<TerminationSignals> signals_;
     bool running_ = false;
     bool quitBeforeRun_ = false;

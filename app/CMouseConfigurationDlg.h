@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <deque>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "app/PanelsHost.h"
 #include "app/WindowHooks.h"
 #include "device/DeviceWindow.h"
+#include "platform/fs/FileSystem.h"
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
 #include "skin/OffscreenSurface.h"
@@ -93,6 +95,31 @@ public:
     // Arrival (kDeviceArrival) or removal (kDeviceRemoveComplete) of a device by its name.
     void HandleDeviceChange(uint32_t event, const QString& deviceName);
 
+    // Factory reset and upload without the question (the session service's Reset). False when
+    // an upload runs already.
+    bool StartFactoryReset();
+    // Reads the current profile again from the data folder and shows it (another program
+    // changed the files); the applied copy follows, as at start-up.
+    void ReloadProfile();
+    // The working copy differs from the applied copy: edits the window has not applied.
+    bool HasUnappliedChanges() const;
+    // A dialog, a menu or the profile list is open: a change made from outside now could be
+    // undone by its Cancel.
+    bool DialogOpen() const;
+
+    // What the last finished upload did (Apply or reset).
+    struct UploadReport {
+        bool ok = false;
+        QString message;      // the outcome as the window shows it
+        QStringList devices;  // "10800", "3360", "pad": the devices it was sent to
+        int transfers = 0;
+        int failedTransfers = 0;
+        int profile = 0;  // line 1..6
+        QString saveError;
+        std::optional<UploadFailure> failure;  // the first transfer that failed
+    };
+    const UploadReport& LastUpload() const { return lastUpload_; }
+
     // --- state, for the painting, the application object and tests ---
     layout::View CurrentView() const { return view_; }
     std::optional<int> SelectedButton() const { return selected_; }
@@ -137,6 +164,9 @@ public:
     // `profileName`), 2 switch to `line`, 3 initialise `line`. False when nothing was done
     // (cancelled or failed; the user has been told why).
     bool OnProfileAction(int action, int line, const QString& profileName = {});
+    // Switches to (or initialises) profile `line` 0..5 as the profile list's request does,
+    // without telling the user of a failure; the list in "str.ini" is the caller's.
+    IoResult SwitchProfileLine(int line, bool initialise = false);
     // Asks for the profile file to import (save false) or export to, starting at `start`; an
     // empty result is Cancel. Unset: the desktop's file dialog.
     using ProfileFileChooser =
@@ -154,6 +184,14 @@ signals:
     void quitRequested();
     // Apply or a factory reset finished (saved, committed); `saveError` empty on success.
     void applyFinished(const QString& saveError);
+    void uploadStarted();
+    void UnappliedChangesChanged(bool unapplied);
+    // A profile switch or initialisation of the profile list finished (line 0..5).
+    void profileSwitched(int line);
+    // A device arrived or left.
+    void devicesChanged();
+    // The mouse reported a DPI stage (variant 0 = 10800, 1 = 3360; stage 0-based).
+    void dpiStageReported(int variant, int stage);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -185,6 +223,7 @@ private:
     // The notification of a missing mouse, or of one this user may not open; its text.
     QString AnnounceNoMouse();
     QString UploadOutcome(int transfers, int failedTransfers) const;
+    void NoteUnappliedChanges();
 
     AppServices& services_;
     SkinImages& skins_;
@@ -236,6 +275,9 @@ private:
     // Device changes and a quit that came during an upload, handled after it.
     std::deque<std::pair<uint32_t, QString>> deferredChanges_;
     bool quitAfterUpload_ = false;
+    bool unapplied_ = false;
+    UploadReport lastUpload_;
+    QStringList uploadDevices_;
     ProfileFileChooser chooseFile_;
 };
 

@@ -151,6 +151,7 @@ void CMouseConfigurationDlg::HandleDeviceChange(uint32_t event, const QString& d
     OnDeviceChange(services_.Link(), *this, event, kDeviceTypeInterface, deviceName.toStdString());
     if (event == kDeviceArrival && !AnyMouseConnected() && services_.Link().MouseAccessDenied())
         AnnounceNoMouse();
+    emit devicesChanged();
 }
 
 QString CMouseConfigurationDlg::AnnounceNoMouse()
@@ -208,6 +209,7 @@ void CMouseConfigurationDlg::OnDeviceEvent(int code, int stage)
                                      Q(FormatStageDpi(v, stage, services_.Settings().Applied())) +
                                      ")";
                 tray_->ShowBalloon(info, text, kStageBalloonMs);
+                emit dpiStageReported(code, stage);
             } else {
                 tray_->ShowBalloonAgain(info, kStageBalloonMs);
             }

@@ -130,25 +130,34 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
             return true;
         }
         case 2:
-        case 3: {
-            // A switch swallowed after an import leaves the imported record as that line's.
-            if (action == 2 && settings.IgnoreNextSwitch() && line >= 0 && line < kMaxProfiles)
-                settings.SetLastSwitchedProfile(line);
-            const IoResult r =
-                action == 2 ? profiles.SwitchToProfile(line) : profiles.InitialiseProfile(line);
-            buttonsExpanded_ = false;
-            axisExpanded_ = false;
-            ApplyLeftColumn();
-            update(layout::kLeftColumnAfterAxis);
-            if (!r) {
+        case 3:
+            if (IoResult r = SwitchProfileLine(line, action == 3); !r) {
                 ShowMessage(text(TextId::TextProfileSaveFailed).arg(Q(r.error)), caption);
                 return false;
             }
             return true;
-        }
         default:
             return false;
     }
+}
+
+IoResult CMouseConfigurationDlg::SwitchProfileLine(int line, bool initialise)
+{
+    SettingsStore& settings = services_.Settings();
+    // A switch swallowed after an import leaves the imported record as that line's.
+    if (!initialise && settings.IgnoreNextSwitch() && line >= 0 && line < kMaxProfiles)
+        settings.SetLastSwitchedProfile(line);
+    ProfileStore& profiles = services_.Profiles();
+    const IoResult r = initialise ? profiles.InitialiseProfile(line) : profiles.SwitchToProfile(line);
+    buttonsExpanded_ = false;
+    axisExpanded_ = false;
+    ApplyLeftColumn();
+    update(layout::kLeftColumnAfterAxis);
+    if (r) {
+        NoteUnappliedChanges();
+        emit profileSwitched(settings.CurrentProfile());
+    }
+    return r;
 }
 
 }  // namespace brevak

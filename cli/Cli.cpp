@@ -7,11 +7,13 @@
 #include <QJsonDocument>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/fs/DataFolder.h"
 #include "platform/fs/DataFolderLock.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/qt/AppChannel.h"
+#include "platform/qt/ManagerBus.h"
 #include "platform/qt/SingleInstance.h"
 
 namespace brevak::cli {
@@ -73,6 +75,10 @@ bool Cli::RefusedWhileRunning()
         return false;
     lock_ = std::make_unique<SingleInstance>(QString::fromLatin1(kMainProgramLock));
     const auto refuse = [this](const QString& who) {
+        if (ReachProgram()) {
+            throughProgram_ = true;
+            return false;
+        }
         if (options_.force) {
             Warn(QStringLiteral("%1 is running; going ahead because of --force").arg(who));
             mainProgramRunning_ = true;
@@ -127,6 +133,88 @@ bool Cli::RefusedWhileRunning()
     return false;
 }
 
+bool Cli::ReachProgram()
+{
+    if (sameFolder_)
+        return *sameFolder_;
+    sameFolder_ = false;
+    if (options_.force)
+        return false;
+    program_ = std::make_unique<ManagerClient>();
+    if (!program_->Available())
+        return false;
+    const QString theirs = program_->Property(QStringLiteral("DataFolder")).toString();
+    const QString ours = QString::fromStdString(ResolveDataFolder(options_.dataDir.toStdString()));
+    const QString id = FolderIdentity(ours);
+    sameFolder_ = !id.isEmpty() && FolderIdentity(theirs) == id;
+    return *sameFolder_;
+}
+
+QDBusMessage Cli::CallProgram(const QString& method, const QVariantList& args)
+{
+    // The program's saves take the writer lock: holding it here would stall both.
+    writer_.reset();
+    const QDBusMessage reply = program_->Call(method, args);
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return reply;
+    const QString kind = ManagerClient::ErrorKind(reply);
+    if (kind == QLatin1String("InvalidArgs")) {
+        Fail(kExitUsage, reply.errorMessage());
+    } else if (kind != QLatin1String("Failed")) {
+        // UnappliedChanges and Busy say what to do; anything else is a program that did not answer.
+        Fail(kExitRunning,
+             kind.isEmpty() ? QStringLiteral("The main program does not answer (%1); nothing was "
+                                             "changed.")
+                                  .arg(reply.errorMessage())
+                            : reply.errorMessage());
+    }
+    return reply;
+}
+
+QVariant Cli::ProgramProperty(const QString& name)
+{
+    return program_ ? program_->Property(name) : QVariant();
+}
+
+bool Cli::ProgramAcceptsChange()
+{
+    if (!throughProgram_)
+        return true;
+    // Reload refuses exactly when a change from outside would be lost or undone. The writer
+    // lock is let go meanwhile: whatever the program writes as it loads must not wait for us.
+    writer_.reset();
+    const QDBusMessage reply = program_->Call(QStringLiteral("Reload"));
+    writer_ = std::make_unique<ScopedWriterLock>(FolderLock(), std::chrono::seconds(5));
+    if (!writer_->Held()) {
+        Fail(kExitRunning, QStringLiteral("Cannot change the profiles: %1")
+                               .arg(QString::fromStdString(writer_->Result().error)));
+        writer_.reset();
+        return false;
+    }
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        const QString kind = ManagerClient::ErrorKind(reply);
+        Fail(kExitRunning, kind.isEmpty() || kind == QLatin1String("Failed")
+                               ? QStringLiteral("The main program does not answer (%1); "
+                                                "nothing was changed.")
+                                     .arg(reply.errorMessage())
+                               : reply.errorMessage());
+        return false;
+    }
+    reloadProgram_ = true;
+    return true;
+}
+
+void Cli::FinishThroughProgram()
+{
+    if (!std::exchange(reloadProgram_, false))
+        return;
+    writer_.reset();
+    const QDBusMessage reply = program_->Call(QStringLiteral("Reload"));
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        Warn(QStringLiteral("the change is saved, but the main program did not show it: %1")
+                 .arg(reply.errorMessage()));
+}
+
 void Cli::TellDevicesWritten()
 {
     if (!options_.force)
@@ -172,10 +260,12 @@ int RunCommand(Cli& cli)
         {"apply", CmdApply},     {"reset", CmdReset},   {"profiles", CmdProfiles},
         {"switch", CmdSwitch},   {"export", CmdExport}, {"import", CmdImport},
         {"macros", CmdMacros},   {"quit", CmdQuit},     {"sim", CmdSim},
+        {"watch", CmdWatch},
     };
     for (const auto& [name, fn] : commands) {
         if (c == QLatin1String(name)) {
             fn(cli);
+            cli.FinishThroughProgram();
             return cli.Finish();
         }
     }

@@ -1,15 +1,19 @@
 // One run of brevakctl: its options, what it prints, and the exit code it ends with.
 #pragma once
 
+#include <QDBusMessage>
 #include <QJsonObject>
 #include <QString>
+#include <QVariantList>
 #include <memory>
+#include <optional>
 
 #include "cli/CliOptions.h"
 #include "cli/ExitCode.h"
 
 namespace brevak {
 class DataFolderLock;
+class ManagerClient;
 class ScopedWriterLock;
 class SingleInstance;
 }  // namespace brevak
@@ -38,7 +42,22 @@ public:
     // when the main program is running (found through the per-user lock or the data folder's
     // own) and --force was not given, or when another brevakctl is writing. Otherwise holds the
     // program's single-instance lock and the data folder's writer lock until this run ends.
+    // A main program that answers on the session bus and uses this data folder does not refuse:
+    // then ThroughProgram() is true, and the command goes through it.
     bool RefusedWhileRunning();
+    bool ThroughProgram() const { return throughProgram_; }
+    // Through the program, before changing files: true when the window may take a change now
+    // (no unapplied edits, no dialog open), else exit 5 with the program's reason. The program
+    // shows the files again when this run ends.
+    bool ProgramAcceptsChange();
+    // Calls `method` of the running program, after letting go of the writer lock (its saves
+    // need it). A refusal is exit 5 (2 for bad arguments) with the program's words, and the
+    // reply is returned as it came; "Failed" is left to the caller.
+    QDBusMessage CallProgram(const QString& method, const QVariantList& args = {});
+    // A property of the running program (invalid when it does not answer).
+    QVariant ProgramProperty(const QString& name);
+    // At the end of a run that changed files through the program: it shows them.
+    void FinishThroughProgram();
     // True once RefusedWhileRunning let a writing command go ahead; other commands write
     // nothing in the data folder but a missing data folder's base files.
     bool Writing() const { return writer_ != nullptr; }
@@ -61,6 +80,11 @@ private:
     std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<ScopedWriterLock> writer_;
     bool mainProgramRunning_ = false;  // found running, and --force went ahead
+    bool ReachProgram();
+    std::unique_ptr<ManagerClient> program_;
+    std::optional<bool> sameFolder_;
+    bool throughProgram_ = false;
+    bool reloadProgram_ = false;
 };
 
 // Runs the command named in the options.
@@ -79,5 +103,6 @@ void CmdImport(Cli& cli);
 void CmdMacros(Cli& cli);
 void CmdQuit(Cli& cli);
 void CmdSim(Cli& cli);
+void CmdWatch(Cli& cli);
 
 }  // namespace brevak::cli

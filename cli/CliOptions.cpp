@@ -102,6 +102,8 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
             ok = flag(out.json);
         } else if (name == QLatin1String("force")) {
             ok = flag(out.force);
+        } else if (name == QLatin1String("apply")) {
+            ok = flag(out.apply);
         } else if (name == QLatin1String("no-waits")) {
             ok = flag(out.noWaits);
         } else if (name == QLatin1String("help")) {
@@ -148,6 +150,10 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
         error = QStringLiteral("--wire-log records the virtual devices only (add --simulate)");
         return false;
     }
+    if (out.apply && out.command != QLatin1String("switch")) {
+        error = QStringLiteral("--apply belongs to switch");
+        return false;
+    }
     if (out.profile && out.command != QLatin1String("show") &&
         out.command != QLatin1String("apply")) {
         error = QStringLiteral("--profile belongs to show and apply");
@@ -180,11 +186,14 @@ QString CliHelpText()
         "1..6\n"
         "  set pad EFFECT [LEVEL]     off, standard, respiration, neon, stream; LEVEL 1..6\n"
         "  profiles                   the profile list\n"
-        "  switch N                   make profile line N (1..6) current\n"
+        "  switch N [--apply]         make profile line N (1..6) current; --apply uploads it\n"
         "  export FILE                write the profile to FILE.bin and FILE.ini\n"
         "  import FILE                read a profile into the current one\n"
         "  macros                     the macros of the macro file\n"
         "  quit                       ask the running main program to end\n"
+        "  watch                      one line per event of the running main program (DPI\n"
+        "                             stage, profile switch, device, Apply) until interrupted;\n"
+        "                             with --json one JSON object per line\n"
         "  sim dpi STAGE | sim plug VARIANT | sim unplug VARIANT\n"
         "                             drive the virtual devices of a running main program\n"
         "\n"
@@ -197,11 +206,14 @@ QString CliHelpText()
         "                             command byte CMD (hex) to DEV (10800, 3360, pad) gets no\n"
         "                             answer\n"
         "  --json                     one JSON object on standard output\n"
-        "  --force                    write even while the main program is running\n"
+        "  --force                    write even while the main program is running (without\n"
+        "                             it, switch, set, apply, reset and import go through a\n"
+        "                             main program on the session bus that uses this folder)\n"
         "  --help, --version\n"
         "\n"
         "Exit codes: 0 done, 2 bad usage or refused value, 3 no mouse, 4 file error,\n"
-        "5 main program running, 6 transfer failed.\n");
+        "5 main program running (and unreachable, or its window holds unapplied edits or a\n"
+        "dialog), 6 transfer failed.\n");
 }
 
 }  // namespace brevak::cli

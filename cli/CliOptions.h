@@ -18,6 +18,7 @@ struct CliOptions {
     QString simFail;  // DEVICE:CMD[:N], checked: one transfer a virtual device leaves unanswered
     bool json = false;
     bool force = false;
+    bool apply = false;  // switch --apply: upload the profile too
     bool help = false;
     bool version = false;
     std::optional<int> profile;  // --profile N, 1..6 as the list shows it

@@ -98,6 +98,8 @@ void CliSession::FindDevices()
 
 DpiScale CliSession::Scale() const
 {
+    if (scale_)
+        return *scale_;
     const DeviceLink& link = services_.Link();
     return ScaleForVariants(link.IsConnected(MouseVariant::Mouse10800),
                             link.IsConnected(MouseVariant::Mouse3360));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "profile/DpiRules.h"
@@ -50,6 +51,11 @@ public:
     // Opens the devices (start-up order); the DPI scale follows what was found.
     void FindDevices();
     DpiScale Scale() const;
+    // The variants the running main program has open, in place of a search of our own.
+    void UseVariants(bool has10800, bool has3360)
+    {
+        scale_ = ScaleForVariants(has10800, has3360);
+    }
 
     FileSystem& Fs() { return services_.Fs(); }
     PrivateProfile& Ini() { return services_.Ini(); }
@@ -71,6 +77,7 @@ private:
     CaptionHost host_;
     LanguageTable language_;
     bool devicesSearched_ = false;
+    std::optional<DpiScale> scale_;
 };
 
 }  // namespace brevak::cli

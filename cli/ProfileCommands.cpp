@@ -9,8 +9,8 @@
 #include "cli/RecordFields.h"
 #include "cli/SessionStart.h"
 #include "cli/SetCommand.h"
+#include "cli/UploadSteps.h"
 #include "profile/ProfileList.h"
-#include "profile/ProvisioningTexts.h"
 
 namespace brevak::cli {
 namespace {
@@ -87,12 +87,17 @@ void CmdSet(Cli& cli)
         cli.Fail(kExitUsage, error);
         return;
     }
-    if (cli.RefusedWhileRunning())
+    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
         return;
     CliSession s(cli.Options());
-    // The DPI scale follows the connected variants.
-    if (request.kind == SetRequest::Kind::Dpi)
+    // The DPI scale follows the connected variants; the running program has them open.
+    if (cli.ThroughProgram()) {
+        const QStringList devices = cli.ProgramProperty(QStringLiteral("Devices")).toStringList();
+        s.UseVariants(devices.contains(QLatin1String("10800")),
+                      devices.contains(QLatin1String("3360")));
+    } else if (request.kind == SetRequest::Kind::Dpi) {
         s.FindDevices();
+    }
     if (!StartSession(cli, s))
         return;
     if (std::string why; !s.CurrentRecordReadable(why)) {
@@ -136,7 +141,7 @@ void CmdProfiles(Cli& cli)
 
 void CmdSwitch(Cli& cli)
 {
-    if (!OneArgument(cli, "switch N"))
+    if (!OneArgument(cli, "switch N [--apply]"))
         return;
     bool number = false;
     const int n = cli.Options().args[0].toInt(&number);
@@ -148,24 +153,25 @@ void CmdSwitch(Cli& cli)
     }
     if (cli.RefusedWhileRunning())
         return;
+    const bool upload = cli.Options().apply;
+    if (upload && cli.ThroughProgram()) {
+        SwitchThroughProgram(cli, n);
+        return;
+    }
+    if (!cli.ProgramAcceptsChange())
+        return;
     CliSession s(cli.Options());
+    if (upload)
+        s.FindDevices();
     if (!StartSession(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
-    ProfileList list = ReadList(s);
-    if (list.names.empty()) {
-        cli.Fail(kExitFile, QStringLiteral("The profile list in %1 is missing or damaged")
-                                .arg(Q(profiles.BaseTextPath())));
-        return;
-    }
-    // Lines the list does not have yet are added under the list's new-profile name.
-    const std::string code = profiles.ReadLanguageCode();
-    while (static_cast<int>(list.names.size()) < n)
-        list.names.push_back(NewProfileName(code, static_cast<int>(list.names.size()) + 1));
-    list.selected = n - 1;
-    if (IoResult r = WriteProfileList(s.Fs(), s.Ini(), profiles.BaseTextPath(), list, s.Settings());
+    ProfileList list;
+    if (IoResult r = SelectProfileLine(s.Fs(), s.Ini(), profiles.BaseTextPath(), n - 1,
+                                       profiles.ReadLanguageCode(), s.Settings(), list);
         !r) {
-        cli.Fail(kExitFile, FileFailure(r, profiles.BaseTextPath()));
+        cli.Fail(kExitFile,
+                 list.names.empty() ? Q(r.error) : FileFailure(r, profiles.BaseTextPath()));
         return;
     }
     if (IoResult r = profiles.SwitchToProfile(n - 1); !r) {
@@ -177,6 +183,8 @@ void CmdSwitch(Cli& cli)
     cli.Object().insert("current", n);
     cli.Object().insert("name", Q(list.names[n - 1]));
     cli.Print(QStringLiteral("Profile %1 (%2) is current.\n").arg(n).arg(Q(list.names[n - 1])));
+    if (upload)
+        ApplySwitched(cli, s);
 }
 
 void CmdExport(Cli& cli)
@@ -210,7 +218,7 @@ void CmdImport(Cli& cli)
                  QStringLiteral("%1 is not a profile: its name holds no \".bin\"").arg(Q(path)));
         return;
     }
-    if (cli.RefusedWhileRunning())
+    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
         return;
     CliSession s(cli.Options());
     if (!StartSession(cli, s))

@@ -1,13 +1,19 @@
 // apply and reset: the main window's Apply and factory reset, without a window.
+#include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QJsonArray>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
 #include "cli/SessionStart.h"
+#include "cli/UploadSteps.h"
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
 #include "device/WatchedDevice.h"
+#include "platform/qt/ManagerBus.h"
 
 namespace brevak::cli {
 namespace {
@@ -27,6 +33,67 @@ private:
 QString DeviceWords(const std::string& name)
 {
     return name == "pad" ? QStringLiteral("the pad") : QStringLiteral("the %1 mouse").arg(Q(name));
+}
+
+// What an upload did, from this process or from the running main program.
+struct UploadSummary {
+    QStringList devices;  // "10800", "3360", "pad": the devices it was sent to
+    int transfers = 0;
+    int failedTransfers = 0;
+    std::optional<UploadFailure> firstFailure;
+    int profile = 0;
+    bool saved = true;
+    QString pointerBackend;
+};
+
+// Exit codes, messages and the JSON fields of an upload: one wording for both ways.
+void ReportUpload(Cli& cli, const UploadSummary& u, const QString& done)
+{
+    const bool mouse =
+        u.devices.contains(QLatin1String("10800")) || u.devices.contains(QLatin1String("3360"));
+    if (!mouse) {
+        cli.Fail(
+            kExitNoMouse,
+            QStringLiteral("No mouse is connected: the profile was %1 and the pointer settings "
+                           "applied, but nothing reached the mouse. Connect it and run "
+                           "brevakctl apply.")
+                .arg(u.saved ? "saved" : "not saved"));
+    }
+    if (u.failedTransfers > 0) {
+        QString where;
+        if (u.firstFailure) {
+            const UploadFailure& f = *u.firstFailure;
+            where = QStringLiteral("%1 failed at step %2 of %3 (%4)")
+                        .arg(DeviceWords(f.device))
+                        .arg(f.step.step)
+                        .arg(f.step.total)
+                        .arg(Q(f.step.name));
+        } else {
+            where = QStringLiteral("a device gave short answers");
+        }
+        cli.Fail(kExitTransfer, QStringLiteral("%1 of %2 transfers failed: %3. Check the cable and "
+                                               "run the command again.")
+                                    .arg(u.failedTransfers)
+                                    .arg(u.transfers)
+                                    .arg(where));
+    }
+    QJsonObject& out = cli.Object();
+    out.insert("devices", QJsonArray::fromStringList(u.devices));
+    out.insert("transfers", u.transfers);
+    out.insert("failedTransfers", u.failedTransfers);
+    out.insert("profile", u.profile);
+    out.insert("saved", u.saved);
+    out.insert("pointerBackend", u.pointerBackend);
+    if (!u.devices.isEmpty() && u.failedTransfers == 0) {
+        const QString stored =
+            u.saved ? QStringLiteral("profile %1 saved").arg(u.profile)
+                    : QStringLiteral("profile %1 could not be saved (see above)").arg(u.profile);
+        cli.Print(QStringLiteral("%1 to %2 (%3 transfers); %4.\n")
+                      .arg(done)
+                      .arg(u.devices.join(", "))
+                      .arg(u.transfers)
+                      .arg(stored));
+    }
 }
 
 // The device part and everything Apply does after it: save, labels, commit, pointer settings.
@@ -55,76 +122,104 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
         std::fflush(stdout);
     }
 
-    QJsonArray reached;
+    UploadSummary u;
     if (targets.command10800)
-        reached.append("10800");
+        u.devices << QStringLiteral("10800");
     if (targets.command3360)
-        reached.append("3360");
+        u.devices << QStringLiteral("3360");
     if (targets.pad)
-        reached.append("pad");
+        u.devices << QStringLiteral("pad");
 
     ProfileStore& profiles = s.Profiles();
-    bool saved = true;
     if (IoResult r = profiles.SaveCurrentProfile(); !r) {
         cli.Fail(kExitFile, FileFailure(r, profiles.RecordPath()));
-        saved = false;
+        u.saved = false;
     }
     if (IoResult r = profiles.WriteButtonLabels(); !r) {
         cli.Fail(kExitFile, FileFailure(r, profiles.TextPath()));
-        saved = false;
+        u.saved = false;
     }
     s.Settings().Applied() = snapshot;
     ApplyPointerSettings(snapshot, s.Pointer());
 
-    if (!link.AnyMouseConnected()) {
-        cli.Fail(
-            kExitNoMouse,
-            QStringLiteral("No mouse is connected: the profile was %1 and the pointer settings "
-                           "applied, but nothing reached the mouse. Connect it and run "
-                           "brevakctl apply.")
-                .arg(saved ? "saved" : "not saved"));
+    u.transfers = result.transfers;
+    u.failedTransfers = result.failedTransfers;
+    u.firstFailure = watch.firstFailure;
+    u.profile = s.Settings().CurrentProfile() + 1;
+    u.pointerBackend = Q(s.Pointer().Name());
+    ReportUpload(cli, u, done);
+}
+
+QVariantMap LastApply(Cli& cli)
+{
+    const QVariant v = cli.ProgramProperty(QStringLiteral("LastApply"));
+    return v.canConvert<QDBusArgument>() ? qdbus_cast<QVariantMap>(v.value<QDBusArgument>())
+                                         : QVariantMap();
+}
+
+// An upload the running main program did for `method`: its report, worded as ours. `taken`
+// runs first when the program did the work (it may still have failed).
+void UploadThroughProgram(Cli& cli, const QString& method, const QVariantList& args,
+                          const QString& done, const std::function<void()>& taken = {})
+{
+    const int serial = LastApply(cli).value("serial").toInt();
+    const QDBusMessage reply = cli.CallProgram(method, args);
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        ManagerClient::ErrorKind(reply) != QLatin1String("Failed"))
+        return;  // refused, or no answer: told already
+    const QVariantMap last = LastApply(cli);
+    if (last.value("serial").toInt() == serial) {
+        // It failed before anything was sent: the profile files.
+        cli.Fail(kExitFile, reply.errorMessage());
+        return;
     }
-    if (!result.Ok()) {
-        QString where;
-        if (watch.firstFailure) {
-            const UploadFailure& f = *watch.firstFailure;
-            where = QStringLiteral("%1 failed at step %2 of %3 (%4)")
-                        .arg(DeviceWords(f.device))
-                        .arg(f.step.step)
-                        .arg(f.step.total)
-                        .arg(Q(f.step.name));
-        } else {
-            where = QStringLiteral("a device gave short answers");
-        }
-        cli.Fail(kExitTransfer, QStringLiteral("%1 of %2 transfers failed: %3. Check the cable and "
-                                               "run the command again.")
-                                    .arg(result.failedTransfers)
-                                    .arg(result.transfers)
-                                    .arg(where));
+    if (taken)
+        taken();
+    UploadSummary u;
+    u.devices = last.value("devices").toStringList();
+    u.transfers = last.value("transfers").toInt();
+    u.failedTransfers = last.value("failedTransfers").toInt();
+    if (const QString device = last.value("failedDevice").toString(); !device.isEmpty()) {
+        UploadFailure f;
+        f.device = device.toStdString();
+        f.step.step = last.value("failedStep").toInt();
+        f.step.total = last.value("failedSteps").toInt();
+        f.step.name = last.value("failedStepName").toString().toStdString();
+        u.firstFailure = f;
     }
-    QJsonObject& out = cli.Object();
-    out.insert("devices", reached);
-    out.insert("transfers", result.transfers);
-    out.insert("failedTransfers", result.failedTransfers);
-    out.insert("profile", s.Settings().CurrentProfile() + 1);
-    out.insert("saved", saved);
-    out.insert("pointerBackend", Q(s.Pointer().Name()));
-    if (!reached.isEmpty() && result.Ok()) {
-        QStringList names;
-        for (const QJsonValue& d : reached) names << d.toString();
-        const int profile = s.Settings().CurrentProfile() + 1;
-        const QString stored =
-            saved ? QStringLiteral("profile %1 saved").arg(profile)
-                  : QStringLiteral("profile %1 could not be saved (see above)").arg(profile);
-        cli.Print(QStringLiteral("%1 to %2 (%3 transfers); %4.\n")
-                      .arg(done)
-                      .arg(names.join(", "))
-                      .arg(result.transfers)
-                      .arg(stored));
-    }
+    u.profile = last.value("profile").toInt();
+    u.saved = last.value("saved").toBool();
+    if (!u.saved)
+        cli.Fail(kExitFile,
+                 QStringLiteral("Cannot write %1").arg(last.value("saveError").toString()));
+    u.pointerBackend = last.value("pointerBackend").toString();
+    ReportUpload(cli, u, done);
 }
 
 }  // namespace
+
+void ApplySwitched(Cli& cli, CliSession& s)
+{
+    if (RefusedDamagedRecord(cli, s))
+        return;
+    s.BuildMacroSlots(s.Working());
+    ApplyRecord(cli, s, QStringLiteral("Applying"), QStringLiteral("Applied"));
+}
+
+void SwitchThroughProgram(Cli& cli, int line)
+{
+    UploadThroughProgram(cli, QStringLiteral("SwitchProfile"), {uint(line)},
+                         QStringLiteral("Applied"), [&cli, line] {
+                             const QString name = cli.ProgramProperty(QStringLiteral("Profiles"))
+                                                      .toStringList()
+                                                      .value(line - 1);
+                             cli.Object().insert("current", line);
+                             cli.Object().insert("name", name);
+                             cli.Print(QStringLiteral("Profile %1 (%2) is current.\n")
+                                           .arg(line)
+                                           .arg(name));
+                         });
+}
 
 void CmdApply(Cli& cli)
 {
@@ -134,6 +229,19 @@ void CmdApply(Cli& cli)
     }
     if (cli.RefusedWhileRunning())
         return;
+    if (cli.ThroughProgram()) {
+        const auto wanted = cli.Options().profile;
+        if (wanted && static_cast<uint>(*wanted) !=
+                          cli.ProgramProperty(QStringLiteral("CurrentProfile")).toUInt()) {
+            cli.Fail(kExitRunning,
+                     QStringLiteral("The main program is running: it applies its current profile "
+                                    "only. Make line %1 current with brevakctl switch %1 --apply.")
+                         .arg(*wanted));
+            return;
+        }
+        UploadThroughProgram(cli, QStringLiteral("Apply"), {}, QStringLiteral("Applied"));
+        return;
+    }
     CliSession s(cli.Options());
     s.FindDevices();
     if (!StartSession(cli, s))
@@ -166,6 +274,11 @@ void CmdReset(Cli& cli)
     }
     if (cli.RefusedWhileRunning())
         return;
+    if (cli.ThroughProgram()) {
+        UploadThroughProgram(cli, QStringLiteral("Reset"), {},
+                             QStringLiteral("Factory settings applied"));
+        return;
+    }
     CliSession s(cli.Options());
     s.FindDevices();
     if (!StartSession(cli, s))

@@ -54,6 +54,10 @@ foreach(program Brevak-10800dpi Tarnis brevakctl)
 endforeach()
 install(DIRECTORY ${BREVAK_SKIN_DIR}/ DESTINATION ${BREVAK_INSTALL_SKIN_DIR})
 install(DIRECTORY ${BREVAK_PACKAGING_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The session service's interface, for clients; no activation file, so no client starts the
+# program.
+install(FILES ${BREVAK_PACKAGING_DIR}/dbus/org.brevak.Manager1.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces)
 install(FILES ${BREVAK_PACKAGING_DIR}/${BREVAK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${BREVAK_PACKAGING_DIR}/${BREVAK_APP_ID}-autostart.desktop

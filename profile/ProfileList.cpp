@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "profile/ProvisioningTexts.h"
+
 namespace brevak {
 namespace {
 
@@ -63,6 +65,20 @@ IoResult WriteProfileList(FileSystem& fs, PrivateProfile& ini, const std::string
             keys.emplace_back("Item" + std::to_string(i), list.names[i]);
     }
     return ini.ReplaceSection(listPath, kSection, keys);
+}
+
+IoResult SelectProfileLine(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
+                           int line, const std::string& languageCode, SettingsStore& settings,
+                           ProfileList& list)
+{
+    list = ReadProfileList(fs, ini, listPath, settings);
+    if (list.names.empty())
+        return IoResult::Fail("The profile list in " + listPath + " is missing or damaged");
+    while (static_cast<int>(list.names.size()) <= line)
+        list.names.push_back(
+            NewProfileName(languageCode, static_cast<int>(list.names.size()) + 1));
+    list.selected = line;
+    return WriteProfileList(fs, ini, listPath, list, settings);
 }
 
 }  // namespace brevak

@@ -29,4 +29,11 @@ ProfileList ReadProfileList(FileSystem& fs, PrivateProfile& ini, const std::stri
 IoResult WriteProfileList(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
                           const ProfileList& list, SettingsStore& settings);
 
+// Makes `line` (0..5) the selected line of the list, adding the lines the list does not have
+// yet under the new-profile name of `languageCode`, and writes it; `list` holds the result.
+// Fails without writing when the list is missing or unusable (then `list.names` is empty).
+IoResult SelectProfileLine(FileSystem& fs, PrivateProfile& ini, const std::string& listPath,
+                           int line, const std::string& languageCode, SettingsStore& settings,
+                           ProfileList& list);
+
 }  // namespace brevak

@@ -90,6 +90,13 @@ private slots:
         QTest::newRow("2 fault on an absent device")
             << QStringList{"--sim-fail", "3360:05", "apply"} << "10800,pad" << +kNone << 2
             << Errors{"--sim-fail names 3360, which --simulate does not connect"};
+        QTest::newRow("2 --apply on another command")
+            << QStringList{"apply", "--apply"} << "10800,pad" << +kNone << 2
+            << Errors{"--apply belongs to switch"};
+        QTest::newRow("0 switch --apply uploads")
+            << QStringList{"switch", "2", "--apply"} << "10800,pad" << +kNone << 0 << Errors{};
+        QTest::newRow("3 switch --apply without a mouse")
+            << QStringList{"switch", "2", "--apply"} << "pad" << +kNone << 3 << Errors{noMouse};
         QTest::newRow("3 no mouse") << apply << "pad" << +kNone << 3 << Errors{noMouse};
         QTest::newRow("4 file") << apply << "10800,pad" << +kDamagedRecord << 4 << Errors{damaged};
         QTest::newRow("5 running") << apply << "10800,pad" << +kRunning << 5 << Errors{running};

@@ -24,6 +24,7 @@ expected=(
     share/man/man1/Brevak-10800dpi.1.gz share/man/man1/Tarnis.1.gz share/man/man1/brevakctl.1.gz
     share/bash-completion/completions/brevakctl
     share/doc/brevak/copyright
+    share/dbus-1/interfaces/org.brevak.Manager1.xml
 )
 for f in "${expected[@]}"; do
     [ -f "$prefix/$f" ] || fail "missing $f"
@@ -37,6 +38,8 @@ done
 # Nothing outside the usual folders (the old layout copied the build folder into lib/).
 unexpected=$(cd "$prefix" && find . -type f | grep -Ev '^\./(bin|share|etc/xdg/autostart|lib/udev/rules\.d)/' || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
+# The session service is never started by the bus: no activation file.
+[ ! -e "$prefix/share/dbus-1/services" ] || fail "a D-Bus activation file is installed"
 grep -qx 'Exec=Tarnis' "$prefix/share/applications/brevak-10800dpi.desktop" || fail "launcher Exec"
 grep -qx 'Exec=Brevak-10800dpi' "$prefix/etc/xdg/autostart/brevak-10800dpi.desktop" ||
     fail "autostart Exec"

@@ -1,0 +1,429 @@
+#include "app/ManagerService.h"
+
+#include <unistd.h>
+
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QMetaObject>
+#include <utility>
+
+#include "app/AppServices.h"
+#include "app/CMouseConfigurationDlg.h"
+#include "app/ManagerInterfaceXml.h"
+#include "device/StageDpi.h"
+#include "platform/Trace.h"
+#include "platform/qt/ManagerBus.h"
+#include "profile/ProfileList.h"
+
+namespace brevak {
+
+namespace {
+
+constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QString ErrorName(const QString& kind)
+{
+    return QString::fromLatin1(kManagerErrorPrefix) + kind;
+}
+
+std::optional<uint> BusUid(const QDBusMessage& message, const QDBusConnection& bus)
+{
+    if (!bus.interface())
+        return std::nullopt;
+    const QDBusReply<uint> uid = bus.interface()->serviceUid(message.service());
+    if (!uid.isValid())
+        return std::nullopt;
+    return uid.value();
+}
+
+// The interface elements of the installed file, for the introspection Qt builds around them.
+QString InterfaceElements()
+{
+    const QString xml = QString::fromUtf8(kManagerInterfaceXml);
+    const qsizetype from = xml.indexOf(QLatin1String("<interface"));
+    const qsizetype to = xml.lastIndexOf(QLatin1String("</interface>"));
+    return from < 0 || to < from ? QString() : xml.mid(from, to + 12 - from);
+}
+
+}  // namespace
+
+ManagerService::ManagerService(CMouseConfigurationDlg& window, AppServices& services,
+                               QObject* parent)
+    : QDBusVirtualObject(parent),
+      window_(window),
+      services_(services),
+      uidLookup_(BusUid),
+      bus_(QStringLiteral("brevak-unregistered"))
+{
+    connect(&window_, &CMouseConfigurationDlg::applyFinished, this,
+            &ManagerService::OnUploadFinished);
+    connect(&window_, &CMouseConfigurationDlg::dpiStageReported, this,
+            &ManagerService::OnDpiStage);
+    connect(&window_, &CMouseConfigurationDlg::profileSwitched, this, [this](int line) {
+        // A switch that waits for its upload says so when the upload is done.
+        if (!switching_)
+            EmitSignal("ProfileSwitched", {uint(line + 1), ProfileName(line)});
+        PublishChanges();
+    });
+    for (auto change : {&CMouseConfigurationDlg::uploadStarted,
+                        &CMouseConfigurationDlg::devicesChanged})
+        connect(&window_, change, this, &ManagerService::PublishChanges);
+    connect(&window_, &CMouseConfigurationDlg::UnappliedChangesChanged, this,
+            &ManagerService::PublishChanges);
+}
+
+ManagerService::~ManagerService()
+{
+    if (registered_) {
+        bus_.unregisterService(QString::fromLatin1(kManagerService));
+        bus_.unregisterObject(QString::fromLatin1(kManagerPath));
+    }
+}
+
+bool ManagerService::Register(QDBusConnection bus, QString& error)
+{
+    if (!bus.isConnected()) {
+        error = QStringLiteral("no session bus");
+        return false;
+    }
+    if (!bus.registerVirtualObject(QString::fromLatin1(kManagerPath), this,
+                                   QDBusConnection::SingleNode)) {
+        error = bus.lastError().message();
+        return false;
+    }
+    // Not queued behind another owner: a second program on the bus stays without the name.
+    if (!bus.registerService(QString::fromLatin1(kManagerService))) {
+        error = bus.lastError().message();
+        bus.unregisterObject(QString::fromLatin1(kManagerPath));
+        return false;
+    }
+    bus_ = bus;
+    registered_ = true;
+    published_ = Properties();
+    return true;
+}
+
+QString ManagerService::introspect(const QString&) const
+{
+    return InterfaceElements();
+}
+
+QString ManagerService::ProfileName(int line) const
+{
+    SettingsStore scratch;  // reading the list must not move the current profile
+    const ProfileList list = ReadProfileList(services_.Fs(), services_.Ini(),
+                                             services_.Profiles().BaseTextPath(), scratch);
+    return line >= 0 && line < static_cast<int>(list.names.size()) ? Q(list.names[line])
+                                                                    : QString();
+}
+
+QVariantMap ManagerService::Properties() const
+{
+    SettingsStore scratch;
+    const ProfileList list = ReadProfileList(services_.Fs(), services_.Ini(),
+                                             services_.Profiles().BaseTextPath(), scratch);
+    QStringList names;
+    for (const std::string& n : list.names) names << Q(n);
+    const DeviceLink& link = services_.Link();
+    QStringList devices;
+    if (link.IsConnected(MouseVariant::Mouse10800))
+        devices << QStringLiteral("10800");
+    if (link.IsConnected(MouseVariant::Mouse3360))
+        devices << QStringLiteral("3360");
+    if (link.PadConnected())
+        devices << QStringLiteral("pad");
+    const uint current = names.isEmpty() ? 0u : services_.Settings().CurrentProfile() + 1u;
+    return {
+        {QStringLiteral("Profiles"), names},
+        {QStringLiteral("CurrentProfile"), current},
+        {QStringLiteral("Devices"), devices},
+        {QStringLiteral("DpiStage"), uint(dpiStage_)},
+        {QStringLiteral("Busy"), window_.UploadRunning() || running_.has_value()},
+        {QStringLiteral("UnappliedChanges"), window_.HasUnappliedChanges()},
+        {QStringLiteral("Version"), QString::fromLatin1(kManagerVersion)},
+        {QStringLiteral("DataFolder"), Q(services_.DataFolder())},
+        {QStringLiteral("LastApply"), lastApply_},
+    };
+}
+
+void ManagerService::PublishChanges()
+{
+    if (!registered_)
+        return;
+    const QVariantMap now = Properties();
+    QVariantMap changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (published_.value(it.key()) != it.value())
+            changed.insert(it.key(), it.value());
+    published_ = now;
+    if (changed.isEmpty())
+        return;
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QString::fromLatin1(kManagerPath),
+                                   QString::fromLatin1(kPropertiesInterface),
+                                   QStringLiteral("PropertiesChanged"));
+    signal << QString::fromLatin1(kManagerInterface) << changed << QStringList();
+    bus_.send(signal);
+}
+
+void ManagerService::EmitSignal(const char* name, const QVariantList& args)
+{
+    if (!registered_)
+        return;
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QString::fromLatin1(kManagerPath),
+                                   QString::fromLatin1(kManagerInterface), QString::fromLatin1(name));
+    signal.setArguments(args);
+    bus_.send(signal);
+}
+
+void ManagerService::OnDpiStage(int variant, int stage)
+{
+    const MouseVariant v = variant == 0 ? MouseVariant::Mouse10800 : MouseVariant::Mouse3360;
+    const uint dpi = Q(FormatStageDpi(v, stage, services_.Settings().Applied())).toUInt();
+    dpiStage_ = stage + 1;
+    EmitSignal("DpiStageChanged", {variant == 0 ? QStringLiteral("10800") : QStringLiteral("3360"),
+                                   uint(stage + 1), dpi});
+    PublishChanges();
+}
+
+bool ManagerService::handleMessage(const QDBusMessage& message, const QDBusConnection& bus)
+{
+    // Every call, introspection included: only this user's programs are served.
+    const std::optional<uint> uid = uidLookup_(message, bus);
+    if (!uid || *uid != ::getuid()) {
+        Trace("D-Bus: refused %s from %s (uid %d)", qPrintable(message.member()),
+              qPrintable(message.service()), uid ? static_cast<int>(*uid) : -1);
+        bus.send(message.createErrorReply(
+            QDBusError::AccessDenied,
+            QStringLiteral("Only the user who runs Brevak-10800dpi may call it.")));
+        return true;
+    }
+    if (message.interface() == QLatin1String(kPropertiesInterface))
+        return HandleProperties(message, bus);
+    if (message.interface() == QLatin1String(kManagerInterface) || message.interface().isEmpty())
+        return HandleMethod(message, bus);
+    return false;  // introspection and the rest: Qt answers
+}
+
+bool ManagerService::HandleProperties(const QDBusMessage& message, const QDBusConnection& bus)
+{
+    const QVariantList args = message.arguments();
+    const QString member = message.member();
+    const bool ours = !args.isEmpty() && args[0].toString() == QLatin1String(kManagerInterface);
+    const QVariantMap all = Properties();
+    if (member == QLatin1String("GetAll") && message.signature() == QLatin1String("s")) {
+        bus.send(message.createReply(QVariant::fromValue(ours ? all : QVariantMap())));
+    } else if (member == QLatin1String("Get") && message.signature() == QLatin1String("ss")) {
+        const QString name = args[1].toString();
+        if (!ours || !all.contains(name)) {
+            bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                                              QStringLiteral("No property \"%1\"").arg(name)));
+            return true;
+        }
+        bus.send(message.createReply(QVariant::fromValue(QDBusVariant(all.value(name)))));
+    } else if (member == QLatin1String("Set")) {
+        bus.send(message.createErrorReply(
+            QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
+            QStringLiteral("Every property of %1 is read-only").arg(kManagerInterface)));
+    } else {
+        return false;
+    }
+    // A reader sees the present values; a watcher hears of those that changed unannounced.
+    PublishChanges();
+    return true;
+}
+
+std::pair<QString, QString> ManagerService::Refusal() const
+{
+    if (window_.DialogOpen())
+        return {QStringLiteral("Busy"),
+                QStringLiteral("A dialog or menu is open in the main window; close it first.")};
+    if (window_.HasUnappliedChanges())
+        return {QStringLiteral("UnappliedChanges"),
+                QStringLiteral("The main window holds changes that are not applied; apply or "
+                               "cancel them there first. Nothing was changed.")};
+    return {};
+}
+
+bool ManagerService::HandleMethod(const QDBusMessage& message, const QDBusConnection& bus)
+{
+    const QString m = message.member();
+    const QString signature = message.signature();
+    const auto invalid = [&](const QString& why) {
+        bus.send(message.createErrorReply(ErrorName(QStringLiteral("InvalidArgs")), why));
+        return true;
+    };
+    Job job{Job::Kind::Apply, 0, message, bus};
+    if (m == QLatin1String("SwitchProfile")) {
+        if (signature != QLatin1String("u"))
+            return invalid(QStringLiteral("SwitchProfile takes one line number (u)"));
+        const uint line = message.arguments().value(0).toUInt();
+        if (line < 1 || line > static_cast<uint>(kMaxProfiles))
+            return invalid(QStringLiteral("The profile line must be 1..6, not %1").arg(line));
+        job.kind = Job::Kind::Switch;
+        job.line = static_cast<int>(line) - 1;
+    } else if (m == QLatin1String("Apply") || m == QLatin1String("Reset") ||
+               m == QLatin1String("Reload")) {
+        if (!signature.isEmpty())
+            return invalid(QStringLiteral("%1 takes no arguments").arg(m));
+        job.kind = m == QLatin1String("Apply")   ? Job::Kind::Apply
+                   : m == QLatin1String("Reset") ? Job::Kind::Reset
+                                                 : Job::Kind::Reload;
+    } else if (m == QLatin1String("ShowWindow") || m == QLatin1String("Quit")) {
+        if (!signature.isEmpty())
+            return invalid(QStringLiteral("%1 takes no arguments").arg(m));
+        if (m == QLatin1String("Quit")) {
+            bus.send(message.createReply());
+            // After the reply is out; a running upload finishes first.
+            QMetaObject::invokeMethod(&window_, &CMouseConfigurationDlg::RequestQuit,
+                                      Qt::QueuedConnection);
+            return true;
+        }
+        const QString refused = window_.RestoreFromTray();
+        bus.send(refused.isEmpty()
+                     ? message.createReply()
+                     : message.createErrorReply(ErrorName(QStringLiteral("Failed")), refused));
+        return true;
+    } else {
+        bus.send(message.createErrorReply(QDBusError::UnknownMethod,
+                                          QStringLiteral("No method \"%1\" in %2")
+                                              .arg(m, QLatin1String(kManagerInterface))));
+        return true;
+    }
+    // Told at once; checked again when its turn comes.
+    if (const auto [kind, why] = Refusal(); !kind.isEmpty()) {
+        bus.send(message.createErrorReply(ErrorName(kind), why));
+        return true;
+    }
+    waiting_.push_back(std::move(job));
+    Pump();
+    return true;
+}
+
+void ManagerService::Pump()
+{
+    while (!running_ && !window_.UploadRunning() && !waiting_.empty()) {
+        Job job = std::move(waiting_.front());
+        waiting_.pop_front();
+        Run(std::move(job));
+    }
+    PublishChanges();
+}
+
+void ManagerService::Run(Job job)
+{
+    if (const auto [kind, why] = Refusal(); !kind.isEmpty()) {
+        Finish(job, kind, why);
+        return;
+    }
+    ProfileStore& profiles = services_.Profiles();
+    switch (job.kind) {
+        case Job::Kind::Reload: {
+            const int before = services_.Settings().CurrentProfile();
+            window_.ReloadProfile();
+            const int after = services_.Settings().CurrentProfile();
+            if (after != before)
+                EmitSignal("ProfileSwitched", {uint(after + 1), ProfileName(after)});
+            Finish(job);
+            return;
+        }
+        case Job::Kind::Reset:
+            window_.StartFactoryReset();
+            break;
+        case Job::Kind::Apply:
+            // The profile as saved: what brevakctl or the profile list wrote last.
+            window_.ReloadProfile();
+            break;
+        case Job::Kind::Switch: {
+            ProfileList list;
+            IoResult r = SelectProfileLine(services_.Fs(), services_.Ini(),
+                                           profiles.BaseTextPath(), job.line,
+                                           profiles.ReadLanguageCode(), services_.Settings(), list);
+            switching_ = true;
+            if (r)
+                r = window_.SwitchProfileLine(job.line);
+            switching_ = false;
+            if (!r) {
+                Finish(job, QStringLiteral("Failed"),
+                       QStringLiteral("Cannot switch to profile %1: %2")
+                           .arg(job.line + 1)
+                           .arg(Q(r.path.empty() ? r.error : r.path + ": " + r.error)));
+                return;
+            }
+            break;
+        }
+    }
+    if (job.kind != Job::Kind::Reset) {
+        // The window would tell its user in a box; the caller is told instead.
+        if (profiles.CurrentRecordDamaged()) {
+            Finish(job, QStringLiteral("Failed"),
+                   QStringLiteral("The record file %1 is damaged; it was neither sent nor saved "
+                                  "over. Reset the profile or import one.")
+                       .arg(Q(profiles.Damaged().path)));
+            return;
+        }
+        window_.OnApply();
+    }
+    if (!window_.UploadRunning()) {
+        Finish(job, QStringLiteral("Failed"), QStringLiteral("The upload could not start."));
+        return;
+    }
+    running_ = std::move(job);
+}
+
+void ManagerService::OnUploadFinished()
+{
+    const CMouseConfigurationDlg::UploadReport& r = window_.LastUpload();
+    const bool mouse = r.devices.contains(QLatin1String("10800")) ||
+                       r.devices.contains(QLatin1String("3360"));
+    const bool ok = r.ok && mouse;
+    const QString message =
+        mouse ? r.message
+              : QStringLiteral("No mouse is connected: the profile was saved, but nothing "
+                               "reached the mouse.");
+    lastApply_ = {
+        {QStringLiteral("serial"), lastApply_.value(QStringLiteral("serial")).toInt() + 1},
+        {QStringLiteral("ok"), ok},
+        {QStringLiteral("message"), message},
+        {QStringLiteral("devices"), r.devices},
+        {QStringLiteral("transfers"), r.transfers},
+        {QStringLiteral("failedTransfers"), r.failedTransfers},
+        {QStringLiteral("profile"), r.profile},
+        {QStringLiteral("saved"), r.saveError.isEmpty()},
+        {QStringLiteral("saveError"), r.saveError},
+        {QStringLiteral("pointerBackend"), Q(services_.Pointer().Name())},
+    };
+    if (r.failure) {
+        lastApply_.insert(QStringLiteral("failedDevice"), Q(r.failure->device));
+        lastApply_.insert(QStringLiteral("failedStep"), r.failure->step.step);
+        lastApply_.insert(QStringLiteral("failedSteps"), r.failure->step.total);
+        lastApply_.insert(QStringLiteral("failedStepName"), Q(r.failure->step.name));
+    }
+    std::optional<Job> job = std::exchange(running_, std::nullopt);
+    if (job && job->kind == Job::Kind::Switch) {
+        const int line = services_.Settings().CurrentProfile();
+        EmitSignal("ProfileSwitched", {uint(line + 1), ProfileName(line)});
+    }
+    EmitSignal("ApplyFinished", {ok, message});
+    if (job)
+        Finish(*job, ok ? QString() : QStringLiteral("Failed"), message);
+    // Uploads asked for meanwhile run now, after the window's own work on this one.
+    QMetaObject::invokeMethod(this, &ManagerService::Pump, Qt::QueuedConnection);
+}
+
+void ManagerService::Finish(const Job& job, const QString& errorKind, const QString& message)
+{
+    QDBusConnection bus = job.bus;
+    bus.send(errorKind.isEmpty() ? job.call.createReply()
+                                 : job.call.createErrorReply(ErrorName(errorKind), message));
+    PublishChanges();
+}
+
+}  // namespace brevak

@@ -1,0 +1,51 @@
+// The names of the running main program's session D-Bus service, and the client side that
+// brevakctl uses to reach it. No call here starts the program: the name has no activation file
+// and every call is made with auto-start off.
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace brevak {
+
+inline constexpr const char* kManagerService = "org.brevak.Manager1";
+inline constexpr const char* kManagerPath = "/org/brevak/Manager1";
+inline constexpr const char* kManagerInterface = "org.brevak.Manager1";
+// The errors: kManagerErrorPrefix + "UnappliedChanges", "Busy", "InvalidArgs", "Failed".
+inline constexpr const char* kManagerErrorPrefix = "org.brevak.Manager1.Error.";
+
+// Whether this session names a bus: DBUS_SESSION_BUS_ADDRESS, or a socket at
+// $XDG_RUNTIME_DIR/bus. Without either, libdbus would start a bus of its own for the X display,
+// which no other program of the session would share.
+bool SessionBusConfigured();
+
+// The device and inode of a folder, "dev:ino"; empty when it cannot be read. Two paths name the
+// same data folder exactly when these match.
+QString FolderIdentity(const QString& path);
+
+// A connection to the main program's service on this session's bus.
+class ManagerClient {
+public:
+    ManagerClient();
+
+    // True when there is a session bus and the main program holds the name on it.
+    bool Available() const { return available_; }
+    QDBusConnection& Bus() { return bus_; }
+
+    // One property's value; invalid when it could not be read (`error` says why).
+    QVariant Property(const QString& name, QString* error = nullptr);
+    // Calls `method` and waits up to timeoutMs for its reply (an upload takes seconds).
+    QDBusMessage Call(const QString& method, const QVariantList& args = {},
+                      int timeoutMs = 120000);
+    // The short error name of a reply ("UnappliedChanges", ...); empty when it is none of ours.
+    static QString ErrorKind(const QDBusMessage& reply);
+
+private:
+    QDBusConnection bus_;
+    bool available_ = false;
+};
+
+}  // namespace brevak
