@@ -4,6 +4,8 @@
 // the hidden window gave its memory back; and a flood of 100,000 DPI reports from the mouse.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QLocalSocket>
@@ -131,13 +133,21 @@ bool Flood(E2eSession& s)
             lines += QByteArray("dpi ") + QByteArray::number((sent + k) % 7 + 1) + '\n';
         socket.write(lines);
         int answered = 0;
+        QElapsedTimer quiet;
+        quiet.start();
         while (answered < kChunk) {
-            if (!socket.canReadLine() && !socket.waitForReadyRead(10000))
-                return false;
+            // The program traces every command: its standard error is drained as it goes, or
+            // the full pipe would stop it.
+            QCoreApplication::processEvents();
+            s.ProgramStderr();
+            socket.waitForReadyRead(20);
             while (socket.canReadLine()) {
                 socket.readLine();
                 ++answered;
+                quiet.restart();
             }
+            if (quiet.elapsed() > 10000)
+                return false;
         }
     }
     return true;
