@@ -13,6 +13,7 @@
 #include "app/AppServices.h"
 #include "app/ApplyProgressOverlay.h"
 #include "app/DialogSkin.h"
+#include "app/HiddenWindowRelease.h"
 #include "app/TrayIcon.h"
 #include "app/UserGuide.h"
 #include "app/WindowPanels.h"
@@ -101,6 +102,7 @@ CMouseConfigurationDlg::CMouseConfigurationDlg(AppServices& services, SkinImages
     drag_ = new WindowDrag(this);
     BuildControls();
     panels_ = MakeWindowPanels({*this, services_, skins_});
+    release_ = new HiddenWindowRelease(*this, skins_, [this] { destroy(); });
     qApp->installEventFilter(this);
 }
 
@@ -696,6 +698,7 @@ void CMouseConfigurationDlg::HideToTray()
 
 QString CMouseConfigurationDlg::RestoreFromTray()
 {
+    release_->RestoreRequested();
     if (!AnyMouseConnected())
         return AnnounceNoMouse();
     // A shown window, or one holding edits (hidden by an unplug), is never reloaded over them.

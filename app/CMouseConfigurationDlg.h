@@ -33,6 +33,7 @@ class CBitmapBtn;
 class CDMarker;
 class DeviceListeners;
 class DeviceNotifier;
+class HiddenWindowRelease;
 class SkinImages;
 class TrayIcon;
 struct TrayProfiles;
@@ -142,12 +143,12 @@ public:
     const LanguageTable& Language() const { return language_; }
     TrayIcon& Tray() { return *tray_; }
     const WindowDrag& Drag() const { return *drag_; }
+    // What the window gives back while it is out of sight.
+    HiddenWindowRelease& HiddenRelease() { return *release_; }
     QFont CaptionFont() const { return captionFont_; }
     // Where the colour note is painted, and its font: left of the bottom buttons, wrapped.
     QRect NoteRect() const { return noteRect_; }
     QFont NoteFont() const { return noteFont_; }
-    // The picture the last paint composed.
-    const QImage& Picture() const { return surface_.Picture(); }
     // Composes the whole picture as a paint would (the same drawing, into `image`).
     void Compose(QPainter& painter);
 
@@ -289,6 +290,7 @@ private:
     ApplyProgressOverlay* overlay_ = nullptr;
     ApplyWorker* worker_ = nullptr;
     WindowDrag* drag_ = nullptr;
+    HiddenWindowRelease* release_ = nullptr;
 
     layout::View view_ = layout::View::Top;
     std::optional<int> selected_;

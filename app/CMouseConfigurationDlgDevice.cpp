@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "app/CSplashWnd.h"
+#include "app/HiddenWindowRelease.h"
 #include "app/TrayIcon.h"
 #include "device/DeviceChange.h"
 #include "device/DeviceListener.h"
@@ -41,6 +42,8 @@ bool CMouseConfigurationDlg::RunStartup()
         CDlgSplash splash(skins_.BitmapFromImage(u"Skins\\splash.png"), hooks_.splashDurationMs);
         splash.exec();
     }
+    // Shown once: the picture is not kept for the rest of the run.
+    skins_.Forget(u"Skins\\splash.png");
     setWindowTitle(QString::fromLatin1(kTitle));
 
     link.FindAll();
@@ -133,6 +136,8 @@ bool CMouseConfigurationDlg::RunStartup()
     startupDone_ = true;
     MarkApplied();
     StartUnappliedWatch();
+    // The window starts in the tray: what building it read is not needed until it shows.
+    release_->Release();
     return true;
 }
 

@@ -12,7 +12,8 @@
 namespace brevak {
 namespace {
 
-// The main window's one macro manager, made on first use and kept (hidden) between openings.
+// The main window's one macro manager, made at each opening and deleted when it closes: the
+// program spends its life in the tray, and the window is quick to build again.
 class MacroManagerWindow final : public MacroManagerCalls {
 public:
     explicit MacroManagerWindow(const WindowPanelsContext& context) : context_(context) {}
@@ -47,13 +48,16 @@ public:
         // The window may have gone while the manager ran (shut-down ends it first, though).
         if (!dialog_)
             return false;
-        if (result != QDialog::Accepted) {
+        // Built again at the next opening: a hidden manager only holds memory.
+        const bool accepted = result == QDialog::Accepted;
+        if (accepted) {
+            FollowRenames(captions);
+            dialog_->Buffers().CopyToRecord(working);
+        } else {
             Restore(before);
-            return false;
         }
-        FollowRenames(captions);
-        dialog_->Buffers().CopyToRecord(working);
-        return true;
+        delete dialog_.data();
+        return accepted;
     }
 
     void CloseMacroManager() override

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "BenchMain.h"
 #include "BenchWindow.h"
 
 static void BM_ApplyEventLoopStall(benchmark::State& state)
@@ -34,4 +35,7 @@ static void BM_ApplyEventLoopStall(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyEventLoopStall)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv);
+}

@@ -1,7 +1,6 @@
 // A main window over virtual devices in a temporary data folder, for the benchmarks.
 #pragma once
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -10,18 +9,6 @@
 #include "skin/SkinImages.h"
 
 namespace brevak::bench {
-
-// Offscreen, no desktop settings touched; call before anything else.
-inline QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("GSETTINGS_BACKEND", "memory");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class NoPointer final : public PointerSettingsBackend {
 public:
@@ -38,10 +25,10 @@ struct BenchWindow {
     std::unique_ptr<SkinImages> skins;
     std::unique_ptr<CMouseConfigurationDlg> window;
 
-    // realWaits: the protocol's waits take real time (as on real hardware).
+    // realWaits: the protocol's waits take real time (as on real hardware). Needs the
+    // application that BenchMain starts.
     explicit BenchWindow(bool realWaits)
     {
-        App();
         AppServicesConfig c;
         c.dataFolder = dir.filePath("data/").toStdString();
         c.locale = "en_US.UTF-8";

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchMain.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceMemory.h"
 #include "device/Uploader.h"
@@ -137,4 +138,7 @@ BENCHMARK(BM_ApplyInProportionToTheChange)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv, brevak::bench::Needs::Nothing);
+}

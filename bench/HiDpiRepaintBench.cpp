@@ -5,27 +5,26 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "BenchMain.h"
 #include "BenchWindow.h"
 
 namespace {
 
-brevak::bench::BenchWindow& Window()
+// A started window, shown and painted once so the cache holds the images.
+std::unique_ptr<brevak::bench::BenchWindow> ShownWindow()
 {
-    static brevak::bench::BenchWindow w(false);
-    static const bool started = [] {
-        w.window->RunStartup();
-        w.window->RestoreFromTray();
-        w.window->grab();  // fills the cache
-        return true;
-    }();
-    (void)started;
+    auto w = std::make_unique<brevak::bench::BenchWindow>(false);
+    w->window->RunStartup();
+    w->window->RestoreFromTray();
+    w->window->grab();
     return w;
 }
 
 // The window's own picture: every skin image and text of its paint.
 void BM_ComposeAt200(benchmark::State& state)
 {
-    auto& w = Window();
+    const auto shown = ShownWindow();
+    auto& w = *shown;
     QImage surface(w.window->size() * 2, QImage::Format_ARGB32_Premultiplied);
     surface.setDevicePixelRatio(2);
     for (auto _ : state) {
@@ -41,7 +40,8 @@ BENCHMARK(BM_ComposeAt200)->Unit(benchmark::kMillisecond);
 // The window and every child control, as the screen gets it.
 void BM_FullRepaintAt200(benchmark::State& state)
 {
-    auto& w = Window();
+    const auto shown = ShownWindow();
+    auto& w = *shown;
     QPixmap target(w.window->size() * 2);
     target.setDevicePixelRatio(2);
     for (auto _ : state) {
@@ -57,9 +57,5 @@ BENCHMARK(BM_FullRepaintAt200)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_SCALE_FACTOR", "2");
-    brevak::bench::App();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevak::bench::BenchMain(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "BenchMain.h"
 #include "BenchWindow.h"
 
 namespace {
@@ -36,4 +37,7 @@ static void BM_IdleResidentMemory(benchmark::State& state)
 }
 BENCHMARK(BM_IdleResidentMemory)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv);
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchMain.h"
 #include "device/DeviceListener.h"
 #include "platform/Clock.h"
 #include "sim/VirtualHidBackend.h"
@@ -54,4 +55,7 @@ BENCHMARK(BM_IdleListeners)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTim
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv, brevak::bench::Needs::Nothing);
+}

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "BenchMain.h"
 #include "macro/MacroEncoder.h"
 #include "macro/MacroFile.h"
 #include "platform/fs/MemoryFileSystem.h"
@@ -61,4 +62,7 @@ BENCHMARK(BM_ManagerEncode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv, brevak::bench::Needs::Nothing);
+}

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "BenchMain.h"
+
 extern char** environ;
 
 namespace {
@@ -261,4 +263,7 @@ BENCHMARK(BM_WatchDpiLine)->Iterations(20)->UseManualTime()->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv, brevak::bench::Needs::Nothing);
+}

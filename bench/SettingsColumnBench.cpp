@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QScrollBar>
 
+#include "BenchMain.h"
 #include "BenchWindow.h"
 #include "panels/CDlgadvance.h"
 #include "panels/SettingsColumnView.h"
@@ -17,21 +17,12 @@
 namespace {
 
 using namespace brevak;
-using brevak::bench::App;
 using brevak::bench::NoPointer;
-
-// BREVAK_SKIN_DIR, else the skins the build puts beside the programs.
-QString SkinDir()
-{
-    if (qEnvironmentVariableIsSet("BREVAK_SKIN_DIR"))
-        return qEnvironmentVariable("BREVAK_SKIN_DIR");
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/Skins"));
-}
 
 struct Column {
     SettingsStore settings;
     LanguageTable language{"EN"};
-    SkinImages skins{SkinDir()};
+    SkinImages skins;  // the build's set, as BenchMain found it
     NoPointer pointer;
     SettingsColumnView view{SettingsPanelContext{settings, language, skins, pointer, [] {}},
                             nullptr, [] { return 3; }};
@@ -47,7 +38,6 @@ struct Column {
 
 void BM_ToggleSection(benchmark::State& state)
 {
-    App();
     Column c;
     for (int s = 2; s <= kColumnSections; ++s) c.view.Column().ToggleSection(s);
     QImage page(c.view.size(), QImage::Format_ARGB32_Premultiplied);
@@ -63,7 +53,6 @@ BENCHMARK(BM_ToggleSection)->Unit(benchmark::kMillisecond);
 
 void BM_FullRepaintAllOpen(benchmark::State& state)
 {
-    App();
     Column c;
     for (int s = 1; s <= kColumnSections; ++s) c.view.Column().ToggleSection(s);
     QCoreApplication::processEvents();
@@ -79,7 +68,6 @@ BENCHMARK(BM_FullRepaintAllOpen)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintVisiblePage(benchmark::State& state)
 {
-    App();
     Column c;
     for (int s = 1; s <= kColumnSections; ++s) c.view.Column().ToggleSection(s);
     QCoreApplication::processEvents();
@@ -95,4 +83,7 @@ BENCHMARK(BM_RepaintVisiblePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv);
+}

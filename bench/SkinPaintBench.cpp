@@ -3,13 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <vector>
 
+#include "BenchMain.h"
 #include "skin/SkinImages.h"
 
 namespace {
@@ -113,10 +113,5 @@ BENCHMARK(BM_RepaintReadingEveryFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brevak::bench::BenchMain(argc, argv);
 }

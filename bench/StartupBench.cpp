@@ -3,6 +3,7 @@
 // stamp, controls, tray icon. Goal: <= 150 ms. Provisioning the folder is not timed.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
 #include "BenchWindow.h"
 
 static void BM_StartupToTray(benchmark::State& state)
@@ -19,4 +20,7 @@ static void BM_StartupToTray(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToTray)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv);
+}

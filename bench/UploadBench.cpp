@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "BenchMain.h"
 #include "device/DeviceLink.h"
 #include "device/Uploader.h"
 #include "platform/Clock.h"
@@ -58,4 +59,7 @@ BENCHMARK(BM_UploadSettings)->Iterations(1)->Unit(benchmark::kMillisecond)->UseR
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return brevak::bench::BenchMain(argc, argv, brevak::bench::Needs::Nothing);
+}

@@ -21,9 +21,6 @@ public:
     QSize ImageSize() const override;
     void RetranslateUi() override;
 
-    // The last composed picture (tests and screenshots).
-    const QImage& Picture() const { return surface_.Picture(); }
-
 protected:
     // Draws the panel over its background; called on every paint.
     virtual void PaintContent(QPainter& painter) = 0;

@@ -13,23 +13,13 @@ OffscreenSurface::OffscreenSurface(QWidget* window) : window_(window)
 
 void OffscreenSurface::Paint(const std::function<void(QPainter&)>& compose)
 {
-    const qreal ratio = window_->devicePixelRatioF();
-    const QSize size = window_->size() * ratio;
-    // The image is kept between paints: resizing is rare, repainting is not.
-    if (image_.size() != size) {
-        image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    }
-    image_.setDevicePixelRatio(ratio);
-    image_.fill(window_->testAttribute(Qt::WA_TranslucentBackground)
-                    ? QColor(Qt::transparent)
-                    : window_->palette().color(window_->backgroundRole()));
-    {
-        QPainter offscreen(&image_);
-        compose(offscreen);
-    }
-    QPainter onscreen(window_);
-    onscreen.setCompositionMode(QPainter::CompositionMode_Source);
-    onscreen.drawImage(0, 0, image_);
+    QPainter painter(window_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(window_->rect(), window_->testAttribute(Qt::WA_TranslucentBackground)
+                                          ? QColor(Qt::transparent)
+                                          : window_->palette().color(window_->backgroundRole()));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    compose(painter);
 }
 
 }  // namespace brevak

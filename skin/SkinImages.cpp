@@ -290,6 +290,25 @@ void SkinImages::SetCaching(bool on)
 void SkinImages::DropCache()
 {
     cache_.clear();
+    // The folders stay watched; the files are watched again as they are read again.
+    const QStringList files = watcher_->files();
+    if (!files.isEmpty()) {
+        watcher_->removePaths(files);
+    }
+}
+
+void SkinImages::Forget(QStringView name)
+{
+    const auto it = cache_.constFind(SkinNameKey(SplitSkinName(name)));
+    if (it == cache_.constEnd()) {
+        return;
+    }
+    for (const QString& path : {it->path, it->densePath}) {
+        if (!path.isEmpty()) {
+            watcher_->removePath(path);
+        }
+    }
+    cache_.erase(it);
 }
 
 void SkinImages::WatchTree()

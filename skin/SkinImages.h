@@ -82,8 +82,12 @@ public:
     void SetCaching(bool on);
     bool Caching() const { return caching_; }
 
-    // Forgets every decoded image and resolved path.
+    // Forgets every decoded image and resolved path; what windows still hold stays theirs.
     void DropCache();
+    // Forgets one image (a picture shown once, like the splash).
+    void Forget(QStringView name);
+    // How many names the cache holds (tests).
+    int CachedCount() const { return static_cast<int>(cache_.size()); }
 
 signals:
     // Something in the skin folder tree changed on disk; the cache has been dropped.

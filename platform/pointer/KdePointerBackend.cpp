@@ -83,15 +83,16 @@ bool HasDeviceManager(GDBusConnection* bus)
 
 std::unique_ptr<KdePointerBackend> KdePointerBackend::Create(
     std::string configDir, const std::string& busAddress,
-    std::unique_ptr<PointerSettingsBackend> fallback)
+    const std::function<std::unique_ptr<PointerSettingsBackend>()>& makeFallback)
 {
     if (configDir.empty())
         configDir = DefaultConfigDir();
     GDBusConnection* bus = OpenBus(busAddress);
     const bool kwinDevices = HasDeviceManager(bus);
-    if (kwinDevices)
-        fallback.reset();
-    else
+    std::unique_ptr<PointerSettingsBackend> fallback;
+    if (!kwinDevices && makeFallback)
+        fallback = makeFallback();
+    if (!kwinDevices)
         Trace("KWin has no input devices on the bus; speed and precision go to %s",
               fallback ? fallback->Name().c_str() : "nowhere");
     return std::unique_ptr<KdePointerBackend>(

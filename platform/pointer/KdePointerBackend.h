@@ -3,6 +3,7 @@
 // devices, or through the X server where KWin has none.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +18,12 @@ class KdePointerBackend final : public PointerSettingsBackend {
 public:
     // configDir: the folder of kdeglobals (empty: $XDG_CONFIG_HOME, else ~/.config).
     // busAddress: the session bus to use (empty: this session's). The bus may be missing: the
-    // kdeglobals settings still work. fallback takes speed and precision when KWin has no input
-    // devices on the bus; may be null.
+    // kdeglobals settings still work. makeFallback makes the backend that takes speed and
+    // precision when KWin has no input devices on the bus, and is called only then (an X
+    // display connection costs a command that only prints); may be empty or make null.
     static std::unique_ptr<KdePointerBackend> Create(
         std::string configDir = {}, const std::string& busAddress = {},
-        std::unique_ptr<PointerSettingsBackend> fallback = nullptr);
+        const std::function<std::unique_ptr<PointerSettingsBackend>()>& makeFallback = {});
     ~KdePointerBackend() override;
 
     bool SetPointerPrecision(bool enhance) override;

@@ -66,7 +66,8 @@ std::unique_ptr<PointerSettingsBackend> CreatePointerSettingsBackend(PointerBack
     if (kind == PointerBackendKind::GSettings)
         backend = GSettingsPointerBackend::Create();
     else if (kind == PointerBackendKind::Kde)
-        backend = KdePointerBackend::Create({}, {}, X11PointerBackend::Create());
+        backend = KdePointerBackend::Create(
+            {}, {}, [] { return std::unique_ptr<PointerSettingsBackend>(X11PointerBackend::Create()); });
     else if (kind == PointerBackendKind::X11)
         backend = X11PointerBackend::Create();
     if (!backend)

@@ -400,5 +400,19 @@ TEST_F(KdePointerBackendTest, WithoutKWinDevicesSpeedAndPrecisionAreUnavailable)
     EXPECT_EQ(ReadAll(dir_ / "kdeglobals"), "[KDE]\nDoubleClickInterval=550\n");
 }
 
+// The fallback (an X display connection) is made only when KWin cannot take the settings.
+TEST_F(KdePointerBackendTest, FallbackIsMadeOnlyWithoutKWinDevices)
+{
+    for (const bool kwinDevices : {true, false}) {
+        StandInKWin kwin(bus_->Address(), {}, kwinDevices);
+        int made = 0;
+        const auto backend = KdePointerBackend::Create(dir_.string(), bus_->Address(), [&made] {
+            ++made;
+            return std::unique_ptr<PointerSettingsBackend>();
+        });
+        EXPECT_EQ(made, kwinDevices ? 0 : 1) << "KWin devices: " << kwinDevices;
+    }
+}
+
 }  // namespace
 }  // namespace brevak

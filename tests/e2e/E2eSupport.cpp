@@ -148,19 +148,10 @@ bool E2eSession::StartProgram(const QStringList& extra, const QString& simulate)
 {
     if (!error_.isEmpty())
         return false;
-    program_ = new QProcess();
-    program_->setProcessEnvironment(Environment());
     const QString sim = simulate.isEmpty() ? QStringLiteral("--simulate")
                                            : QStringLiteral("--simulate=") + simulate;
-    program_->start(QDir(BinDir()).filePath(QStringLiteral("Brevak-10800dpi")),
-                    QStringList{sim, QStringLiteral("--no-waits"), QStringLiteral("--show"),
-                                QStringLiteral("--wire-log"), WireLogPath(),
-                                QStringLiteral("--data-dir"), DataDir()} +
-                        extra);
-    if (!program_->waitForStarted(10000)) {
-        error_ = QStringLiteral("the program did not start: ") + program_->errorString();
+    if (!Launch(QStringList{sim, QStringLiteral("--show")} + extra))
         return false;
-    }
     mainWindow_ = WaitForWindow(QStringLiteral("^Brevak-10800dpi$"), 20000);
     if (!mainWindow_) {
         error_ = QStringLiteral("the main window did not appear; stderr: ") +
@@ -173,6 +164,47 @@ bool E2eSession::StartProgram(const QStringList& extra, const QString& simulate)
     while (clock.elapsed() < 10000 && VisibleTopLevels().size() > 1) Settle(100);
     Settle(300);
     return true;
+}
+
+bool E2eSession::Launch(const QStringList& arguments)
+{
+    program_ = new QProcess();
+    program_->setProcessEnvironment(Environment());
+    program_->start(QDir(BinDir()).filePath(QStringLiteral("Brevak-10800dpi")),
+                    QStringList{QStringLiteral("--no-waits"), QStringLiteral("--wire-log"),
+                                WireLogPath(), QStringLiteral("--data-dir"), DataDir()} +
+                        arguments);
+    if (!program_->waitForStarted(10000)) {
+        error_ = QStringLiteral("the program did not start: ") + program_->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool E2eSession::StartProgramHidden(const QStringList& extra)
+{
+    if (!error_.isEmpty() || !Launch(QStringList{QStringLiteral("--simulate")} + extra))
+        return false;
+    // The splash shows for three seconds; the window itself stays unmapped.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000 && (clock.elapsed() < 3500 || !VisibleTopLevels().isEmpty()))
+        Settle(100);
+    Settle(1000);
+    if (!VisibleTopLevels().isEmpty())
+        error_ = QStringLiteral("a window stayed on the screen after start-up");
+    return VisibleTopLevels().isEmpty();
+}
+
+bool E2eSession::ShowProgram()
+{
+    QProcess launcher;
+    launcher.setProcessEnvironment(Environment());
+    launcher.start(QDir(BinDir()).filePath(QStringLiteral("Tarnis")), {});
+    if (!launcher.waitForFinished(10000))
+        launcher.kill();
+    mainWindow_ = WaitForWindow(QStringLiteral("^Brevak-10800dpi$"), 10000);
+    return mainWindow_ != 0;
 }
 
 int E2eSession::QuitProgram()

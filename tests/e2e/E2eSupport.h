@@ -29,6 +29,12 @@ public:
     // and data folder, plus `extra`; waits until its main window is mapped and the splash is
     // gone. False (and Error()) when the window did not come.
     bool StartProgram(const QStringList& extra = {}, const QString& simulate = {});
+    // The same without --show: the program starts in the tray. Waits until the splash has come
+    // and gone and start-up has had time to end.
+    bool StartProgramHidden(const QStringList& extra = {});
+    // Asks the running program to show its window as the launcher does; waits until it is
+    // mapped. False when it did not come.
+    bool ShowProgram();
     // Asks the program to quit (brevakctl quit) and waits for its end; its exit code, -1 when
     // it had to be killed.
     int QuitProgram();
@@ -95,6 +101,7 @@ public:
 
 private:
     Display* Connection();
+    bool Launch(const QStringList& arguments);
 
     QTemporaryDir tmp_;
     QString error_;
