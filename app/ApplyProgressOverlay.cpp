@@ -30,6 +30,7 @@ void ApplyProgressOverlay::Begin(const QString& caption, const QFont& font)
     caption_ = caption;
     outcome_.clear();
     failed_ = false;
+    unsent_ = false;
     setFont(font);
     setCursor(Qt::WaitCursor);
     step_ = 0;
@@ -50,10 +51,25 @@ void ApplyProgressOverlay::SetProgress(int step, int total)
     update();
 }
 
+void ApplyProgressOverlay::FinishUnsent(const QString& text)
+{
+    Finish(text, false);
+    unsent_ = true;
+    step_ = total_ = 0;
+}
+
+bool ApplyProgressOverlay::ShowsBar() const
+{
+    if (!outcome_.isEmpty())
+        return !failed_ && !unsent_;
+    return total_ > 0;
+}
+
 void ApplyProgressOverlay::Finish(const QString& outcome, bool failed)
 {
     outcome_ = outcome;
     failed_ = failed;
+    unsent_ = false;
     step_ = total_ = std::max(total_, 1);
     unsetCursor();
     if (!isVisible()) {
@@ -79,6 +95,7 @@ void ApplyProgressOverlay::paintEvent(QPaintEvent*)
     const bool finished = !outcome_.isEmpty();
     // A failure names a device and a step: the box grows to hold the words.
     const int boxHeight = finished && failed_ ? 120 : 72;
+    const bool bar = ShowsBar();
     const QRect box(width() / 2 - 180, height() / 2 - boxHeight / 2, 360, boxHeight);
     QLinearGradient panel(box.topLeft(), box.bottomLeft());
     panel.setColorAt(0, kPanel.lighter(130));
@@ -95,26 +112,23 @@ void ApplyProgressOverlay::paintEvent(QPaintEvent*)
     else if (total_ > 0)
         text = QStringLiteral("%1  %2%").arg(caption_).arg(done * 100 / total_);
     const QRect textBox = box.adjusted(16, 8, -16, -(boxHeight - 36));
-    const QRect failureBox = box.adjusted(16, 8, -16, -8);
-    p.drawText(finished && failed_ ? failureBox : textBox,
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
-    if (finished && failed_)
+    const QRect wholeBox = box.adjusted(16, 8, -16, -8);
+    p.drawText(bar ? textBox : wholeBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
+    if (!bar)
         return;
 
     const QRect track = box.adjusted(16, 42, -16, -18);
     p.setPen(kAccentDark);
     p.setBrush(QColor(20, 20, 22));
     p.drawRect(track.adjusted(0, 0, -1, -1));
-    if (finished || total_ > 0) {
-        QRect fill = track.adjusted(1, 1, -1, -1);
-        if (!finished)
-            fill.setWidth(fill.width() * done / total_);
-        const QColor colour = finished ? kDone : kAccent;
-        QLinearGradient bar(fill.topLeft(), fill.bottomLeft());
-        bar.setColorAt(0, colour.lighter(140));
-        bar.setColorAt(1, colour);
-        p.fillRect(fill, bar);
-    }
+    QRect fill = track.adjusted(1, 1, -1, -1);
+    if (!finished)
+        fill.setWidth(fill.width() * done / total_);
+    const QColor colour = finished ? kDone : kAccent;
+    QLinearGradient gradient(fill.topLeft(), fill.bottomLeft());
+    gradient.setColorAt(0, colour.lighter(140));
+    gradient.setColorAt(1, colour);
+    p.fillRect(fill, gradient);
 }
 
 // Nothing below may be edited while the upload reads its snapshot.

@@ -24,6 +24,8 @@ public:
     void SetProgress(int step, int total);
     // The work ended: shows `outcome` in place of the progress, then closes.
     void Finish(const QString& outcome, bool failed);
+    // The work ended without a step to run: shows `text` without a bar, then closes.
+    void FinishUnsent(const QString& text);
     // Closes at once.
     void End();
     int Step() const { return step_; }
@@ -32,6 +34,8 @@ public:
     // Empty while the work runs.
     QString Outcome() const { return outcome_; }
     bool Failed() const { return failed_; }
+    // A bar is on show: the work has steps, or finished with some.
+    bool ShowsBar() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +53,7 @@ private:
     QString caption_;
     QString outcome_;
     bool failed_ = false;
+    bool unsent_ = false;
     int step_ = 0;
     int total_ = 0;
     QTimer closeTimer_;

@@ -13,7 +13,7 @@ ApplyWorker::~ApplyWorker()
 }
 
 bool ApplyWorker::Start(Uploader& uploader, const UploadTargets& targets,
-                        const SettingsRecord& snapshot, MacroSendMemory* memory)
+                        const SettingsRecord& snapshot, DeviceMemory* memory)
 {
     if (thread_)
         return false;

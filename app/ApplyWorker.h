@@ -26,7 +26,7 @@ public:
     // finished; see Uploader::ApplySettings). False when an upload is already running. progress
     // and finished arrive on this object's thread.
     bool Start(Uploader& uploader, const UploadTargets& targets, const SettingsRecord& snapshot,
-               MacroSendMemory* memory = nullptr);
+               DeviceMemory* memory = nullptr);
     bool IsRunning() const { return thread_ != nullptr; }
     // Blocks until the running upload ends (shut-down); finished is still delivered later.
     void Wait();

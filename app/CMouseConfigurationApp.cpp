@@ -1,6 +1,7 @@
 #include "app/CMouseConfigurationApp.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -17,6 +18,7 @@
 #include "platform/fs/DataFolder.h"
 #include "platform/qt/AppChannel.h"
 #include "platform/qt/DeviceNotifier.h"
+#include "platform/qt/LogindWatch.h"
 #include "platform/qt/ManagerBus.h"
 #include "platform/qt/SingleInstance.h"
 #include "sim/VirtualHidBackend.h"
@@ -158,9 +160,16 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
     });
     QObject::connect(channel_.get(), &AppChannelServer::quitRequested, window,
                      &CMouseConfigurationDlg::RequestQuit);
-    // A forced brevakctl wrote to the mice: the next Apply sends every macro slot.
+    // A forced brevakctl wrote to the devices: the next Apply sends every step.
     QObject::connect(channel_.get(), &AppChannelServer::devicesWritten, window,
-                     [this] { services_->MacroMemory().ForgetAll(); });
+                     [this] { services_->Memory().ForgetAll(); });
+    // A resume or a user switch may have left the devices holding something else.
+    logind_ = std::make_unique<LogindWatch>(QDBusConnection::systemBus());
+    QObject::connect(logind_.get(), &LogindWatch::devicesMayHaveChanged, window,
+                     [this](const QString& why) {
+                         Trace("Devices forgotten: %s", qPrintable(why));
+                         services_->Memory().ForgetAll();
+                     });
 
     window_->RunStartup();
     // Scripts and brevakctl reach the program on the session bus; without one it runs as before.

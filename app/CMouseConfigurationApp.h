@@ -13,6 +13,7 @@ class AppChannelServer;
 class AppServices;
 class CMouseConfigurationDlg;
 class DeviceNotifier;
+class LogindWatch;
 class ManagerService;
 class SingleInstance;
 class SimControlBridge;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<CMouseConfigurationDlg> window_;
     std::unique_ptr<ManagerService> manager_;
     std::unique_ptr<TerminationSignals> signals_;
+    std::unique_ptr<LogindWatch> logind_;
     bool running_ = false;
     bool quitBeforeRun_ = false;
 };

@@ -176,7 +176,10 @@ void CMouseConfigurationDlg::BuildControls()
 
     connect(reset_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnReset);
     connect(cancel_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnCancel);
-    connect(apply_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnApply);
+    connect(apply_, &QAbstractButton::clicked, this, [this] {
+        const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        OnApply(shift ? ApplyScope::Full : ApplyScope::Changes);
+    });
     connect(close_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnClose);
     connect(minimise_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnMinimise);
     connect(help_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnHelp);
@@ -223,6 +226,7 @@ void CMouseConfigurationDlg::ApplyLanguage()
     caption(reset_, TextId::TextReset);
     caption(cancel_, TextId::TextCancel);
     caption(apply_, TextId::TextApply);
+    apply_->setToolTip(Q(language_.Text(TextId::TextApplyFullTip)));
     caption(config_, TextId::TextConfig);
     caption(topView_, TextId::TextTopView);
     caption(sideView_, TextId::TextSideView);
@@ -371,7 +375,7 @@ void CMouseConfigurationDlg::OnMarkerChanged(int value, int controlId)
 
 // --- the buttons' actions ---
 
-void CMouseConfigurationDlg::OnApply()
+void CMouseConfigurationDlg::OnApply(ApplyScope scope)
 {
     if (worker_->IsRunning())
         return;
@@ -382,6 +386,8 @@ void CMouseConfigurationDlg::OnApply()
         return;
     }
     services_.BuildMacroSlots(services_.Settings().Working(), Captions());
+    if (scope == ApplyScope::Full)
+        services_.Memory().ForgetAll();
     // The upload goes ahead with the macro slots the profile holds.
     if (const IoResult& macros = services_.MacroFileProblem(); !macros && hooks_.showError)
         hooks_.showError(this,
@@ -406,7 +412,8 @@ void CMouseConfigurationDlg::StartUpload(UploadKind kind)
         uploadDevices_ << QStringLiteral("pad");
     const TextId caption = kind == UploadKind::Reset ? TextId::TextReset : TextId::TextApply;
     overlay_->Begin(Q(language_.Text(caption)), captionFont_);
-    worker_->Start(services_.GetUploader(), targets, snapshot_, &services_.MacroMemory());
+    uploadHadDevices_ = !uploadDevices_.isEmpty();
+    worker_->Start(services_.GetUploader(), targets, snapshot_, &services_.Memory());
     emit uploadStarted();
 }
 
@@ -427,8 +434,13 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
         FinishReset();
 
     apply_->setEnabled(true);
-    const QString outcome = UploadOutcome(transfers, failedTransfers);
-    overlay_->Finish(outcome, failedTransfers > 0);
+    const bool unsent = uploadHadDevices_ && transfers == 0;
+    const QString outcome = unsent ? Q(language_.Text(TextId::TextNothingToSend))
+                                   : UploadOutcome(transfers, failedTransfers);
+    if (unsent)
+        overlay_->FinishUnsent(outcome);
+    else
+        overlay_->Finish(outcome, failedTransfers > 0);
     if (!saveError.isEmpty()) {
         Trace("Saving the profile failed: %s", qPrintable(saveError));
         overlay_->End();
@@ -498,7 +510,7 @@ bool CMouseConfigurationDlg::StartFactoryReset()
     if (worker_->IsRunning())
         return false;
     // The reset sends everything, as the first Apply of a connection does.
-    services_.MacroMemory().ForgetAll();
+    services_.Memory().ForgetAll();
     BeginFactoryReset(services_.Settings().Working(), *resetSteps_);
     StartUpload(UploadKind::Reset);
     return true;
@@ -612,7 +624,7 @@ void CMouseConfigurationDlg::StartFirmwareUpdaters(bool quitWhenNoneStarted)
                                                link.IsConnected(MouseVariant::Mouse3360));
     // The updater rewrites the mouse behind our back.
     if (!started.started.isEmpty())
-        services_.MacroMemory().ForgetAll();
+        services_.Memory().ForgetAll();
     for (const QString& path : started.failed) {
         if (hooks_.showError)
             hooks_.showError(this, Q(language_.Text(TextId::TextUpdaterFailed)).arg(path),

@@ -63,7 +63,10 @@ public:
     void Shutdown();
 
     // --- what the user does (public for the application object and tests) ---
-    void OnApply();
+    // Changes: only the steps the devices do not hold yet (Apply). Full: every step (Shift+Apply,
+    // for a user who suspects the mouse).
+    enum class ApplyScope { Changes, Full };
+    void OnApply(ApplyScope scope = ApplyScope::Changes);
     // Tells the user when the current profile's record file is damaged (it is then neither
     // sent nor saved over) or was missing and started again; true when it is damaged. Call
     // after anything that loads a profile.
@@ -269,6 +272,7 @@ private:
     bool shutDown_ = false;
 
     UploadKind uploadKind_ = UploadKind::Apply;
+    bool uploadHadDevices_ = false;  // the running upload found a device to write
     SettingsRecord snapshot_{};
     // Device changes and a quit that came during an upload, handled after it.
     std::deque<std::pair<uint32_t, QString>> deferredChanges_;

@@ -1,17 +1,19 @@
-// Apply with the protocol's real waits against a virtual 10800 mouse and pad: a whole Apply (the
-// first of a connection) next to one whose macros the mouse already holds, in one run, with the
-// mouse's time on the wire (first transfer to last, from the wire log) for each.
+// Apply in proportion to the change, with the protocol's real waits against a virtual 10800
+// mouse and pad, one run: a whole Apply, then one change at a time, each beside its goal. The
+// time of each Apply is the wall clock around the call; the wire time runs from its first
+// transfer to its last in the wire log (the last wait is not on the wire).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "device/DeviceLink.h"
-#include "device/MacroSendMemory.h"
+#include "device/DeviceMemory.h"
 #include "device/Uploader.h"
 #include "platform/Clock.h"
 #include "profile/FactoryDefaults.h"
@@ -20,24 +22,6 @@
 namespace {
 
 using namespace brevak;
-
-// From the first to the last line of `dev` in the log text, in the log's milliseconds.
-double WireSpanMs(const std::string& log, const std::string& dev)
-{
-    std::istringstream in(log);
-    std::string line;
-    long first = -1;
-    long last = -1;
-    while (std::getline(in, line)) {
-        if (line.find(" dev=" + dev + " ") == std::string::npos)
-            continue;
-        const long t = std::stol(line.substr(2));
-        if (first < 0)
-            first = t;
-        last = t;
-    }
-    return first < 0 ? 0 : static_cast<double>(last - first);
-}
 
 std::string ReadFrom(const std::string& path, std::size_t offset)
 {
@@ -48,7 +32,31 @@ std::string ReadFrom(const std::string& path, std::size_t offset)
     return offset < all.size() ? all.substr(offset) : std::string();
 }
 
-void BM_ApplyUnchangedMacrosAgainstWhole(benchmark::State& state)
+// From the first to the last line of the log text, in the log's milliseconds.
+double WireSpanMs(const std::string& log)
+{
+    std::istringstream in(log);
+    std::string line;
+    long first = -1;
+    long last = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("t=", 0) != 0)
+            continue;
+        const long t = std::stol(line.substr(2));
+        if (first < 0)
+            first = t;
+        last = t;
+    }
+    return first < 0 ? 0 : static_cast<double>(last - first);
+}
+
+struct Timed {
+    double wallMs = 0;
+    double wireMs = 0;
+    int transfers = 0;
+};
+
+void BM_ApplyInProportionToTheChange(benchmark::State& state)
 {
     char pattern[] = "/tmp/brevak-fastapply-XXXXXX";
     const int fd = mkstemp(pattern);
@@ -65,36 +73,64 @@ void BM_ApplyUnchangedMacrosAgainstWhole(benchmark::State& state)
     link.FindAll();
     DeviceImage image{};
     Uploader uploader(clock, image);
-    MacroSendMemory memory;
+    DeviceMemory memory;
     SettingsRecord record{};
     ApplyFactoryDefaults(record);
     for (std::size_t s = 0; s < kMacroSlotCount; ++s) record.macroSlot[s][0] = 0x01;
 
-    // Times one Apply; the mouse's span on the wire from that Apply's log lines.
-    const auto timedApply = [&](double& wallMs, double& wireMs) {
+    const auto timedApply = [&](const SettingsRecord& r) {
         const std::size_t offset = ReadFrom(logPath, 0).size();
         const auto start = std::chrono::steady_clock::now();
-        uploader.ApplySettings(link.Targets(), record, {}, &memory);
-        wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count();
-        wireMs = WireSpanMs(ReadFrom(logPath, offset), "10800");
+        const UploadResult result = uploader.ApplySettings(link.Targets(), r, {}, &memory);
+        Timed t;
+        t.wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        t.wireMs = WireSpanMs(ReadFrom(logPath, offset));
+        t.transfers = result.transfers;
+        return t;
+    };
+    // Applies `record`, then the record with `change`; the second Apply's figures.
+    const auto change = [&](const std::function<void(SettingsRecord&)>& edit) {
+        memory.ForgetAll();
+        timedApply(record);
+        SettingsRecord changed = record;
+        edit(changed);
+        return timedApply(changed);
     };
 
-    double wholeMs = 0, wholeWireMs = 0, partMs = 0, partWireMs = 0;
+    Timed whole, dpi, rate, lighting, nothing, switched;
     for (auto _ : state) {
         memory.ForgetAll();
-        timedApply(wholeMs, wholeWireMs);
-        record.dpiStandard[0] = static_cast<uint8_t>(record.dpiStandard[0] ^ 1);
-        timedApply(partMs, partWireMs);
+        whole = timedApply(record);
+        nothing = timedApply(record);
+        dpi = change([](SettingsRecord& r) { r.dpiStandard[2] = 100; });
+        rate = change([](SettingsRecord& r) { r.reportInterval = 1; });
+        lighting = change([](SettingsRecord& r) { r.lightEffect = 3; });
+        SettingsRecord other = record;
+        other.dpiStandard[1] = 90;
+        other.lightEffect = 4;
+        other.buttonType[0] = 2;
+        memory.ForgetAll();
+        timedApply(record);
+        timedApply(other);
+        switched = timedApply(record);
     }
-    state.counters["whole_ms"] = wholeMs;
-    state.counters["unchanged_macros_ms"] = partMs;
-    state.counters["ratio"] = partMs / wholeMs;
-    state.counters["whole_mouse_wire_ms"] = wholeWireMs;
-    state.counters["unchanged_mouse_wire_ms"] = partWireMs;
+    const auto report = [&](const char* name, const Timed& t, double goalMs) {
+        state.counters[std::string(name) + "_ms"] = t.wallMs;
+        state.counters[std::string(name) + "_wire_ms"] = t.wireMs;
+        state.counters[std::string(name) + "_goal_ms"] = goalMs;
+    };
+    report("whole", whole, 5570);
+    report("dpi", dpi, 250);
+    report("rate", rate, 200);
+    report("lighting", lighting, 450);
+    report("switch", switched, 800);
+    state.counters["nothing_transfers"] = nothing.transfers;
+    state.counters["nothing_goal_transfers"] = 0;
     std::remove(logPath.c_str());
 }
-BENCHMARK(BM_ApplyUnchangedMacrosAgainstWhole)
+BENCHMARK(BM_ApplyInProportionToTheChange)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -215,19 +215,27 @@ void Cli::FinishThroughProgram()
                  .arg(reply.errorMessage()));
 }
 
+bool Cli::ForgetDevicesInProgram()
+{
+    AppRequest request;
+    request.kind = AppRequest::Kind::DevicesWritten;
+    const QString path = AppChannelPath();
+    return !path.isEmpty() && SendAppRequest(path, request);
+}
+
 void Cli::TellDevicesWritten()
 {
     if (!options_.force)
         return;
     AppRequest request;
     request.kind = AppRequest::Kind::DevicesWritten;
-    // Its next Apply would otherwise leave out macro slots it wrongly believes the mouse holds.
+    // Its next Apply would otherwise leave out steps it wrongly believes the devices hold.
     const QString path = AppChannelPath();
     if ((!path.isEmpty() && SendAppRequest(path, request)) || !mainProgramRunning_)
         return;
     Warn(
         QStringLiteral("The main program could not be told of this write: restart it before "
-                       "you apply from its window, or it may leave out macros."));
+                       "you apply from its window, or it may leave out settings."));
 }
 
 int Cli::Finish()

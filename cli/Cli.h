@@ -64,8 +64,11 @@ public:
     // The data folder's locks (the folder resolved from the options).
     DataFolderLock& FolderLock();
     // After a write to the devices with --force: tells a running main program, which then
-    // sends every macro slot at its next Apply; warns when it ran and could not be told.
+    // sends every step at its next Apply; warns when it ran and could not be told.
     void TellDevicesWritten();
+    // Makes the running main program forget what the devices hold, so that its next Apply
+    // sends every step (apply --full through it). False when it could not be told.
+    bool ForgetDevicesInProgram();
 
     ExitCode Status() const { return status_.Code(); }
     // Prints the JSON object (with --json) and returns the exit code.

@@ -116,6 +116,8 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
             ok = flag(out.json);
         } else if (name == QLatin1String("force")) {
             ok = flag(out.force);
+        } else if (name == QLatin1String("full")) {
+            ok = flag(out.full);
         } else if (name == QLatin1String("apply")) {
             ok = flag(out.apply);
         } else if (name == QLatin1String("no-waits")) {
@@ -173,6 +175,10 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
         error = QStringLiteral("--profile belongs to show and apply");
         return false;
     }
+    if (out.full && out.command != QLatin1String("apply")) {
+        error = QStringLiteral("--full belongs to apply");
+        return false;
+    }
     return true;
 }
 
@@ -185,7 +191,9 @@ QString CliHelpText()
         "Commands:\n"
         "  devices                    connected mice and pad, and interfaces without permission\n"
         "  show [--profile N]         the current (or given) profile\n"
-        "  apply [--profile N]        upload the profile to the devices and save it\n"
+        "  apply [--profile N] [--full]\n"
+        "                             upload the profile to the devices and save it; --full\n"
+        "                             sends every setting, not only what the devices lack\n"
         "  reset                      restore the factory settings and upload them\n"
         "  set dpi STAGE DPI          STAGE 1..7\n"
         "  set stage STAGE on|off\n"

@@ -18,6 +18,7 @@ struct CliOptions {
     QString simFail;  // DEVICE:CMD[:N], checked: one transfer a virtual device leaves unanswered
     bool json = false;
     bool force = false;
+    bool full = false;  // apply: every step, even those a running main program knows are held
     bool apply = false;  // switch --apply: upload the profile too
     bool help = false;
     bool version = false;

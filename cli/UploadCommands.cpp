@@ -112,10 +112,10 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
                     p.name.c_str());
         std::fflush(stdout);
     };
-    // Always whole: this process cannot know what the mouse holds.
+    // Always whole (as with --full): this process cannot know what the devices hold.
     const UploadResult result =
         s.GetUploader().ApplySettings(WatchTargets(targets, watch), snapshot, onStep);
-    if (targets.command10800 || targets.command3360)
+    if (targets.command10800 || targets.command3360 || targets.pad)
         cli.TellDevicesWritten();
     if (progress && Uploader::StepCount(targets) > 0) {
         std::printf("\r\033[K");
@@ -224,7 +224,7 @@ void SwitchThroughProgram(Cli& cli, int line)
 void CmdApply(Cli& cli)
 {
     if (!cli.Options().args.isEmpty()) {
-        cli.Fail(kExitUsage, QStringLiteral("Usage: brevakctl apply [--profile N]"));
+        cli.Fail(kExitUsage, QStringLiteral("Usage: brevakctl apply [--profile N] [--full]"));
         return;
     }
     if (cli.RefusedWhileRunning())
@@ -237,6 +237,12 @@ void CmdApply(Cli& cli)
                      QStringLiteral("The main program is running: it applies its current profile "
                                     "only. Make line %1 current with brevakctl switch %1 --apply.")
                          .arg(*wanted));
+            return;
+        }
+        // The interface's Apply sends what changed: --full first makes the program forget.
+        if (cli.Options().full && !cli.ForgetDevicesInProgram()) {
+            cli.Fail(kExitRunning, QStringLiteral("The main program could not be asked to send "
+                                                  "everything; nothing was applied."));
             return;
         }
         UploadThroughProgram(cli, QStringLiteral("Apply"), {}, QStringLiteral("Applied"));

@@ -156,6 +156,7 @@ void DeviceLink::Store(Kind kind, std::shared_ptr<HidDevice> device, const HidIn
                 break;
             case Kind::Pad:
                 padLengths_ = lengths;
+                ++padConnection_;
                 break;
         }
     }
@@ -174,6 +175,8 @@ void DeviceLink::Close(Kind kind)
         old = std::move(handles_[static_cast<int>(kind)]);
         if (kind == Kind::Command10800 || kind == Kind::Command3360)
             ++connection_[kind == Kind::Command10800 ? 0 : 1];
+        if (kind == Kind::Pad)
+            ++padConnection_;
     }
     if (old)
         old->CancelRead();
@@ -231,7 +234,9 @@ void DeviceLink::SetConnected(MouseVariant v, bool connected)
 
 void DeviceLink::SetPadConnected(bool connected)
 {
-    padConnected_ = connected;
+    std::lock_guard lock(mutex_);
+    if (padConnected_.exchange(connected) != connected)
+        ++padConnection_;
 }
 
 std::shared_ptr<HidDevice> DeviceLink::CommandHandle(MouseVariant v) const
@@ -307,6 +312,7 @@ UploadTargets DeviceLink::Targets() const
     t.use10800Codes = connected_[0];
     t.connection10800 = connection_[0];
     t.connection3360 = connection_[1];
+    t.connectionPad = padConnection_;
     return t;
 }
 

@@ -30,10 +30,11 @@ struct UploadTargets {
     ReportLengths commandLengths;
     uint16_t padFeatureLength = 0;
     bool use10800Codes = false;  // the 10800 variant is connected: its DPI row goes to both
-    // Which connection of each variant the handles belong to: changes whenever the variant's
-    // command handle is opened, closed or its connected flag changes.
+    // Which connection of each device the handles belong to: changes whenever the device's
+    // command (or pad) handle is opened, closed or its connected flag changes.
     uint64_t connection10800 = 0;
     uint64_t connection3360 = 0;
+    uint64_t connectionPad = 0;
 };
 
 // A listening handle as a listener thread takes it.
@@ -120,6 +121,7 @@ private:
     std::shared_ptr<HidDevice> handles_[5];
     uint64_t listeningGeneration_[kVariantCount] = {0, 0};
     uint64_t connection_[kVariantCount] = {0, 0};
+    uint64_t padConnection_ = 0;
     uint16_t listeningInputLength_[kVariantCount] = {0, 0};
     ReportLengths commandLengths_;
     ReportLengths padLengths_;

@@ -7,7 +7,7 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
-#include "device/MacroSendMemory.h"
+#include "device/DeviceMemory.h"
 #include "device/Protocol.h"
 #include "platform/Clock.h"
 #include "profile/SettingsRecord.h"
@@ -29,7 +29,8 @@ struct UploadResult {
     bool Ok() const { return failedTransfers == 0; }
 };
 
-// Steps of one variant's upload and of the pad, for progress totals.
+// Progress steps of one variant's upload and of the pad. The lighting and the pad each count
+// two (colour, effect), though the device memory sends or leaves each as one.
 inline constexpr int kMouseSettingsSteps = 7;  // every step but the macro slots
 inline constexpr int kMouseUploadSteps = kMouseSettingsSteps + static_cast<int>(kMacroSlotCount);
 inline constexpr int kPadUploadSteps = 2;
@@ -48,13 +49,17 @@ public:
                                 const UploadProgressFn& progress = {});
     // The device part of Apply: every connected variant (10800 first), then the pad. Saving the
     // profile and labels, committing the applied copy and the pointer settings stay with the
-    // caller, and run even when this found no device. With `memory`, a macro slot whose write
-    // the variant took earlier in the same connection is left out (the progress counts only
-    // what runs), a variant whose every transfer succeeded is remembered with what it now
-    // holds, and a variant with a failed transfer is forgotten. Without, every slot goes.
+    // caller, and run even when this found no device. With `memory`, a step (UploadSteps.h)
+    // whose content the device took earlier in the same connection is left out with its read;
+    // the steps that run keep their order, waits and bytes, and the progress counts only them.
+    // A device whose every transfer succeeded is remembered with what it now holds, one with a
+    // failed transfer is forgotten. Without `memory`, every step goes.
     UploadResult ApplySettings(const UploadTargets& targets, const SettingsRecord& snapshot,
                                const UploadProgressFn& progress = {},
-                               MacroSendMemory* memory = nullptr);
+                               DeviceMemory* memory = nullptr);
+    // The progress steps the same call would run now (0: nothing to send).
+    static int PlannedSteps(const UploadTargets& targets, const SettingsRecord& snapshot,
+                            const DeviceMemory* memory);
     // The pad's colours and lighting report.
     UploadResult UploadPad(HidDevice* pad, uint16_t featureLength, const SettingsRecord& snapshot,
                            const UploadProgressFn& progress = {});
@@ -63,9 +68,9 @@ public:
     const std::array<uint8_t, kLightingCopySize>& LightingCopy() const { return lightingCopy_; }
 
 private:
-    // Sends the macro writes of `macroSlots` only; `writes` are the record's, made once.
+    // Sends the steps in `send` only; `contents` are the record's (MouseStepContents).
     void MouseSteps(MouseChannel& channel, const SettingsRecord& r, bool use10800Codes,
-                    const MacroWrites& writes, const MacroSlotSet& macroSlots,
+                    const StepContents& contents, const StepSet& send,
                     const std::function<void(const char*)>& step);
     void PadSteps(HidDevice* pad, uint16_t featureLength, const SettingsRecord& r,
                   TransferTally& tally, const std::function<void(const char*)>& step);

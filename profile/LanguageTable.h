@@ -136,6 +136,8 @@ enum class TextId : std::size_t {
     // Shell: results of Apply and reset, failures, refused restores
     TextApplyDone,
     TextResetDone,
+    TextNothingToSend,
+    TextApplyFullTip,
     TextTransfersFailed,
     TextStepFailed,
     TextShortAnswers,

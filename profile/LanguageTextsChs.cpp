@@ -133,6 +133,9 @@ constexpr LanguageTexts kTexts{{
     // Shell: results of Apply and reset, failures, refused restores
     {TextId::TextApplyDone, "设置已应用"},
     {TextId::TextResetDone, "已恢复出厂设置"},
+    {TextId::TextNothingToSend, "无需发送：设备已保存这些设置"},
+    {TextId::TextApplyFullTip,
+     "按住 Shift 单击“应用”会重新发送全部设置，而不仅是更改"},
     {TextId::TextTransfersFailed, "共 %2 次传输，其中 %1 次失败：%3。请检查数据线后重试。"},
     {TextId::TextStepFailed, "%1在第 %2 步（共 %3 步，%4）失败"},
     {TextId::TextShortAnswers, "有设备应答不完整"},

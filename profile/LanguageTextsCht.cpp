@@ -133,6 +133,9 @@ constexpr LanguageTexts kTexts{{
     // Shell: results of Apply and reset, failures, refused restores
     {TextId::TextApplyDone, "設定已套用"},
     {TextId::TextResetDone, "已恢復出廠設定"},
+    {TextId::TextNothingToSend, "無需傳送：裝置已儲存這些設定"},
+    {TextId::TextApplyFullTip,
+     "按住 Shift 按一下「套用」會重新傳送全部設定，而不僅是變更"},
     {TextId::TextTransfersFailed, "共 %2 次傳輸，其中 %1 次失敗：%3。請檢查連接線後再試一次。"},
     {TextId::TextStepFailed, "%1在第 %2 步（共 %3 步，%4）失敗"},
     {TextId::TextShortAnswers, "有裝置回應不完整"},

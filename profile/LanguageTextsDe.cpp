@@ -143,6 +143,9 @@ constexpr LanguageTexts kTexts{{
     // Shell: results of Apply and reset, failures, refused restores
     {TextId::TextApplyDone, "Einstellungen übernommen"},
     {TextId::TextResetDone, "Werkseinstellungen wiederhergestellt"},
+    {TextId::TextNothingToSend, "Nichts zu senden: die Geräte haben diese Einstellungen schon"},
+    {TextId::TextApplyFullTip,
+     "Umschalt+Übernehmen sendet alle Einstellungen erneut, nicht nur die Änderungen"},
     {TextId::TextTransfersFailed,
      "%1 von %2 Übertragungen sind fehlgeschlagen: %3. Bitte das Kabel prüfen und es erneut "
      "versuchen."},

@@ -139,6 +139,9 @@ constexpr LanguageTexts kTexts{{
     // Shell: results of Apply and reset, failures, refused restores
     {TextId::TextApplyDone, "Settings applied"},
     {TextId::TextResetDone, "Factory settings restored"},
+    {TextId::TextNothingToSend, "Nothing to send: the devices already hold these settings"},
+    {TextId::TextApplyFullTip,
+     "Shift+Apply sends every setting again, not only the changes"},
     {TextId::TextTransfersFailed, "%1 of %2 transfers failed: %3. Check the cable and try again."},
     {TextId::TextStepFailed, "%1 failed at step %2 of %3 (%4)"},
     {TextId::TextShortAnswers, "a device gave short answers"},

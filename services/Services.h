@@ -1,7 +1,7 @@
 // What one run of the main program or of brevakctl owns below its windows or commands: the
 // data files and profiles, the device link with its HID backend (hidraw or the virtual
-// devices), the clock, the uploader, the desktop's pointer settings and the memory of the
-// macro writes each mouse took. Both programs build it here, the same way.
+// devices), the clock, the uploader, the desktop's pointer settings and the memory of what
+// each device took. Both programs build it here, the same way.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "device/DeviceLink.h"
-#include "device/MacroSendMemory.h"
+#include "device/DeviceMemory.h"
 #include "device/PointerSettings.h"
 #include "device/Uploader.h"
 #include "platform/Clock.h"
@@ -65,8 +65,8 @@ public:
     DeviceLink& Link() { return *link_; }
     const DeviceLink& Link() const { return *link_; }
     Uploader& GetUploader() { return *uploader_; }
-    // What each mouse variant took with the macro command during its present connection.
-    MacroSendMemory& MacroMemory() { return macroMemory_; }
+    // What each device took, step by step, during its present connection.
+    DeviceMemory& Memory() { return memory_; }
     PointerSettingsBackend& Pointer();
     // The virtual devices, or null on real hardware.
     VirtualHidBackend* Sim() { return sim_; }
@@ -93,7 +93,7 @@ private:
     VirtualHidBackend* sim_ = nullptr;
     std::unique_ptr<DeviceLink> link_;
     std::unique_ptr<Uploader> uploader_;
-    MacroSendMemory macroMemory_;
+    DeviceMemory memory_;
     std::unique_ptr<PointerSettingsBackend> pointer_;
     IoResult macroFileProblem_;
 };

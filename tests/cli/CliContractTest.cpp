@@ -115,6 +115,9 @@ private slots:
         QTest::newRow("2 over 6") << QStringList{dropBlock, "apply", "--profile", "7"}
                                   << "10800,pad" << +kNone << 2
                                   << Errors{"--profile takes a profile line 1..6"};
+        QTest::newRow("2 full elsewhere")
+            << QStringList{"show", "--full"} << "10800,pad" << +kNone << 2
+            << Errors{"--full belongs to apply"};
         QTest::newRow("5 over 4") << apply << "10800,pad" << (kRunning | kDamagedRecord) << 5
                                   << Errors{running};
         QTest::newRow("5 over 3") << apply << "pad" << +kRunning << 5 << Errors{running};

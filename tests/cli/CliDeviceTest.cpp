@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(View().value("pollingRateHz").toInt(), 1000);
     }
 
-    // The main program's idea of what the mouse holds is stale after a forced write to it.
+    // The main program's idea of what the devices hold is stale after a forced write to them.
     void aForcedWriteToTheMouseTellsTheMainProgram()
     {
         QCOMPARE(box_->Run({"show"}).exitCode, 0);
@@ -260,7 +260,7 @@ private slots:
             {{"apply", "--force"}, "10800,pad", 1},
             {{"reset", "--force"}, "3360", 1},
             {{"set", "rate", "500", "--force"}, "10800", 0},  // the files only
-            {{"apply", "--force"}, "pad", 0},
+            {{"apply", "--force", "--full"}, "pad", 1},  // the pad has a memory too
             {{"apply", "--force"}, "", 0},
         };
         for (const Case& c : cases) {
