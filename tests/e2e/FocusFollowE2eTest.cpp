@@ -162,10 +162,15 @@ private slots:
     {
         QElapsedTimer t;
         t.start();
-        for (const QString& w : {eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_})
+        qint64 longestGap = 0, last = 0;
+        for (const QString& w :
+             {eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_}) {
             QVERIFY(Activate(w));
-        const qint64 spent = t.elapsed();
-        if (spent >= 5 * 300)
+            longestGap = std::max(longestGap, t.elapsed() - last);
+            last = t.elapsed();
+        }
+        // Each activation must come before the one before it has settled.
+        if (longestGap >= 250)
             QSKIP("the machine is too slow for activations quicker than the settle wait");
         QTRY_VERIFY_WITH_TIMEOUT(reports_.size() >= 5, 3000);
         QTest::qWait(800);
