@@ -134,7 +134,7 @@ private:
     std::string StoredLoopText() const;
     void WriteSelected();       // OnWriteMacroToIni
     void WriteBack();           // after a rename or delay edit
-    void WriteBackTo(MacroFile& file);
+    void WriteBackTo(MacroFile& file);  // the same through another ini
     void WriteRecordingCopy();  // a recording ended by a selection change
     void LoadSelected();
     void Note(const IoResult& result);

@@ -177,8 +177,7 @@ private slots:
                 QCOMPARE(StoredSensitivity(f, 0), uint8_t(3));
                 // A tray switch goes on to send the other profile.
                 if (way != "tray profile")
-                    QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0],
-                             uint8_t(3 * 20));
+                    QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0], uint8_t(3 * 20));
                 QVERIFY(!f.window->HasUnappliedChanges());
                 break;
         }

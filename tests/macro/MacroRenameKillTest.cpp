@@ -14,7 +14,7 @@
 #include "macro/MacroFile.h"
 #include "macro/MacroManager.h"
 #include "macro/MacroRename.h"
-#include "platform/fs/FileOps.h"
+#include "platform/FaultFileOps.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/ini/PrivateProfile.h"
 #include "profile/ProfileFileMoves.h"
@@ -24,36 +24,7 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-// Real calls; the step numbered `at` (renames, fsyncs and unlinks, counted from 0) kills the
-// process or fails with ENOSPC.
-class FaultOps : public PosixFileOps {
-public:
-    enum class Fault { None, Kill, NoSpace };
-    Fault fault = Fault::None;
-    int at = -1;
-    int steps = 0;
-
-    int Sync(int fd) override { return Step() ? ENOSPC : PosixFileOps::Sync(fd); }
-    int Rename(const std::string& a, const std::string& b) override
-    {
-        return Step() ? ENOSPC : PosixFileOps::Rename(a, b);
-    }
-    int SyncFolder(const std::string& f) override
-    {
-        return Step() ? ENOSPC : PosixFileOps::SyncFolder(f);
-    }
-    int Unlink(const std::string& p) override { return Step() ? ENOSPC : PosixFileOps::Unlink(p); }
-
-private:
-    bool Step()
-    {
-        if (steps++ != at)
-            return false;
-        if (fault == Fault::Kill)
-            ::raise(SIGKILL);
-        return fault == Fault::NoSpace;
-    }
-};
+using test::FaultOps;
 
 class MacroRenameKillTest : public ::testing::Test {
 protected:
@@ -75,7 +46,8 @@ protected:
                "[Fast]\nDelayTimeSelStatus=0\nMacroLoopTimes=1\nItemCount=2\nItem0=A   Dn\n"
                "Item1=A   Up\n"
                "[Slow]\nDelayTimeSelStatus=0\nMacroLoopTimes=1\nItemCount=1\nItem0=B   Dn\n";
-        std::ofstream(folder + "str.ini") << "[Profile]\nItemCount=3\n[Setting-EN]\nItem2=Macro:Fast\n";
+        std::ofstream(folder + "str.ini")
+            << "[Profile]\nItemCount=3\n[Setting-EN]\nItem2=Macro:Fast\n";
         for (int i = 0; i < 3; ++i)
             std::ofstream(folder + "str" + std::to_string(i) + ".ini")
                 << "[Setting-EN]\nItem1=Key-F5\nItem2=" << (i == 1 ? "Macro:Slow" : "Macro:Fast")
@@ -115,9 +87,9 @@ protected:
         bool together = ini.GetString(folder + "str.ini", "Setting-EN", "Item2") == caption;
         for (int i = 0; i < 3; ++i) {
             const std::string labels = folder + "str" + std::to_string(i) + ".ini";
-            together = together && ini.GetString(labels, "Setting-EN", "Item1") == "Key-F5" &&
-                       ini.GetString(labels, "Setting-EN", "Item2") ==
-                           (i == 1 ? "Macro:Slow" : caption);
+            together =
+                together && ini.GetString(labels, "Setting-EN", "Item1") == "Key-F5" &&
+                ini.GetString(labels, "Setting-EN", "Item2") == (i == 1 ? "Macro:Slow" : caption);
         }
         return together ? name : "";
     }
