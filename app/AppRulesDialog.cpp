@@ -115,8 +115,10 @@ AppRulesDialog::AppRulesDialog(const LanguageTable& language, AppRulesDialogData
     layout->addLayout(defaults);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromStdString(language_.Text(TextId::TextOk)));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromStdString(language_.Text(TextId::TextCancel)));
+    buttons->button(QDialogButtonBox::Ok)
+        ->setText(QString::fromStdString(language_.Text(TextId::TextOk)));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setText(QString::fromStdString(language_.Text(TextId::TextCancel)));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

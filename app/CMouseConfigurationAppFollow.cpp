@@ -30,8 +30,8 @@ QString BackendText(const ActiveWindowSource* b)
 QStringList ProfileNames(AppServices& services)
 {
     SettingsStore scratch;  // reading the list must not move the current profile
-    const ProfileList list = ReadProfileList(services.Fs(), services.Ini(),
-                                             services.Profiles().BaseTextPath(), scratch);
+    const ProfileList list =
+        ReadProfileList(services.Fs(), services.Ini(), services.Profiles().BaseTextPath(), scratch);
     QStringList names;
     for (const std::string& n : list.names) names << QString::fromStdString(n);
     return names;
@@ -45,8 +45,7 @@ void CMouseConfigurationApp::StartFollowing()
     ManagerService* manager = manager_.get();
     AppServices* services = services_.get();
     // A hold is always told (once); a switch as the user chose.
-    const auto tell = [window, services](const QString& plain, const QString& markup,
-                                         bool always) {
+    const auto tell = [window, services](const QString& plain, const QString& markup, bool always) {
         window->Tray().SetNote(plain);
         // Read again: brevakctl apps notify may have changed it meanwhile.
         if (always || ReadAppRules(services->Ini(), services->DataFolder()).notify)
@@ -112,9 +111,10 @@ void CMouseConfigurationApp::OpenAppRules()
     data.seenApps = follower_->SeenApplications();
     data.backend = BackendText(follower_->Backend());
     if (follower_->Backend() && follower_->Backend()->Kind() == FocusBackendKind::Manual)
-        data.backend += QLatin1Char('\n') +
-                        QString::fromStdString(language.Text(TextId::TextAppNotFollowed));
-    AppRulesDialog dialog(language, std::move(data), window_->isVisible() ? window_.get() : nullptr);
+        data.backend +=
+            QLatin1Char('\n') + QString::fromStdString(language.Text(TextId::TextAppNotFollowed));
+    AppRulesDialog dialog(language, std::move(data),
+                          window_->isVisible() ? window_.get() : nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const AppRules rules = dialog.Rules();

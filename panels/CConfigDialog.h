@@ -23,7 +23,14 @@ class CConfigDialog : public QWidget {
     Q_OBJECT
 public:
     // Context commands, in menu order.
-    enum Command { kDelete = 32781, kEdit = 32782, kCopy = 32783, kLoad = 32784, kSave = 32785, kExtra = 32786 };
+    enum Command {
+        kDelete = 32781,
+        kEdit = 32782,
+        kCopy = 32783,
+        kLoad = 32784,
+        kSave = 32785,
+        kExtra = 32786
+    };
     static constexpr int kListId = 130;
     static constexpr QRect kCloseRect{240, 8, 16, 16};
     static constexpr QRect kListRect{0, 31, 263, 544};

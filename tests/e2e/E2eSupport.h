@@ -54,7 +54,10 @@ public:
     // The environment the program and brevakctl run in (DISPLAY, XDG_RUNTIME_DIR, ...).
     QProcessEnvironment Environment() const;
     // Sets or replaces a variable of that environment (a private session bus, tracing).
-    void SetEnvironment(const QString& name, const QString& value) { extraEnv_.insert(name, value); }
+    void SetEnvironment(const QString& name, const QString& value)
+    {
+        extraEnv_.insert(name, value);
+    }
 
     // --- windows ---
     // The X id of the first mapped window whose name matches `nameRegex` (xdotool search

@@ -59,11 +59,13 @@ private slots:
         // before the program starts.
         for (const char* line : {"2", "3"}) {
             QCOMPARE(session_->Ctl({"switch", line}), 0);
-            QCOMPARE(session_->Ctl({"set", "dpi", "1", line == QLatin1String("2") ? "800" : "1600"}), 0);
+            QCOMPARE(
+                session_->Ctl({"set", "dpi", "1", line == QLatin1String("2") ? "800" : "1600"}), 0);
         }
         QCOMPARE(session_->Ctl({"switch", "1"}), 0);
         QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
-        QVERIFY(QTest::qWaitFor([this] { return session_->ProgramStderr().contains("Focus backend: x11"); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [this] { return session_->ProgramStderr().contains("Focus backend: x11"); }, 5000));
         // Set through the running program: no restart, taken at the next activation.
         QByteArray out, err;
         QCOMPARE(session_->Ctl({"apps", "set", "xeyes", "2"}, &out, &err), 0);
@@ -151,16 +153,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
         QProcess gdbus;
         gdbus.setProcessEnvironment(session_->Environment());
-        gdbus.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1",
-                              "--object-path", "/org/brevak/Manager1", "--method",
+        gdbus.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1", "--object-path",
+                              "/org/brevak/Manager1", "--method",
                               "org.brevak.Manager1.SetActiveApplication", "xeyes.desktop"});
         QVERIFY(gdbus.waitForFinished(10000));
         QCOMPARE(gdbus.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
         QProcess bad;
         bad.setProcessEnvironment(session_->Environment());
-        bad.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1",
-                            "--object-path", "/org/brevak/Manager1", "--method",
+        bad.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1", "--object-path",
+                            "/org/brevak/Manager1", "--method",
                             "org.brevak.Manager1.SetActiveApplication", "1", "2"});
         QVERIFY(bad.waitForFinished(10000));
         QVERIFY(bad.exitCode() != 0);
