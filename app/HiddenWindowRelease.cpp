@@ -1,6 +1,6 @@
 #include "app/HiddenWindowRelease.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QPixmapCache>
 #include <QTimer>
@@ -42,6 +42,8 @@ void HiddenWindowRelease::Release()
         dropNativeWindow_();
     ReturnFreeHeapToSystem();
     ++releases_;
+    Trace("Hidden window released; %lld widgets remain",
+          static_cast<long long>(QApplication::allWidgets().size()));
     emit released();
 }
 

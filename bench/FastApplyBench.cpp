@@ -107,7 +107,8 @@ void BM_ApplyInProportionToTheChange(benchmark::State& state)
         nothing = timedApply(record);
         dpi = change([](SettingsRecord& r) { r.dpiStandard[2] = 100; });
         rate = change([](SettingsRecord& r) { r.reportInterval = 1; });
-        lighting = change([](SettingsRecord& r) { r.lightEffect = 3; });
+        // Another effect than the factory one (3).
+        lighting = change([](SettingsRecord& r) { r.lightEffect = 5; });
         SettingsRecord other = record;
         other.dpiStandard[1] = 90;
         other.lightEffect = 4;
