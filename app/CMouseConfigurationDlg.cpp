@@ -663,6 +663,8 @@ void CMouseConfigurationDlg::OnConfig()
     ClearButtonSelection();
     if (panels_->IsProfileListOpen())
         return;
+    // The list covers the fields: leaving one for it stores what was typed, as a click would.
+    CommitOpenFields();
     panels_->OpenProfileList(services_.Settings().LastSwitchedProfile());
     // A list that could not be opened leaves the column as it is.
     if (!panels_->IsProfileListOpen())

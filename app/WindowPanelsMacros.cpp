@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "app/WindowPanels.h"
+#include "macro/MacroRename.h"
 #include "macro/MacroSlotButtons.h"
 #include "macro/ui/CMacroProgramDialog.h"
 #include "platform/Trace.h"
@@ -30,13 +31,10 @@ public:
             dialog_->SetAskFn([this](QWidget*, const QString& text, const QString& caption) {
                 return context_.window.Ask(text, caption);
             });
-            dialog_->SetRenamedFn([this](const std::string& from, const std::string& to) {
-                AppServices& s = context_.services;
-                const IoResult stored =
-                    RenameMacroInStoredCaptions(s.Ini(), s.Profiles().DataFolder(), from, to);
-                if (!stored)
-                    Trace("Labels naming macro %s: %s", from.c_str(), stored.error.c_str());
-            });
+            // The labels naming a renamed macro follow in the same step as the macro file, so
+            // no kill leaves a button naming another macro.
+            dialog_->SetRenameWrites(
+                RenameWithLabels(services.Fs(), services.Profiles().DataFolder()));
         }
         dialog_->SetLanguage(context_.window.Language());
         dialog_->SetButtonCaptions(captions);

@@ -36,7 +36,7 @@ std::string_view ButtonName(MouseButton button)
 }  // namespace
 
 MacroManager::MacroManager(PrivateProfile& ini, std::string macroFilePath, std::string macroWord)
-    : file_(ini, std::move(macroFilePath)), macroWord_(std::move(macroWord))
+    : ini_(ini), file_(ini, std::move(macroFilePath)), macroWord_(std::move(macroWord))
 {
 }
 
@@ -215,11 +215,20 @@ ListEditResult MacroManager::EndRename(std::string_view text, bool commit)
         if (editIndex_ == selected_)
             currentName_ = after;
     }
+    const std::string after =
+        renamed ? names_[static_cast<std::size_t>(editIndex_)] : std::string();
     editIndex_ = -1;
-    WriteBack();
-    // The old section goes only once the new one is written.
-    if (renamed && file_.Exists())
-        Note(file_.DeleteMacro(before));
+    const auto writes = [this, renamed, &before](PrivateProfile& ini) {
+        MacroFile file(ini, file_.Path());
+        WriteBackTo(file);
+        // The old section goes only once the new one is written.
+        if (renamed && file.Exists())
+            Note(file.DeleteMacro(before));
+    };
+    if (renamed && renameWrites_)
+        Note(renameWrites_(before, after, writes));
+    else
+        writes(ini_);
     return result;
 }
 
@@ -390,11 +399,16 @@ void MacroManager::WriteSelected()
 
 void MacroManager::WriteBack()
 {
-    if (!file_.Exists())
+    WriteBackTo(file_);
+}
+
+void MacroManager::WriteBackTo(MacroFile& file)
+{
+    if (!file.Exists())
         return;
-    Note(file_.WriteNames(names_));
+    Note(file.WriteNames(names_));
     if (selected_ >= 0)
-        Note(file_.WriteMacro(SelectedMacro(), true));
+        Note(file.WriteMacro(SelectedMacro(), true));
 }
 
 void MacroManager::WriteRecordingCopy()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,13 @@ public:
     {
         storedCaptions_ = std::move(captions);
     }
+    // How a rename reaches the files: `writes` (the macro file's part) is run on an ini of
+    // its choosing, and what it adds (the labels naming the macro) lands in the same
+    // all-or-nothing step. Unset: straight to the file.
+    using RenameWrites =
+        std::function<IoResult(const std::string& from, const std::string& to,
+                               const std::function<void(PrivateProfile& ini)>& writes)>;
+    void SetRenameWrites(RenameWrites fn) { renameWrites_ = std::move(fn); }
     // Every accepted rename since Open, as (old name, new name) in order.
     const std::vector<std::pair<std::string, std::string>>& Renames() const { return renames_; }
 
@@ -126,12 +134,15 @@ private:
     std::string StoredLoopText() const;
     void WriteSelected();       // OnWriteMacroToIni
     void WriteBack();           // after a rename or delay edit
+    void WriteBackTo(MacroFile& file);  // the same through another ini
     void WriteRecordingCopy();  // a recording ended by a selection change
     void LoadSelected();
     void Note(const IoResult& result);
     std::string GenerateName();
 
+    PrivateProfile& ini_;
     MacroFile file_;
+    RenameWrites renameWrites_;
     std::string macroWord_;
     std::array<std::string, kButtonCaptionCount> captions_;
     std::vector<std::string> storedCaptions_;

@@ -438,11 +438,7 @@ void CMacroProgramDialog::OpenEditor(QListWidget* list, int row, ListEditKind ki
 void CMacroProgramDialog::OnEditEnded(ListEditKind kind, const QString& text, bool commit)
 {
     if (kind == ListEditKind::MacroName) {
-        const std::size_t renames = model_.Renames().size();
         model_.EndRename(text.toStdString(), commit);
-        // The buttons naming it follow at once, so no kill leaves them naming another macro.
-        if (model_.Renames().size() > renames && renamed_)
-            renamed_(model_.Renames().back().first, model_.Renames().back().second);
     } else
         model_.EndDelayEdit(text.toStdString(), commit);
     Refresh();

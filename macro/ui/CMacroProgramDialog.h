@@ -52,9 +52,8 @@ public:
     // How OK/Cancel questions reach the user (a question box unless replaced); true for OK.
     using AskFn = std::function<bool(QWidget* owner, const QString& text, const QString& caption)>;
     void SetAskFn(AskFn fn) { ask_ = std::move(fn); }
-    // Told of each rename as soon as the macro file has it (old name, new name).
-    using RenamedFn = std::function<void(const std::string& from, const std::string& to)>;
-    void SetRenamedFn(RenamedFn fn) { renamed_ = std::move(fn); }
+    // Writes each rename together with what must follow it (the labels naming the macro).
+    void SetRenameWrites(MacroManager::RenameWrites fn) { model_.SetRenameWrites(std::move(fn)); }
 
     // Initialises a new opening from the macro file. False when the background image is missing
     // (the user has been told; the window must not open).
@@ -137,7 +136,6 @@ private:
     OffscreenSurface surface_;
     MessageFn message_;
     AskFn ask_;
-    RenamedFn renamed_;
     MacroKeyCapture* capture_ = nullptr;
     QListWidget* names_ = nullptr;
     QListWidget* events_ = nullptr;

@@ -3,6 +3,7 @@
 // window, exporting and an unplug keep them; an import into a line is that line's until applied.
 // The macro manager's Cancel returns the macro file and every label file as they were.
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,8 +14,12 @@
 #include "macro/ui/CLBEditorWnd.h"
 #include "macro/ui/CMacroProgramDialog.h"
 #include "panels/CConfigDialog.h"
+#include "panels/CDlgDPISetting.h"
+#include "panels/CDlgadvance.h"
 #include "profile/FactoryDefaults.h"
 #include "profile/RecordFile.h"
+#include "skin/CBitmapBtn.h"
+#include "skin/CDMarker.h"
 
 using namespace brevak;
 using brevak::test::ClickAt;
@@ -75,6 +80,27 @@ void OfferImport(WindowFixture& f)
     const QString source = f.dir.filePath("in.bin");
     QVERIFY(f.services->Fs().WriteFileAtomic(source.toStdString(), EncodeRecordFile(RecordOf(5))));
     f.window->SetProfileFileChooser([source](QWidget*, bool, const QString&) { return source; });
+}
+
+uint8_t StoredDpi(WindowFixture& f, int line)
+{
+    SettingsRecord r{};
+    uint8_t flag = 0;
+    DecodeRecordFile(FileBytes(f, "config" + std::to_string(line) + ".bin"), r, flag);
+    return r.dpiStandard[0];
+}
+
+// Types into stage 1's field and leaves it open: no Enter, no click elsewhere.
+CDlgDPISetting* TypeIntoFirstStage(WindowFixture& f, const QString& text)
+{
+    auto* column = f.window->findChild<CDlgadvance*>();
+    if (!column->IsOpen(1))
+        column->ToggleSection(1);
+    CDlgDPISetting* dpi = column->DpiPanel();
+    QTest::mouseClick(dpi, Qt::LeftButton, {}, CDlgDPISetting::ValueRect(0).center());
+    dpi->Edit(0)->selectAll();
+    QTest::keyClicks(dpi->Edit(0), text);
+    return dpi;
 }
 
 }  // namespace
@@ -151,8 +177,7 @@ private slots:
                 QCOMPARE(StoredSensitivity(f, 0), uint8_t(3));
                 // A tray switch goes on to send the other profile.
                 if (way != "tray profile")
-                    QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0],
-                             uint8_t(3 * 20));
+                    QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0], uint8_t(3 * 20));
                 QVERIFY(!f.window->HasUnappliedChanges());
                 break;
         }
@@ -247,6 +272,119 @@ private slots:
         QCOMPARE(StoredSensitivity(f, 1), uint8_t(12));
         QCOMPARE(f.services->Ini().GetString(Path(f, "str1.ini"), "Profile", "IsDefault"),
                  std::string("Y"));
+    }
+
+    // A value still in a DPI field is the user's edit: every way that leaves the field stores it
+    // (or refuses it by the field's rule) in the profile it was typed for, never in the next.
+    void ATypedDpiValueIsKeptOrRefusedWhereverTheFieldIsLeft_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");
+        for (const char* way : {"collapse", "list switch apply", "list switch discard",
+                                "session switch", "import", "cancel"}) {
+            QTest::addRow("%s valid", way) << way << "4000";
+            QTest::addRow("%s invalid", way) << way << "abc";
+        }
+    }
+    void ATypedDpiValueIsKeptOrRefusedWhereverTheFieldIsLeft()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        WindowFixture f;
+        f.Create(true, false, false, {}, [](WindowFixture& w) { WriteLines(w, 2); });
+        f.window->RestoreFromTray();
+        const uint8_t saved0 = StoredDpi(f, 0);
+        const uint8_t saved1 = StoredDpi(f, 1);
+        QVERIFY(saved0 != 80 && saved1 != 80);
+        const bool valid = typed == "4000";
+        const uint8_t expected = valid ? 80 : saved0;
+        CDlgDPISetting* dpi = TypeIntoFirstStage(f, typed);
+        QVERIFY(dpi->Edit(0)->isVisible());
+
+        if (way == "collapse") {
+            auto* column = f.window->findChild<CDlgadvance*>();
+            ClickAt(column->Header(1), column->Header(1)->rect().center());
+            QVERIFY(!column->IsOpen(1));
+            QCOMPARE(f.Working().dpiStandard[0], expected);
+            QCOMPARE(f.window->HasUnappliedChanges(), valid);
+        } else if (way.startsWith("list switch")) {
+            f.unappliedAnswer =
+                way.endsWith("apply") ? UnappliedAnswer::Apply : UnappliedAnswer::Discard;
+            CConfigDialog* panel = OpenPanel(f);
+            ClickLine(panel, 1);
+            ClickAt(panel, {247, 15});
+            QTRY_COMPARE(f.services->Settings().LastSwitchedProfile(), 1);
+            // Asked about only when the field held an edit.
+            QCOMPARE(f.questions.size(), valid ? 1 : 0);
+            QCOMPARE(StoredDpi(f, 0),
+                     f.unappliedAnswer == UnappliedAnswer::Apply ? expected : saved0);
+            QCOMPARE(f.Working().dpiStandard[0], saved1);
+        } else if (way == "session switch") {
+            // The session service switches without asking: the typed value stays behind.
+            QVERIFY(f.window->SwitchProfileLine(1));
+            QCOMPARE(f.Working().dpiStandard[0], saved1);
+            QCOMPARE(StoredDpi(f, 0), saved0);
+        } else if (way == "import") {
+            // Into the line in use: the list covers the field, the import replaces the record.
+            OfferImport(f);
+            CConfigDialog* panel = OpenPanel(f);
+            QCOMPARE(f.Working().dpiStandard[0], expected);
+            // The line in use is the selected one (a click on it would begin a rename).
+            panel->OnCommand(CConfigDialog::kLoad);
+            QTRY_COMPARE(f.Working().sensitivityX, uint8_t(12));
+            ClickAt(panel, {247, 15});
+            QTRY_VERIFY(!f.window->Panels().IsProfileListOpen());
+            QCOMPARE(f.Working().dpiStandard[0], RecordOf(5).dpiStandard[0]);
+        } else {
+            f.window->OnCancel();
+            QCOMPARE(f.Working().dpiStandard[0], saved0);
+            QVERIFY(!f.window->HasUnappliedChanges());
+            f.window->RestoreFromTray();
+            QCOMPARE(dpi->Bar(0)->Value(), int(saved0));
+        }
+        QVERIFY(!dpi->Edit(0)->isVisible());
+    }
+
+    // Another profile shown, by any way of switching or by an import: the column starts closed.
+    void TheSettingsColumnClosesWhenAnotherProfileIsShown_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"list switch", "tray switch", "session switch", "import"})
+            QTest::newRow(way) << way;
+    }
+    void TheSettingsColumnClosesWhenAnotherProfileIsShown()
+    {
+        QFETCH(QString, way);
+        WindowFixture f;
+        f.Create(true, false, false, {}, [](WindowFixture& w) { WriteLines(w, 2); });
+        f.window->RestoreFromTray();
+        auto* column = f.window->findChild<CDlgadvance*>();
+        column->ToggleSection(1);
+        column->ToggleSection(4);
+        QVERIFY(column->IsOpen(1) && column->IsOpen(4));
+        if (way == "list switch") {
+            CConfigDialog* panel = OpenPanel(f);
+            ClickLine(panel, 1);
+            ClickAt(panel, {247, 15});
+            QTRY_COMPARE(f.services->Settings().LastSwitchedProfile(), 1);
+        } else if (way == "tray switch") {
+            emit f.window->Tray().profileChosen(1);
+            QTRY_COMPARE(f.services->Settings().LastSwitchedProfile(), 1);
+        } else if (way == "session switch") {
+            QVERIFY(f.window->SwitchProfileLine(1));
+        } else {
+            OfferImport(f);
+            CConfigDialog* panel = OpenPanel(f);
+            ClickLine(panel, 1);
+            panel->OnCommand(CConfigDialog::kLoad);
+            QTRY_COMPARE(f.Working().sensitivityX, uint8_t(12));
+            ClickAt(panel, {247, 15});
+            QTRY_VERIFY(!f.window->Panels().IsProfileListOpen());
+        }
+        QCOMPARE(f.Working().sensitivityX, way == "import" ? uint8_t(12) : StoredSensitivity(f, 1));
+        QVERIFY(!column->IsOpen(1));
+        QVERIFY(!column->IsOpen(4));
+        QVERIFY(column->Header(1)->isVisibleTo(f.window.get()));
     }
 
     void MacroManagerCancelRestoresEveryFileItChanged_data()

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/fs/FileOps.h"
+#include "platform/FaultFileOps.h"
 #include "platform/fs/MemoryFileSystem.h"
 #include "platform/fs/PosixFileSystem.h"
 #include "platform/ini/PrivateProfile.h"
@@ -24,36 +24,7 @@ namespace {
 namespace fsys = std::filesystem;
 using Names = std::vector<std::string>;
 
-// Real calls; the step numbered `at` (renames, fsyncs and unlinks, counted from 0) kills the
-// process or fails with ENOSPC.
-class FaultOps : public PosixFileOps {
-public:
-    enum class Fault { None, Kill, NoSpace };
-    Fault fault = Fault::None;
-    int at = -1;
-    int steps = 0;
-
-    int Sync(int fd) override { return Step() ? ENOSPC : PosixFileOps::Sync(fd); }
-    int Rename(const std::string& a, const std::string& b) override
-    {
-        return Step() ? ENOSPC : PosixFileOps::Rename(a, b);
-    }
-    int SyncFolder(const std::string& f) override
-    {
-        return Step() ? ENOSPC : PosixFileOps::SyncFolder(f);
-    }
-    int Unlink(const std::string& p) override { return Step() ? ENOSPC : PosixFileOps::Unlink(p); }
-
-private:
-    bool Step()
-    {
-        if (steps++ != at)
-            return false;
-        if (fault == Fault::Kill)
-            ::raise(SIGKILL);
-        return fault == Fault::NoSpace;
-    }
-};
+using test::FaultOps;
 
 class ProfileMovesKillTest : public ::testing::Test {
 protected:
