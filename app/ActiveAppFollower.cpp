@@ -124,6 +124,13 @@ void ActiveAppFollower::Report(const ActiveApplication& app)
 {
     front_.clear();
     for (const std::string& n : app.names) front_ << QString::fromStdString(n);
+    if (!front_.isEmpty() && !switcher_.IsOwnWindow(app)) {
+        constexpr qsizetype kSeenKept = 30;
+        seen_.removeAll(front_.first());
+        seen_.prepend(front_.first());
+        if (seen_.size() > kSeenKept)
+            seen_.removeLast();
+    }
     emit ActiveApplicationReported(front_);
     switcher_.OnActiveApplication(app);
 }

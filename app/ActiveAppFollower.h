@@ -34,6 +34,9 @@ public:
     const ActiveWindowSource* Backend() const { return source_.get(); }
     // The names of the application last reported in front (empty for the desktop).
     QStringList FrontNames() const { return front_; }
+    // The applications seen in front since the start, the latest first (the program's own left
+    // out), for the rules window's Add.
+    QStringList SeenApplications() const { return seen_; }
 
     // The shipped KWin script: installed beside the skins, or in the build tree.
     static QString KWinScriptPath();
@@ -68,6 +71,7 @@ private:
     ActiveAppSwitcher switcher_;
     std::unique_ptr<ActiveWindowSource> source_;
     QStringList front_;
+    QStringList seen_;
 };
 
 }  // namespace brevak

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <cstdio>
 
+#include "app/ActiveAppFollower.h"
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "app/DialogSkin.h"
@@ -39,6 +40,7 @@ CMouseConfigurationApp::CMouseConfigurationApp(StartupOptions options, WindowHoo
 
 CMouseConfigurationApp::~CMouseConfigurationApp()
 {
+    follower_.reset();
     manager_.reset();
     if (window_)
         window_->Shutdown();
@@ -173,13 +175,14 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
 
     window_->RunStartup();
     // Scripts and brevakctl reach the program on the session bus; without one it runs as before.
-    if (SessionBusConfigured()) {
-        manager_ = std::make_unique<ManagerService>(*window_, *services_);
-        if (QString why; !manager_->Register(QDBusConnection::sessionBus(), why)) {
-            Trace("The session service is unavailable: %s", qPrintable(why));
-            manager_.reset();
-        }
+    // Unregistered it still queues the switches of the application in front.
+    manager_ = std::make_unique<ManagerService>(*window_, *services_);
+    if (!SessionBusConfigured()) {
+        Trace("The session service is unavailable: no session bus");
+    } else if (QString why; !manager_->Register(QDBusConnection::sessionBus(), why)) {
+        Trace("The session service is unavailable: %s", qPrintable(why));
     }
+    StartFollowing();
     channel_->SetReady(true);
     if (options_.show)
         window_->RestoreFromTray();

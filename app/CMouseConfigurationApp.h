@@ -9,6 +9,7 @@
 
 namespace brevak {
 
+class ActiveAppFollower;
 class AppChannelServer;
 class AppServices;
 class CMouseConfigurationDlg;
@@ -42,12 +43,19 @@ public:
     AppServices* Services() { return services_.get(); }
     DeviceNotifier* Notifier() { return notifier_.get(); }
     AppChannelServer* Channel() { return channel_.get(); }
-    // The session D-Bus service; null when there is no session bus or the name is taken.
+    // The session D-Bus service; on no bus when there is none or the name is taken.
     ManagerService* Manager() { return manager_.get(); }
+    // Profiles that follow the application in front.
+    ActiveAppFollower* Follower() { return follower_.get(); }
+    // The rules window (the tray menu's and the profile list's entry); saves on OK.
+    void OpenAppRules();
 
 private:
     // The questions and error boxes of start-up are skipped once a signal asked to end.
     void SkipQuestionsOnceQuitting();
+    // Starts this desktop's focus backend and switches as the rules in apps.ini say
+    // (CMouseConfigurationAppFollow.cpp).
+    void StartFollowing();
 
     StartupOptions options_;
     WindowHooks hooks_;
@@ -59,6 +67,7 @@ private:
     std::unique_ptr<SimControlBridge> simControl_;
     std::unique_ptr<CMouseConfigurationDlg> window_;
     std::unique_ptr<ManagerService> manager_;
+    std::unique_ptr<ActiveAppFollower> follower_;
     std::unique_ptr<TerminationSignals> signals_;
     std::unique_ptr<LogindWatch> logind_;
     bool running_ = false;

@@ -256,7 +256,8 @@ void CMouseConfigurationDlg::ApplyLanguage()
     tray_->SetMenuFont(captionFont_);
     tray_->SetTexts({Q(language_.Text(TextId::TextTitle)), Q(language_.Text(TextId::TextTrayOpen)),
                      Q(language_.Text(TextId::TextExit)),
-                     Q(language_.Text(TextId::TextNoMouseConnected))});
+                     Q(language_.Text(TextId::TextNoMouseConnected)),
+                     Q(language_.Text(TextId::TextAppRulesMenu))});
     if (DialogSkin* skin = DialogSkin::Installed())
         skin->SetButtonTexts(
             {Q(language_.Text(TextId::TextOk)), Q(language_.Text(TextId::TextCancel)),

@@ -149,6 +149,7 @@ QVariantMap ManagerService::Properties() const
         {QStringLiteral("Version"), QString::fromLatin1(kManagerVersion)},
         {QStringLiteral("DataFolder"), Q(services_.DataFolder())},
         {QStringLiteral("LastApply"), lastApply_},
+        {QStringLiteral("FocusBackend"), focusBackend_ ? focusBackend_() : QString()},
     };
 }
 
@@ -276,6 +277,14 @@ bool ManagerService::HandleMethod(const QDBusMessage& message, const QDBusConnec
         job.kind = m == QLatin1String("Apply")   ? Job::Kind::Apply
                    : m == QLatin1String("Reset") ? Job::Kind::Reset
                                                  : Job::Kind::Reload;
+    } else if (m == QLatin1String("SetActiveApplication")) {
+        if (signature != QLatin1String("s"))
+            return invalid(QStringLiteral("SetActiveApplication takes one application id (s)"));
+        bus.send(message.createReply());
+        // Any desktop script reports; the decision settles it like a window manager's report.
+        if (activeApp_)
+            activeApp_(message.arguments().value(0).toString());
+        return true;
     } else if (m == QLatin1String("ShowWindow") || m == QLatin1String("Quit")) {
         if (!signature.isEmpty())
             return invalid(QStringLiteral("%1 takes no arguments").arg(m));
@@ -305,6 +314,22 @@ bool ManagerService::HandleMethod(const QDBusMessage& message, const QDBusConnec
     waiting_.push_back(std::move(job));
     Pump();
     return true;
+}
+
+void ManagerService::SetActiveAppHandler(std::function<void(const QString&)> handler,
+                                         std::function<QString()> backend)
+{
+    activeApp_ = std::move(handler);
+    focusBackend_ = std::move(backend);
+    PublishChanges();
+}
+
+void ManagerService::SwitchForApplication(int line)
+{
+    if (line < 1 || line > kMaxProfiles)
+        return;
+    waiting_.push_back(Job{Job::Kind::Switch, line - 1, QDBusMessage(), bus_});
+    Pump();
 }
 
 void ManagerService::Pump()
@@ -420,6 +445,13 @@ void ManagerService::OnUploadFinished()
 
 void ManagerService::Finish(const Job& job, const QString& errorKind, const QString& message)
 {
+    if (job.call.type() == QDBusMessage::InvalidMessage) {
+        // The program's own switch: no caller waits.
+        if (!errorKind.isEmpty())
+            Trace("Switch for the application in front: %s", qPrintable(message));
+        PublishChanges();
+        return;
+    }
     QDBusConnection bus = job.bus;
     bus.send(errorKind.isEmpty() ? job.call.createReply()
                                  : job.call.createErrorReply(ErrorName(errorKind), message));

@@ -35,6 +35,13 @@ public:
     void SetUidLookup(UidLookup lookup) { uidLookup_ = std::move(lookup); }
     // Every property with its present value.
     QVariantMap Properties() const;
+    // Where SetActiveApplication(s id) goes, and the focus backend's one-line state (the
+    // FocusBackend property).
+    void SetActiveAppHandler(std::function<void(const QString& id)> handler,
+                             std::function<QString()> backend);
+    // A switch of the application in front: queued behind any upload like SwitchProfile, with no
+    // caller to answer. `line` is 1..6.
+    void SwitchForApplication(int line);
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override;
@@ -66,6 +73,8 @@ private:
     CMouseConfigurationDlg& window_;
     AppServices& services_;
     UidLookup uidLookup_;
+    std::function<void(const QString&)> activeApp_;
+    std::function<QString()> focusBackend_;
     QDBusConnection bus_;
     bool registered_ = false;
     std::deque<Job> waiting_;

@@ -95,7 +95,12 @@ void TrayIcon::RefreshMenu()
             connect(action, &QAction::triggered, this, [this, line] { emit profileChosen(line); });
         }
     }
-    if (!texts_.open.isEmpty() || !profiles.names.isEmpty())
+    if (!texts_.appRules.isEmpty()) {
+        menu_->AppendItem(CExMenu::kSeparatorId, {});
+        connect(add(kAppRulesId, texts_.appRules, true), &QAction::triggered, this,
+                &TrayIcon::appRulesRequested);
+    }
+    if (!texts_.open.isEmpty() || !profiles.names.isEmpty() || !texts_.appRules.isEmpty())
         menu_->AppendItem(CExMenu::kSeparatorId, {});
     connect(add(kExitId, texts_.exit, true), &QAction::triggered, this,
             &TrayIcon::exitRequested);  // the dialog's cancel command
@@ -133,10 +138,16 @@ void TrayIcon::SetMouseConnected(bool connected)
 
 QString TrayIcon::ToolTip() const
 {
-    if (connected_ || texts_.noMouse.isEmpty())
-        return texts_.tip;
-    return texts_.tip.isEmpty() ? texts_.noMouse
-                                : QStringLiteral("%1: %2").arg(texts_.tip, texts_.noMouse);
+    QString tip = texts_.tip;
+    if (!connected_ && !texts_.noMouse.isEmpty())
+        tip = tip.isEmpty() ? texts_.noMouse : QStringLiteral("%1: %2").arg(tip, texts_.noMouse);
+    return note_.isEmpty() ? tip : tip + QLatin1Char('\n') + note_;
+}
+
+void TrayIcon::SetNote(const QString& note)
+{
+    note_ = note;
+    ShowState();
 }
 
 void TrayIcon::ShowState()

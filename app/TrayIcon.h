@@ -29,6 +29,7 @@ struct TrayTexts {
     QString open;     // TextTrayOpen
     QString exit;     // TextExit
     QString noMouse;  // TextNoMouseConnected
+    QString appRules;  // TextAppRulesMenu; empty: no such entry
 };
 
 struct Balloon {
@@ -62,11 +63,14 @@ public:
     void SetMouseConnected(bool connected);
     bool MouseConnected() const { return connected_; }
     QString ToolTip() const;
+    // A second line of the tip (the profile the application in front took, and why); plain text.
+    void SetNote(const QString& note);
     // Builds the menu again from the texts, the profiles and the connection.
     void RefreshMenu();
 
     static constexpr int kOpenId = 3;
     static constexpr int kExitId = 2;
+    static constexpr int kAppRulesId = 4;
     static constexpr int kFirstProfileId = 100;  // + line
 
     // Shows the balloon on the icon; without a tray, or while the icon is absent (the
@@ -95,6 +99,7 @@ signals:
     void contextRequested();       // right click: the window comes to the front first
     void exitRequested();          // the menu's "Exit"
     void openRequested();          // the menu's "Open"
+    void appRulesRequested();      // the menu's profiles for applications
     void profileChosen(int line);  // a profile of the menu: switch to it and apply
     void balloonShown(const QString& title, const QString& text, int timeoutMs);
 
@@ -113,6 +118,7 @@ private:
     bool trayAvailable_ = false;
     bool present_ = false;
     Balloon last_;
+    QString note_;
 };
 
 }  // namespace brevak

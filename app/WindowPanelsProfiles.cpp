@@ -7,6 +7,7 @@
 
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
+#include "app/TrayIcon.h"
 #include "app/WindowPanels.h"
 #include "panels/CConfigDialog.h"
 #include "platform/Trace.h"
@@ -114,6 +115,11 @@ void ProfileListGroup::OpenProfileList(int lastSwitchedProfile)
     panel_->SetMayClose([this](int line) {
         return line == services_.Settings().LastSwitchedProfile() ||
                window_.ConfirmUnappliedChanges();
+    });
+    // Queued: the rules window opens once the context menu has closed.
+    panel_->SetExtraCommand(T(TextId::TextAppRulesMenu), [this] {
+        QMetaObject::invokeMethod(&window_.Tray(), &TrayIcon::appRulesRequested,
+                                  Qt::QueuedConnection);
     });
     connect(panel_, &CConfigDialog::activeProfileRemoved, this,
             [this](int line) { OnActiveRemoved(line); });

@@ -6,6 +6,7 @@
 #include "cli/CliSession.h"
 #include "cli/SessionStart.h"
 #include "platform/focus/FocusBackends.h"
+#include "platform/qt/ManagerBus.h"
 #include "profile/AppRules.h"
 #include "profile/ProfileList.h"
 
@@ -13,7 +14,8 @@ namespace brevak::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: brevakctl apps [set APP LINE | remove APP | default LINE|none | on | off]";
+    "Usage: brevakctl apps [set APP LINE | remove APP | default LINE|none | on | off |\n"
+    "                       notify on|off]";
 
 // A profile line 1..6; 0 for text that is not one.
 int ParseLine(const QString& text)
@@ -36,15 +38,21 @@ void Show(Cli& cli, CliSession& s, const AppRules& rules)
 {
     const ProfileList list =
         ReadProfileList(s.Fs(), s.Ini(), s.Profiles().BaseTextPath(), s.Settings());
-    // What this session would follow with; the running program reports its own at merge.
-    const char* backend = FocusBackendName(ChooseFocusBackend(FocusDesktop::Detect()));
+    // The running program's own backend when it is reached; else what this session would take.
+    QString backend = QLatin1String(FocusBackendName(ChooseFocusBackend(FocusDesktop::Detect())));
+    if (ManagerClient program; program.Available()) {
+        const QString running = program.Property(QStringLiteral("FocusBackend")).toString();
+        if (!running.isEmpty())
+            backend = running;
+    }
     QJsonArray array;
     QString text = QStringLiteral("Profiles follow the application in front: %1\n")
                        .arg(rules.enabled ? "on" : "off");
     text += QStringLiteral("Default profile: %1\n")
                 .arg(rules.defaultLine ? LineText(rules.defaultLine, list)
                                        : QStringLiteral("none (the profile stays)"));
-    text += QStringLiteral("Backend: %1\n").arg(QLatin1String(backend));
+    text += QStringLiteral("Notifications: %1\n").arg(rules.notify ? "on" : "off");
+    text += QStringLiteral("Backend: %1\n").arg(backend);
     text += rules.rules.empty() ? QStringLiteral("No application rules.\n")
                                 : QStringLiteral("Rules:\n");
     for (const AppRule& r : rules.rules) {
@@ -55,7 +63,8 @@ void Show(Cli& cli, CliSession& s, const AppRules& rules)
     out.insert("enabled", rules.enabled);
     out.insert("default", rules.defaultLine ? QJsonValue(rules.defaultLine) : QJsonValue());
     out.insert("rules", array);
-    out.insert("backend", QLatin1String(backend));
+    out.insert("notify", rules.notify);
+    out.insert("backend", backend);
     cli.Print(text);
 }
 
@@ -70,7 +79,9 @@ void CmdApps(Cli& cli)
         show || (verb == QLatin1String("set") && args.size() == 3) ||
         (verb == QLatin1String("remove") && args.size() == 2) ||
         (verb == QLatin1String("default") && args.size() == 2) ||
-        ((verb == QLatin1String("on") || verb == QLatin1String("off")) && args.size() == 1);
+        ((verb == QLatin1String("on") || verb == QLatin1String("off")) && args.size() == 1) ||
+        (verb == QLatin1String("notify") && args.size() == 2 &&
+         (args[1] == QLatin1String("on") || args[1] == QLatin1String("off")));
     if (!usageOk) {
         cli.Fail(kExitUsage, QLatin1String(kUsage));
         return;
@@ -118,6 +129,8 @@ void CmdApps(Cli& cli)
         }
     } else if (verb == QLatin1String("default")) {
         rules.defaultLine = line;
+    } else if (verb == QLatin1String("notify")) {
+        rules.notify = args[1] == QLatin1String("on");
     } else {
         rules.enabled = verb == QLatin1String("on");
     }

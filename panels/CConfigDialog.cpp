@@ -166,6 +166,10 @@ void CConfigDialog::OnCommand(int command)
             if (!session_->Names().empty() && selected >= 0)
                 emit profileAction(command == kLoad ? 0 : 1, selected);
             break;
+        case kExtra:
+            if (extraCommand_)
+                extraCommand_();
+            break;
         default:
             break;
     }
@@ -205,6 +209,10 @@ void CConfigDialog::RunContextMenu(QPoint globalPos)
                                             {kLoad, TextId::TextProfileLoad},
                                             {kSave, TextId::TextProfileSave}};
     for (const auto& [id, text] : items) menu.AppendItem(id, T(text));
+    if (extraCommand_) {
+        menu.AppendItem(CExMenu::kSeparatorId, {});
+        menu.AppendItem(kExtra, extraText_);
+    }
     if (QAction* chosen = menu.exec(globalPos))
         OnCommand(CExMenu::IdOf(chosen));
 }

@@ -23,7 +23,14 @@ class CConfigDialog : public QWidget {
     Q_OBJECT
 public:
     // Context commands, in menu order.
-    enum Command { kDelete = 32781, kEdit = 32782, kCopy = 32783, kLoad = 32784, kSave = 32785 };
+    enum Command {
+        kDelete = 32781,
+        kEdit = 32782,
+        kCopy = 32783,
+        kLoad = 32784,
+        kSave = 32785,
+        kExtra = 32786
+    };
     static constexpr int kListId = 130;
     static constexpr QRect kCloseRect{240, 8, 16, 16};
     static constexpr QRect kListRect{0, 31, 263, 544};
@@ -47,6 +54,12 @@ public:
     }
     // Asked before the close button leaves for `line`; false keeps the list open.
     void SetMayClose(std::function<bool(int line)> mayClose) { mayClose_ = std::move(mayClose); }
+    // A last context-menu entry that opens something of the program's (the rules window).
+    void SetExtraCommand(const QString& text, std::function<void()> run)
+    {
+        extraText_ = text;
+        extraCommand_ = std::move(run);
+    }
     QListWidget* List() const { return list_; }
 
     void OnNew();
@@ -85,6 +98,8 @@ private:
     SkinBitmap background_;
     MessageFn showMessage_;
     std::function<bool(int line)> mayClose_;
+    QString extraText_;
+    std::function<void()> extraCommand_;
     std::function<bool(const QString& name)> confirmDelete_;
     QFont font_;
     QListWidget* list_ = nullptr;

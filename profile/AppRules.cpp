@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kEnabledKey = "Enabled";
 constexpr const char* kDefaultKey = "Default";
+constexpr const char* kNotifyKey = "Notify";
 constexpr std::string_view kAppKey = "App";
 constexpr std::string_view kLineKey = "Profile";
 
@@ -145,6 +146,8 @@ AppRules ReadAppRules(PrivateProfile& ini, const std::string& folder, IoResult* 
     for (const auto& [key, value] : ini.GetSection(path, kAppRulesSection)) {
         if (SameName(key, kEnabledKey)) {
             out.enabled = WholeNumber(value) != 0;
+        } else if (SameName(key, kNotifyKey)) {
+            out.notify = WholeNumber(value) != 0;
         } else if (SameName(key, kDefaultKey)) {
             const int n = WholeNumber(value);
             out.defaultLine = LineOk(n) ? n : 0;
@@ -177,6 +180,7 @@ IoResult WriteAppRules(PrivateProfile& ini, const std::string& folder, const App
     std::vector<std::pair<std::string, std::string>> keys{
         {kEnabledKey, rules.enabled ? "1" : "0"},
         {kDefaultKey, LineOk(rules.defaultLine) ? std::to_string(rules.defaultLine) : ""},
+        {kNotifyKey, rules.notify ? "1" : "0"},
     };
     int n = 0;
     for (const AppRule& r : rules.rules) {

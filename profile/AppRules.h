@@ -26,6 +26,7 @@ struct AppRule {
 struct AppRules {
     bool enabled = true;
     int defaultLine = 0;  // 1..6; 0: an application without a rule leaves the line as it is
+    bool notify = true;   // a desktop notification tells of each switch (the tray tip always does)
     std::vector<AppRule> rules;
 
     bool operator==(const AppRules&) const = default;

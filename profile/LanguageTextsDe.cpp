@@ -197,6 +197,18 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAppNotFollowed,
      "Diese Arbeitsumgebung meldet die Anwendung im Vordergrund nicht von selbst; ein Skript kann "
      "sie melden (siehe README)."},
+    {TextId::TextAppRulesTitle, "Profile für Anwendungen"},
+    {TextId::TextAppRulesMenu, "Profile für Anwendungen…"},
+    {TextId::TextAppRulesFollow, "Der Anwendung im Vordergrund folgen"},
+    {TextId::TextAppRulesNotify, "Jeden Wechsel melden"},
+    {TextId::TextAppRulesApp, "Anwendung"},
+    {TextId::TextAppRulesProfile, "Profil"},
+    {TextId::TextAppRulesAdd, "Hinzufügen"},
+    {TextId::TextAppRulesRemove, "Entfernen"},
+    {TextId::TextAppRulesDefault, "Andere Anwendungen:"},
+    {TextId::TextAppRulesStay, "Profil beibehalten"},
+    {TextId::TextAppRulesBackend, "Verfolgt über: %1"},
+    {TextId::TextAppRulesSaveFailed, "Die Regeln konnten nicht gespeichert werden: %1"},
     {TextId::TextUnappliedQuestion,
      "Die Einstellungen im Fenster enthalten Änderungen, die noch nicht übernommen wurden. "
      "Übernehmen, verwerfen oder weiter bearbeiten?"},

@@ -188,6 +188,18 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAppNotFollowed,
      "This desktop does not report the application in front by itself; a script can report it (see "
      "the README)."},
+    {TextId::TextAppRulesTitle, "Profiles for applications"},
+    {TextId::TextAppRulesMenu, "Profiles for applications…"},
+    {TextId::TextAppRulesFollow, "Follow the application in front"},
+    {TextId::TextAppRulesNotify, "Tell me of each switch"},
+    {TextId::TextAppRulesApp, "Application"},
+    {TextId::TextAppRulesProfile, "Profile"},
+    {TextId::TextAppRulesAdd, "Add"},
+    {TextId::TextAppRulesRemove, "Remove"},
+    {TextId::TextAppRulesDefault, "Other applications:"},
+    {TextId::TextAppRulesStay, "Keep the profile"},
+    {TextId::TextAppRulesBackend, "Followed through: %1"},
+    {TextId::TextAppRulesSaveFailed, "The rules could not be saved: %1"},
     {TextId::TextUnappliedQuestion,
      "The settings in the window have changes that are not applied yet. Apply them, discard them, "
      "or keep editing?"},

@@ -36,9 +36,18 @@ bool ActiveAppSwitcher::IsOwnWindow(const ActiveApplication& app) const
 
 void ActiveAppSwitcher::OnActiveApplication(const ActiveApplication& app)
 {
-    // Opening our own window to edit must not pull the profile away under the user.
-    if (!rules_.enabled || IsOwnWindow(app))
+    if (!rules_.enabled)
         return;
+    // Opening our own window to edit must not pull the profile away under the user. A window
+    // manager reports no window for a moment while the focus moves to it: that "desktop" is
+    // dropped, or it would settle to the default line behind our window.
+    if (IsOwnWindow(app)) {
+        if (settling_ && front_.names.empty()) {
+            timer_.Stop();
+            pending_ = settling_ = false;
+        }
+        return;
+    }
     front_ = app;
     pending_ = true;
     settling_ = true;

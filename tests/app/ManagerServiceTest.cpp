@@ -181,8 +181,8 @@ private slots:
         QCOMPARE(all.type(), QDBusMessage::ReplyMessage);
         const QVariantMap p = qdbus_cast<QVariantMap>(all.arguments()[0].value<QDBusArgument>());
         QCOMPARE(p.keys(), (QStringList{"Busy", "CurrentProfile", "DataFolder", "Devices",
-                                        "DpiStage", "LastApply", "Profiles", "UnappliedChanges",
-                                        "Version"}));
+                                        "DpiStage", "FocusBackend", "LastApply", "Profiles",
+                                        "UnappliedChanges", "Version"}));
         QCOMPARE(p["CurrentProfile"].metaType().id(), QMetaType::UInt);
         QCOMPARE(p["CurrentProfile"].toUInt(), 1u);
         QCOMPARE(p["DpiStage"].toUInt(), 0u);

@@ -390,7 +390,9 @@ private slots:
         QListWidget* list = panel->List();
         QTest::mousePress(list->viewport(), Qt::RightButton, {},
                           list->visualItemRect(list->item(1)).center());
-        QCOMPARE(words, QStringList({"Löschen", "Bearbeiten", "Kopieren", "Laden", "Speichern"}));
+        // The last entry opens the rules for applications.
+        QCOMPARE(words, QStringList({"Löschen", "Bearbeiten", "Kopieren", "Laden", "Speichern", "",
+                                     "Profile für Anwendungen…"}));
         // The right click chose nothing: the copy is of the selected line.
         QCOMPARE(Lines(panel), QStringList({"A", "B", "Kopieren A"}));
     }

@@ -471,7 +471,8 @@ private slots:
         tray.RefreshMenu();
         QCOMPARE(Items(menu),
                  QStringList({Text(f, TextId::TextTrayOpen), "|", "[x] Work", "[ ] Games",
-                              "[ ] Travel", "|", Text(f, TextId::TextExit)}));
+                              "[ ] Travel", "|", Text(f, TextId::TextAppRulesMenu), "|",
+                              Text(f, TextId::TextExit)}));
         QCOMPARE(menu->font().family(), f.window->CaptionFont().family());
         menu->adjustSize();
         for (const QAction* a : menu->actions())
@@ -493,6 +494,9 @@ private slots:
         QSignalSpy opened(&tray, &TrayIcon::openRequested);
         tray.Menu()->actions().at(0)->trigger();
         QCOMPARE(opened.size(), 1);
+        QSignalSpy rules(&tray, &TrayIcon::appRulesRequested);
+        tray.Menu()->actions().at(6)->trigger();
+        QCOMPARE(rules.size(), 1);
         QVERIFY(f.window->isVisible());
         QSignalSpy quit(f.window.get(), &CMouseConfigurationDlg::quitRequested);
         tray.Menu()->actions().last()->trigger();
@@ -515,8 +519,10 @@ private slots:
             qPrintable(QStringLiteral("%1 vs %2").arg(Saturation(shown)).arg(Saturation(normal))));
         WriteProfileList(f, {"Work"});
         tray.RefreshMenu();
-        QCOMPARE(Items(tray.Menu()), QStringList({"- " + Text(f, TextId::TextTrayOpen), "|",
-                                                  "- [x] Work", "|", Text(f, TextId::TextExit)}));
+        // The rules need no mouse: they stay open to edit.
+        QCOMPARE(Items(tray.Menu()),
+                 QStringList({"- " + Text(f, TextId::TextTrayOpen), "|", "- [x] Work", "|",
+                              Text(f, TextId::TextAppRulesMenu), "|", Text(f, TextId::TextExit)}));
         QSignalSpy quit(f.window.get(), &CMouseConfigurationDlg::quitRequested);
         tray.Menu()->actions().last()->trigger();
         QCOMPARE(quit.size(), 1);

@@ -46,12 +46,12 @@ private slots:
         for (const QStringList& args :
              {QStringList{"set", "Firefox", "2"}, QStringList{"set", "steam.desktop", "3"},
               QStringList{"set", "[Apps]", "1"}, QStringList{"set", "FIREFOX", "3"},
-              QStringList{"default", "2"}, QStringList{"off"}}) {
+              QStringList{"default", "2"}, QStringList{"off"}, QStringList{"notify", "off"}}) {
             run = Apps(args);
             QVERIFY2(run.exitCode == 0, qPrintable(Describe(run)));
         }
         QCOMPARE(box_->Snapshot().value("apps.ini"),
-                 QByteArray("[Apps]\nEnabled=0\nDefault=2\nApp1=FIREFOX\nProfile1=3\n"
+                 QByteArray("[Apps]\nEnabled=0\nDefault=2\nNotify=0\nApp1=FIREFOX\nProfile1=3\n"
                             "App2=steam.desktop\nProfile2=3\nApp3=[Apps]\nProfile3=1\n"));
 
         run = Apps({});
@@ -78,6 +78,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown verb") << QStringList{"add", "x", "1"} << 2 << "Usage:";
         QTest::newRow("set without line") << QStringList{"set", "x"} << 2 << "Usage:";
+        QTest::newRow("notify neither on nor off") << QStringList{"notify", "loud"} << 2 << "Usage:";
         QTest::newRow("line 7") << QStringList{"set", "x", "7"} << 2 << "1..6";
         QTest::newRow("line not a number") << QStringList{"set", "x", "two"} << 2 << "1..6";
         QTest::newRow("default 0") << QStringList{"default", "0"} << 2 << "or none";

@@ -141,6 +141,7 @@ QProcessEnvironment E2eSession::Environment() const
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const QString& name : extraEnv_.keys()) env.insert(name, extraEnv_.value(name));
     return env;
 }
 

@@ -53,6 +53,11 @@ public:
                           const QString& device = {}) const;
     // The environment the program and brevakctl run in (DISPLAY, XDG_RUNTIME_DIR, ...).
     QProcessEnvironment Environment() const;
+    // Sets or replaces a variable of that environment (a private session bus, tracing).
+    void SetEnvironment(const QString& name, const QString& value)
+    {
+        extraEnv_.insert(name, value);
+    }
 
     // --- windows ---
     // The X id of the first mapped window whose name matches `nameRegex` (xdotool search
@@ -104,6 +109,7 @@ private:
     bool Launch(const QStringList& arguments);
 
     QTemporaryDir tmp_;
+    QProcessEnvironment extraEnv_;
     QString error_;
     QString display_;
     qint64 xvfbPid_ = -1;

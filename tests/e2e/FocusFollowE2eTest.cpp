@@ -9,45 +9,17 @@
 #include <cstring>
 
 #include "E2eSupport.h"
+#include "FocusDesktop.h"
 #include "app/ActiveAppFollower.h"
 
 using brevak::e2e::E2eSession;
 using namespace brevak;
 
-namespace {
-
-void Stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
-}
-
-}  // namespace
-
 class FocusFollowE2eTest : public QObject {
     Q_OBJECT
 
 private:
-    QString Window(const QString& cls)
-    {
-        QString out;
-        for (int i = 0; i < 50 && out.trimmed().isEmpty(); ++i) {
-            session_->Xdotool({"search", "--onlyvisible", "--class", cls}, &out);
-            if (out.trimmed().isEmpty())
-                QTest::qWait(100);
-        }
-        return out.trimmed().section('\n', 0, 0);
-    }
-    // Waits until the window manager has made the window active.
-    bool Activate(const QString& window)
-    {
-        return session_->Xdotool({"windowactivate", "--sync", window});
-    }
+    bool Activate(const QString& window) { return desktop_->Activate(window); }
     QStringList Switched() const
     {
         QStringList out;
@@ -57,7 +29,7 @@ private:
     }
 
     std::unique_ptr<E2eSession> session_;
-    QProcess wm_, eyes_, clock_;
+    std::unique_ptr<brevak::e2e::FocusDesktop> desktop_;
     QString eyesWindow_, clockWindow_;
     std::unique_ptr<ActiveAppFollower> follower_;
     std::vector<AppSwitch> switches_;
@@ -68,30 +40,15 @@ private:
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable("openbox").isEmpty() ||
-            QStandardPaths::findExecutable("xeyes").isEmpty())
-            QSKIP("openbox and x11-apps are not installed (scripts/deps)");
+        if (const QString missing = brevak::e2e::FocusDesktop::Missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         session_ = std::make_unique<E2eSession>();
         if (!session_->Error().isEmpty())
             QSKIP(qPrintable(session_->Error()));
-        for (QProcess* p : {&wm_, &eyes_, &clock_})
-            p->setProcessEnvironment(session_->Environment());
-        wm_.start("openbox", {"--sm-disable"});
-        QVERIFY(wm_.waitForStarted());
-        // Xt clients refuse the focus unless told, and openbox activates no such window.
-        eyes_.start("xeyes", {"-xrm", "xeyes.input: true"});
-        clock_.start("xclock", {"-xrm", "xclock.input: true"});
-        eyesWindow_ = Window("xeyes");
-        clockWindow_ = Window("xclock");
-        QVERIFY(!eyesWindow_.isEmpty() && !clockWindow_.isEmpty());
-        // openbox may still be starting: the first activation tells when it manages windows.
-        bool managed = false;
-        for (int i = 0; i < 50 && !managed; ++i) {
-            managed = Activate(clockWindow_);
-            if (!managed)
-                QTest::qWait(100);
-        }
-        QVERIFY2(managed, "openbox did not activate a window");
+        desktop_ = std::make_unique<brevak::e2e::FocusDesktop>(*session_);
+        QVERIFY2(desktop_->Start(), "openbox did not activate a window");
+        eyesWindow_ = desktop_->eyes;
+        clockWindow_ = desktop_->clock;
         x_ = xcb_connect(qPrintable(session_->DisplayName()), nullptr);
         QVERIFY(!xcb_connection_has_error(x_));
     }
@@ -101,7 +58,7 @@ private slots:
         follower_.reset();
         if (x_)
             xcb_disconnect(x_);
-        for (QProcess* p : {&clock_, &eyes_, &wm_}) Stop(*p);
+        desktop_.reset();
         session_.reset();
     }
 

@@ -118,13 +118,15 @@ TEST_F(AppRulesFileTest, RoundTripKeepsIdsAsValuesNeverAsKeys)
     AppRules rules;
     rules.enabled = false;
     rules.defaultLine = 6;
+    rules.notify = false;
     std::string why;
     // Ids that would break a key, a section or the quoting if they were stored carelessly.
     for (const char* id : {"[Apps]", "a=b", "; not a comment", "\"quoted\"", "Enabled", "App1",
                            "'x'", "中文.desktop"})
         ASSERT_TRUE(SetAppRule(rules, id, 2, why)) << id;
     ASSERT_TRUE(WriteAppRules(ini_, folder_, rules));
-    EXPECT_EQ(Text().rfind("[Apps]\nEnabled=0\nDefault=6\nApp1=[Apps]\nProfile1=2\nApp2=a=b\n", 0),
+    EXPECT_EQ(Text().rfind(
+                  "[Apps]\nEnabled=0\nDefault=6\nNotify=0\nApp1=[Apps]\nProfile1=2\nApp2=a=b\n", 0),
               0u)
         << Text();
     IoResult r;
@@ -133,7 +135,7 @@ TEST_F(AppRulesFileTest, RoundTripKeepsIdsAsValuesNeverAsKeys)
 
     rules = {};
     ASSERT_TRUE(WriteAppRules(ini_, folder_, rules));
-    EXPECT_EQ(Text(), "[Apps]\nEnabled=1\nDefault=\n");
+    EXPECT_EQ(Text(), "[Apps]\nEnabled=1\nDefault=\nNotify=1\n");
     EXPECT_EQ(ReadAppRules(ini_, folder_), AppRules{});
 }
 
@@ -221,7 +223,8 @@ TEST_F(AppRulesFileTest, DeletingALineRemovesItsRulesAndRenumbersTheRest)
     const AppRules after = ReadAppRules(ini_, folder_);
     EXPECT_EQ(after.rules, (std::vector<AppRule>{{"a", 1}, {"c", 2}}));
     EXPECT_EQ(after.defaultLine, 0) << "the default profile is gone: stay";
-    EXPECT_EQ(Text(), "[Apps]\nEnabled=1\nDefault=\nApp1=a\nProfile1=1\nApp2=c\nProfile2=2\n");
+    EXPECT_EQ(Text(),
+              "[Apps]\nEnabled=1\nDefault=\nNotify=1\nApp1=a\nProfile1=1\nApp2=c\nProfile2=2\n");
 
     // Nothing to renumber: the file is not written at all.
     const int writes = fs_.WriteCount();

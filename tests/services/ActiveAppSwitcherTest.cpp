@@ -207,6 +207,16 @@ TEST_F(ActiveAppSwitcherTest, OwnWindowsChangeNothing)
     Front({"BREVAK-10800DPI"});
     timer_.Advance(1000ms);
     EXPECT_EQ(Lines(), std::vector<int>{2});
+
+    // No window for a moment on the way to ours: with a default line, that moment would switch.
+    AppRules rules = switcher_->Rules();
+    rules.defaultLine = 3;
+    switcher_->SetRules(rules);
+    Front({});
+    timer_.Advance(50ms);
+    Front({"Brevak-10800dpi"});
+    timer_.Advance(1000ms);
+    EXPECT_EQ(Lines(), std::vector<int>{2});
 }
 
 TEST_F(ActiveAppSwitcherTest, OffOrAMissingLineDoesNothing)

@@ -1,0 +1,58 @@
+// The rules window: which profile line each application takes when it comes to the front, the
+// line for the others, on/off, notifications, and where the application in front comes from.
+// It edits a copy; the caller saves Rules() after OK.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include "profile/AppRules.h"
+#include "profile/LanguageTable.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTableWidget;
+
+namespace brevak {
+
+struct AppRulesDialogData {
+    AppRules rules;
+    QStringList profiles;  // the profile list's names, line order
+    QStringList seenApps;  // applications seen in front, offered by Add
+    QString backend;       // the backend's state, one line
+};
+
+class AppRulesDialog : public QDialog {
+    Q_OBJECT
+public:
+    AppRulesDialog(const LanguageTable& language, AppRulesDialogData data,
+                   QWidget* parent = nullptr);
+
+    AppRules Rules() const { return rules_; }
+
+    // For tests: adds or changes the rule as the Add button does; false with the reason shown.
+    bool AddRule(const QString& app, int line);
+    void RemoveRow(int row);
+    QTableWidget* Table() const { return table_; }
+    QString ErrorText() const;
+
+private:
+    QString T(TextId id) const { return QString::fromStdString(language_.Text(id)); }
+    QString LineText(int line) const;
+    void FillTable();
+    void OnAdd();
+
+    const LanguageTable& language_;
+    AppRulesDialogData data_;
+    AppRules rules_;
+    QCheckBox* follow_ = nullptr;
+    QCheckBox* notify_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QComboBox* app_ = nullptr;
+    QComboBox* line_ = nullptr;
+    QComboBox* default_ = nullptr;
+    QLabel* error_ = nullptr;
+};
+
+}  // namespace brevak

@@ -1,0 +1,102 @@
+// The rules window: it edits a copy of the rules (Add changes an existing application's line,
+// bad ids are refused in words, Remove, the default line, on/off, notifications), shows ids as
+// plain text, and is drawn in every language.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "app/AppRulesDialog.h"
+
+using namespace brevak;
+
+namespace {
+
+AppRulesDialogData Data()
+{
+    AppRulesDialogData d;
+    std::string why;
+    SetAppRule(d.rules, "steam", 2, why);
+    SetAppRule(d.rules, "<b>firefox</b>", 3, why);
+    d.rules.defaultLine = 1;
+    d.profiles = {"Desk", "Games", "Browser"};
+    d.seenApps = {"XEyes", "org.gnome.Terminal"};
+    d.backend = "x11: following _NET_ACTIVE_WINDOW";
+    return d;
+}
+
+}  // namespace
+
+class AppRulesDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editsACopyOfTheRules()
+    {
+        const LanguageTable en("EN");
+        AppRulesDialog dialog(en, Data());
+        QTableWidget* table = dialog.Table();
+        QCOMPARE(table->rowCount(), 2);
+        // An id is shown as typed, never as markup.
+        QCOMPARE(table->item(1, 0)->text(), QString("<b>firefox</b>"));
+        QCOMPARE(table->item(0, 1)->text(), QString("2  Games"));
+
+        // Add with the same application in other case: its line changes, no second rule.
+        QVERIFY(dialog.AddRule("STEAM", 3));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(dialog.Rules().rules[0].line, 3);
+        QVERIFY(dialog.AddRule("xeyes.desktop", 1));
+        QCOMPARE(table->rowCount(), 3);
+        QVERIFY(dialog.ErrorText().isEmpty());
+
+        // Refused in words; nothing changes.
+        for (const QString& bad : {QString("   "), QString("a\tb"), QString(300, 'x')}) {
+            QVERIFY(!dialog.AddRule(bad, 1));
+            QVERIFY2(!dialog.ErrorText().isEmpty(), qPrintable(bad));
+            QCOMPARE(dialog.Rules().rules.size(), std::size_t(3));
+        }
+
+        dialog.RemoveRow(0);
+        dialog.RemoveRow(7);  // no such row: nothing
+        QCOMPARE(dialog.Rules().rules.size(), std::size_t(2));
+        QCOMPARE(dialog.Rules().rules[0].app, std::string("<b>firefox</b>"));
+
+        auto boxes = dialog.findChildren<QCheckBox*>();
+        QCOMPARE(boxes.size(), 2);
+        boxes[0]->setChecked(false);
+        boxes[1]->setChecked(false);
+        QComboBox* def = nullptr;
+        for (QComboBox* c : dialog.findChildren<QComboBox*>())
+            if (c->itemData(0).toInt() == 0 && c->count() == 4)
+                def = c;
+        QVERIFY(def);
+        QCOMPARE(def->currentIndex(), 1);
+        def->setCurrentIndex(0);
+        const AppRules r = dialog.Rules();
+        QVERIFY(!r.enabled);
+        QVERIFY(!r.notify);
+        QCOMPARE(r.defaultLine, 0);
+    }
+
+    void everyLanguageDrawsIt()
+    {
+        const QString shots = qEnvironmentVariable("BREVAK_SHOTS");
+        for (const char* code : {"EN", "DE", "CHS", "CHT"}) {
+            const LanguageTable table(code);
+            AppRulesDialog dialog(table, Data());
+            QVERIFY(!dialog.windowTitle().isEmpty());
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                QVERIFY2(!label->text().contains("%1"), qPrintable(label->text()));
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const QImage image = dialog.grab().toImage();
+            QVERIFY(!image.isNull());
+            if (!shots.isEmpty())
+                image.save(QStringLiteral("%1/app-rules-%2.png").arg(shots, QLatin1String(code)));
+        }
+    }
+};
+
+QTEST_MAIN(AppRulesDialogTest)
+#include "AppRulesDialogTest.moc"

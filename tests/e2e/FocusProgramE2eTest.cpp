@@ -1,0 +1,173 @@
+// Profiles that follow the application in front, through the real program: Brevak-10800dpi on
+// the virtual devices under Xvfb with openbox, xeyes and xclock, on a private session bus. The
+// rules are set with brevakctl apps while it runs; xdotool activates the clients; the current
+// line (brevakctl profiles) and the wire log show what the program did.
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "../app/PrivateSessionBus.h"
+#include "E2eSupport.h"
+#include "FocusDesktop.h"
+
+using brevak::e2e::E2eSession;
+using brevak::e2e::FocusDesktop;
+using brevak::test::PrivateSessionBus;
+
+class FocusProgramE2eTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PrivateSessionBus> bus_;
+    std::unique_ptr<E2eSession> session_;
+    std::unique_ptr<FocusDesktop> desktop_;
+    QString eyesWindow_, clockWindow_;
+
+    bool Activate(const QString& window) { return desktop_->Activate(window); }
+    // The current line as brevakctl profiles marks it; 0 when it could not be read.
+    int CurrentLine()
+    {
+        QByteArray out;
+        if (session_->Ctl({"profiles", "--json"}, &out) != 0)
+            return 0;
+        return QJsonDocument::fromJson(out).object().value("current").toInt();
+    }
+    int Switches() { return int(session_->ProgramStderr().count("switching to profile line")); }
+    int Uploads() const { return int(session_->WireLines("set_feature", {}, "10800").size()); }
+
+private slots:
+    void initTestCase()
+    {
+        if (const QString missing = FocusDesktop::Missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        if (QStandardPaths::findExecutable("dbus-run-session").isEmpty() ||
+            QStandardPaths::findExecutable("gdbus").isEmpty())
+            QSKIP("dbus-run-session and gdbus are not installed (scripts/deps)");
+        bus_ = std::make_unique<PrivateSessionBus>();
+        if (bus_->Address().isEmpty())
+            QSKIP("no private session bus");
+        session_ = std::make_unique<E2eSession>();
+        if (!session_->Error().isEmpty())
+            QSKIP(qPrintable(session_->Error()));
+        session_->SetEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
+        session_->SetEnvironment("XDG_SESSION_TYPE", "x11");
+        session_->SetEnvironment("BREVAK_TRACE", "1");
+        desktop_ = std::make_unique<FocusDesktop>(*session_);
+        QVERIFY2(desktop_->Start(), "openbox did not activate a window");
+        eyesWindow_ = desktop_->eyes;
+        clockWindow_ = desktop_->clock;
+
+        // Three lines that differ (so each switch has something to send), the first current,
+        // before the program starts.
+        for (const char* line : {"2", "3"}) {
+            QCOMPARE(session_->Ctl({"switch", line}), 0);
+            QCOMPARE(
+                session_->Ctl({"set", "dpi", "1", line == QLatin1String("2") ? "800" : "1600"}), 0);
+        }
+        QCOMPARE(session_->Ctl({"switch", "1"}), 0);
+        QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
+        QVERIFY(QTest::qWaitFor(
+            [this] { return session_->ProgramStderr().contains("Focus backend: x11"); }, 5000));
+        // Set through the running program: no restart, taken at the next activation.
+        QByteArray out, err;
+        QCOMPARE(session_->Ctl({"apps", "set", "xeyes", "2"}, &out, &err), 0);
+        QCOMPARE(session_->Ctl({"apps", "set", "XClock.desktop", "3"}), 0);
+        QCOMPARE(session_->Ctl({"apps", "--json"}, &out), 0);
+        const QJsonObject apps = QJsonDocument::fromJson(out).object();
+        QVERIFY2(apps.value("backend").toString().startsWith("x11: "), out.constData());
+        QCOMPARE(apps.value("rules").toArray().size(), 2);
+        QCOMPARE(CurrentLine(), 1);
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed() && session_)
+            for (const QByteArray& line : session_->ProgramStderr().split('\n'))
+                if (line.contains("pplication") || line.contains("Switch"))
+                    qInfo("%s", line.constData());
+    }
+
+    void cleanupTestCase()
+    {
+        if (session_)
+            session_->QuitProgram();
+        desktop_.reset();
+        session_.reset();
+        bus_.reset();
+    }
+
+    void ActivatingEachClientSwitchesToItsProfileAndUploads()
+    {
+        const int uploads = Uploads();
+        QVERIFY(Activate(eyesWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            session_->ProgramStderr().contains("Application in front \"XEyes\": profile 2"), 3000);
+
+        const int afterEyes = Uploads();
+        QVERIFY(Activate(clockWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > afterEyes, 5000);
+    }
+
+    void FiveQuickActivationsSwitchOnce()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
+        QTest::qWait(500);
+        const int before = Switches();
+        QElapsedTimer t;
+        t.start();
+        qint64 longestGap = 0, last = 0;
+        for (const QString& w :
+             {eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_}) {
+            QVERIFY(Activate(w));
+            longestGap = std::max(longestGap, t.elapsed() - last);
+            last = t.elapsed();
+        }
+        if (longestGap >= 250)
+            QSKIP("the machine is too slow for activations quicker than the settle wait");
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
+        QTest::qWait(1000);
+        QCOMPARE(Switches() - before, 1);
+    }
+
+    void TheProgramsOwnWindowChangesNothing()
+    {
+        QVERIFY(Activate(clockWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
+        QTest::qWait(500);
+        const int before = Switches();
+        const int uploads = Uploads();
+        // A default line would move any other window to line 1; the program's own does not.
+        QCOMPARE(session_->Ctl({"apps", "default", "1"}), 0);
+        QVERIFY(Activate(QString::number(session_->MainWindow())));
+        QTest::qWait(1000);
+        QCOMPARE(CurrentLine(), 3);
+        QCOMPARE(Switches(), before);
+        QCOMPARE(Uploads(), uploads);
+        QCOMPARE(session_->Ctl({"apps", "default", "none"}), 0);
+    }
+
+    void SetActiveApplicationOverTheBusSwitches()
+    {
+        QVERIFY(Activate(clockWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
+        QProcess gdbus;
+        gdbus.setProcessEnvironment(session_->Environment());
+        gdbus.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1", "--object-path",
+                              "/org/brevak/Manager1", "--method",
+                              "org.brevak.Manager1.SetActiveApplication", "xeyes.desktop"});
+        QVERIFY(gdbus.waitForFinished(10000));
+        QCOMPARE(gdbus.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
+        QProcess bad;
+        bad.setProcessEnvironment(session_->Environment());
+        bad.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1", "--object-path",
+                            "/org/brevak/Manager1", "--method",
+                            "org.brevak.Manager1.SetActiveApplication", "1", "2"});
+        QVERIFY(bad.waitForFinished(10000));
+        QVERIFY(bad.exitCode() != 0);
+    }
+};
+
+QTEST_MAIN(FocusProgramE2eTest)
+#include "FocusProgramE2eTest.moc"
