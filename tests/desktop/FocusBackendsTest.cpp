@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "GLoopQuit.h"
 #include "PrivateBus.h"
 #include "XvfbServer.h"
 #include "platform/focus/FocusBackends.h"
@@ -90,18 +91,7 @@ public:
     }
     ~StandInService()
     {
-        // Through the loop's own context: a quit before the loop runs would be lost and the
-        // join would wait forever.
-        GSource* quit = g_idle_source_new();
-        g_source_set_callback(
-            quit,
-            [](gpointer loop) {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            loop_, nullptr);
-        g_source_attach(quit, g_main_loop_get_context(loop_));
-        g_source_unref(quit);
+        test::QuitLoopFromAnotherThread(loop_);
         thread_.join();
     }
     std::vector<std::string> Log()

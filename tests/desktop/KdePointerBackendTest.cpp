@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "GLoopQuit.h"
 #include "PrivateBus.h"
 #include "platform/Trace.h"
 #include "platform/pointer/KdeGlobals.h"
@@ -140,18 +141,7 @@ public:
     }
     ~StandInKWin()
     {
-        // Through the loop's own context: a quit before the loop runs would be lost and the
-        // join would wait forever.
-        GSource* quit = g_idle_source_new();
-        g_source_set_callback(
-            quit,
-            [](gpointer loop) {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            loop_, nullptr);
-        g_source_attach(quit, g_main_loop_get_context(loop_));
-        g_source_unref(quit);
+        test::QuitLoopFromAnotherThread(loop_);
         thread_.join();
     }
 
