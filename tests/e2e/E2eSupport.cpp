@@ -93,8 +93,11 @@ E2eSession::~E2eSession()
 
 Display* E2eSession::Connection()
 {
-    if (!connection_ && !display_.isEmpty())
+    if (!connection_ && !display_.isEmpty()) {
         connection_ = XOpenDisplay(display_.toLocal8Bit().constData());
+        // A window may go between two requests; Xlib's own handler would end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     return connection_;
 }
 
