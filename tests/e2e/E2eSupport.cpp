@@ -93,8 +93,12 @@ E2eSession::~E2eSession()
 
 Display* E2eSession::Connection()
 {
-    if (!connection_ && !display_.isEmpty())
+    if (!connection_ && !display_.isEmpty()) {
         connection_ = XOpenDisplay(display_.toLocal8Bit().constData());
+        // A window can go between a query and the next (a program killed by a test): Xlib's
+        // own handler would end the test there. The calls report failure instead.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     return connection_;
 }
 
