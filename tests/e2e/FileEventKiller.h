@@ -53,7 +53,8 @@ public:
                 pollfd p{fd_, POLLIN, 0};
                 if (::poll(&p, 1, 2) > 0)
                     seen_ += Drain();
-                if ((events > 0 && seen_ >= events) || (delayMs > 0 && clock.elapsed() >= delayMs)) {
+                if ((events > 0 && seen_ >= events) ||
+                    (delayMs > 0 && clock.elapsed() >= delayMs)) {
                     ::kill(pid, SIGKILL);
                     fired_ = true;
                     return;

@@ -48,7 +48,8 @@ inline QString WriteTaggedPair(const QString& folder, int tag)
     QFile labels(base + QStringLiteral(".ini"));
     if (labels.open(QIODevice::WriteOnly)) {
         QString text = QStringLiteral("[Setting-EN]\n");
-        for (int i = 1; i <= 7; ++i) text += QStringLiteral("Item%1=%2\n").arg(i).arg(TaggedLabel(tag, i));
+        for (int i = 1; i <= 7; ++i)
+            text += QStringLiteral("Item%1=%2\n").arg(i).arg(TaggedLabel(tag, i));
         labels.write(text.toUtf8());
     }
     return base + QStringLiteral(".bin");
@@ -89,10 +90,12 @@ public:
         current_ = -1;
         if (count < 1 || count > 6)
             return {QStringLiteral("str.ini has ItemCount %1").arg(count)};
-        const QString current = QString::fromStdString(ini.GetString(list, "Profile", "CurProfileName"));
+        const QString current =
+            QString::fromStdString(ini.GetString(list, "Profile", "CurProfileName"));
         for (int i = 0; i < count; ++i) {
             ProfileLine line;
-            line.name = QString::fromStdString(ini.GetString(list, "Profile", "Item" + std::to_string(i)));
+            line.name =
+                QString::fromStdString(ini.GetString(list, "Profile", "Item" + std::to_string(i)));
             if (line.name.isEmpty())
                 problems << QStringLiteral("line %1 has no name").arg(i + 1);
             for (const ProfileLine& other : lines_)
@@ -105,27 +108,33 @@ public:
             const int nameTag = NameTag(line.name);
             const QString where = QStringLiteral("line %1 \"%2\"").arg(i + 1).arg(line.name);
             if (line.recordTag != line.labelTag)
-                problems << QStringLiteral("%1: its record is T%2's, its labels are T%3's (0: none)")
+                problems << QStringLiteral(
+                                "%1: its record is T%2's, its labels are T%3's (0: none)")
                                 .arg(where)
                                 .arg(line.recordTag)
                                 .arg(line.labelTag);
             if (line.recordTag != 0 && line.recordTag != nameTag)
-                problems << QStringLiteral("%1 holds the record of T%2").arg(where).arg(line.recordTag);
+                problems
+                    << QStringLiteral("%1 holds the record of T%2").arg(where).arg(line.recordTag);
             if (auto saved = savedTags_.find(line.name);
                 saved != savedTags_.end() && line.recordTag != saved->second)
                 problems << QStringLiteral("%1 had the saved record of T%2, now %3")
                                 .arg(where)
                                 .arg(saved->second)
-                                .arg(line.hasRecord ? line.recordTag ? QStringLiteral("T%1's").arg(line.recordTag)
-                                                                     : QStringLiteral("factory settings")
-                                                    : QStringLiteral("no record file"));
+                                .arg(line.hasRecord
+                                         ? line.recordTag
+                                               ? QStringLiteral("T%1's").arg(line.recordTag)
+                                               : QStringLiteral("factory settings")
+                                         : QStringLiteral("no record file"));
             lines_.push_back(line);
         }
         if (current_ < 0)
             problems << QStringLiteral("CurProfileName \"%1\" names no line").arg(current);
         for (int i = count; i < 6; ++i)
             if (QFile::exists(RecordPath(i)))
-                problems << QStringLiteral("config%1.bin is left beyond the %2 lines of the list").arg(i).arg(count);
+                problems << QStringLiteral("config%1.bin is left beyond the %2 lines of the list")
+                                .arg(i)
+                                .arg(count);
         if (QFile::exists(folder_ + QStringLiteral(".changes.journal")))
             problems << QStringLiteral("a journal of changes is still pending");
         if (problems.isEmpty())
@@ -155,7 +164,9 @@ private:
             problems << QStringLiteral("config%1.bin is %2 bytes").arg(i).arg(bytes.size());
             return;
         }
-        const auto tagOf = [](const uint8_t* c) { return c[0] == kTagMark ? c[1] * 256 + c[2] : 0; };
+        const auto tagOf = [](const uint8_t* c) {
+            return c[0] == kTagMark ? c[1] * 256 + c[2] : 0;
+        };
         const int stage = tagOf(r.dpiColor[0]);
         const int pad = tagOf(r.padColor[0]);
         if (stage != pad)

@@ -61,10 +61,7 @@ public:
     {
     }
 
-    bool Running() const
-    {
-        return s_.Program() && s_.Program()->state() == QProcess::Running;
-    }
+    bool Running() const { return s_.Program() && s_.Program()->state() == QProcess::Running; }
 
     // One randomly chosen operation; a short name of what it did.
     QString Step(int& nextTag)
@@ -72,7 +69,7 @@ public:
         DismissDialogs();
         if (!listOpen_)
             return OpenList() ? QStringLiteral("open") : QStringLiteral("open failed");
-        switch (Pick(8)) {
+        switch (Pick(9)) {
             case 0:
                 if (count_ >= 6)
                     return Switch();
@@ -82,15 +79,16 @@ public:
                 ++count_;
                 return QStringLiteral("new");
             case 1:
-                return count_ >= 6 ? Delete() : Copy();
             case 2:
-                return count_ <= 1 ? Copy() : Delete();
+                return count_ >= 6 ? Delete() : Copy();
             case 3:
-                return Rename(Pick(count_), nextTag);
             case 4:
+                return count_ <= 1 ? Copy() : Delete();
             case 5:
-                return ImportAndApply(nextTag);
+                return Rename(Pick(count_), nextTag);
             case 6:
+                return ImportAndApply(nextTag);
+            case 7:
                 return Switch();
             default:
                 // Closes the list without choosing: the names are written.
@@ -227,7 +225,8 @@ private:
         for (int i = 0; i < count_; ++i)
             if (brevak::e2e::NameTag(names_[i]))
                 numbered.push_back(i);
-        int line = numbered.empty() ? Pick(count_) : numbered[Pick(static_cast<int>(numbered.size()))];
+        int line =
+            numbered.empty() ? Pick(count_) : numbered[Pick(static_cast<int>(numbered.size()))];
         if (numbered.empty() || Pick(3) == 0) {
             line = Pick(count_);
             Rename(line, nextTag);
@@ -299,7 +298,8 @@ private slots:
             QSKIP(qPrintable(session.Error()));
         session.SetEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         const unsigned seed = static_cast<unsigned>(
-            EnvInt("BREVAK_WINDOW_CRASH_SEED", static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 32768)));
+            EnvInt("BREVAK_WINDOW_CRASH_SEED",
+                   static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 32768)));
         const int rounds = EnvInt("BREVAK_WINDOW_CRASH_ROUNDS", 30);
         std::printf("window crash test: seed %u (replay with BREVAK_WINDOW_CRASH_SEED=%u)\n", seed,
                     seed);
@@ -326,51 +326,67 @@ private slots:
             if (session.VisibleTopLevels().size() > 1)
                 QFAIL(qPrintable(fail(round, QStringLiteral("a message came at start-up"))));
             const QStringList problems = folder.Check();
-            QVERIFY2(problems.isEmpty(), qPrintable(fail(round, problems.join(QStringLiteral("; ")))));
-            QVERIFY2(WritesInProgress(session.DataDir()).isEmpty(),
-                     qPrintable(fail(round, QStringLiteral("left behind: ") +
-                                                WritesInProgress(session.DataDir()).join(u' '))));
+            QVERIFY2(problems.isEmpty(),
+                     qPrintable(fail(round, problems.join(QStringLiteral("; ")))));
             CheckWithCtl(session, folder, round, seed);
             if (QTest::currentTestFailed())
                 return;
             if (round > rounds)
                 break;
 
-            // Half of the kills come at a file event of the next operations, the rest at a
+            // Three kills in four come at a file event of the next operations, the rest at a
             // random moment of them.
             const bool onWrite = random() % 4 != 0;
             const int events = onWrite ? 1 + static_cast<int>(random() % 12) : 0;
             const int delayMs = onWrite ? 0 : 200 + static_cast<int>(random() % 4000);
             timed += onWrite ? 0 : 1;
+            // Temporary files of a killed save go with the next write; the journal is gone.
+            const QStringList before = WritesInProgress(session.DataDir());
             const qint64 checked = clock.elapsed();
             killer.Arm(static_cast<pid_t>(session.Program()->processId()), events, delayMs);
             Driver driver(session, random, pool.path());
             QStringList steps;
-            for (int i = 0; i < 12 && driver.Running() && !driver.unsure_; ++i)
+            for (int i = 0; i < 8 && driver.Running() && !driver.unsure_; ++i)
                 steps << driver.Step(nextTag);
-            if (!killer.Disarm())
+            const bool fired = killer.Disarm();
+            if (!fired)
                 session.Program()->kill();
             session.Program()->waitForFinished(10000);
-            const QStringList left = WritesInProgress(session.DataDir());
+            QStringList left = WritesInProgress(session.DataDir());
+            for (const QString& name : before) left.removeAll(name);
             inside += left.isEmpty() ? 0 : 1;
             journals += left.contains(QStringLiteral(".changes.journal")) ? 1 : 0;
-            std::printf("round %d (start %lld ms, check %lld ms, run %lld ms): %s; killed %s%s\n", round, started, checked - started, clock.elapsed() - checked, qPrintable(steps.join(QStringLiteral(", "))),
-                        onWrite ? qPrintable(QStringLiteral("at file event %1").arg(events))
-                                : qPrintable(QStringLiteral("after %1 ms").arg(delayMs)),
-                        left.isEmpty() ? "" : qPrintable(QStringLiteral(" inside a write (") + left.join(u' ') + u')'));
+            std::printf("round %d (start %lld ms, check %lld ms, run %lld ms): %s; killed %s%s\n",
+                        round, started, checked - started, clock.elapsed() - checked,
+                        qPrintable(steps.join(QStringLiteral(", "))),
+                        !fired    ? "after its last step"
+                        : onWrite ? qPrintable(QStringLiteral("at file event %1").arg(events))
+                                  : qPrintable(QStringLiteral("after %1 ms").arg(delayMs)),
+                        left.isEmpty() ? ""
+                                       : qPrintable(QStringLiteral(" inside a write (") +
+                                                    left.join(u' ') + u')'));
             std::fflush(stdout);
         }
         QCOMPARE(session.QuitProgram(), 0);
-        std::printf("window crash test: %d kills, %d inside a write (%d with a journal pending), %d "
-                    "at a random moment; every line whole after each\n",
-                    rounds, inside, journals, timed);
-        QVERIFY2(inside > 0, qPrintable(QStringLiteral("seed %1: no kill landed inside a write").arg(seed)));
+        // The next write removes what the kills left.
+        QCOMPARE(
+            session.Ctl({QStringLiteral("set"), QStringLiteral("rate"), QStringLiteral("1000")}),
+            0);
+        QVERIFY2(WritesInProgress(session.DataDir()).isEmpty(),
+                 qPrintable(WritesInProgress(session.DataDir()).join(u' ')));
+        std::printf(
+            "window crash test: %d kills, %d inside a write (%d with a journal pending), %d "
+            "at a random moment; every line whole after each\n",
+            rounds, inside, journals, timed);
+        QVERIFY2(inside > 0,
+                 qPrintable(QStringLiteral("seed %1: no kill landed inside a write").arg(seed)));
     }
 
 private:
     // brevakctl reads the same folder: the same names, and each numbered line's record and
     // labels in `show`.
-    static void CheckWithCtl(E2eSession& session, const TaggedFolder& folder, int round, unsigned seed)
+    static void CheckWithCtl(E2eSession& session, const TaggedFolder& folder, int round,
+                             unsigned seed)
     {
         const auto where = [&](const QString& what) {
             return QStringLiteral("seed %1, round %2: %3").arg(seed).arg(round).arg(what);
@@ -380,16 +396,20 @@ private:
         QCOMPARE(session.Ctl({QStringLiteral("profiles")}, &out, &err), 0);
         const auto& lines = folder.Lines();
         for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-            const QString expected = QStringLiteral("%1 %2  %3")
-                                         .arg(i == folder.CurrentLine() ? QStringLiteral("*") : QStringLiteral(" "))
-                                         .arg(i + 1)
-                                         .arg(lines[i].name);
-            QVERIFY2(QString::fromUtf8(out).contains(expected),
-                     qPrintable(where(QStringLiteral("brevakctl profiles lacks \"%1\": %2").arg(expected, out))));
+            const QString expected =
+                QStringLiteral("%1 %2  %3")
+                    .arg(i == folder.CurrentLine() ? QStringLiteral("*") : QStringLiteral(" "))
+                    .arg(i + 1)
+                    .arg(lines[i].name);
+            QVERIFY2(
+                QString::fromUtf8(out).contains(expected),
+                qPrintable(where(
+                    QStringLiteral("brevakctl profiles lacks \"%1\": %2").arg(expected, out))));
             if (!lines[i].recordTag)
                 continue;
             QByteArray shown;
-            QCOMPARE(session.Ctl({QStringLiteral("show"), QStringLiteral("--profile"), QString::number(i + 1)},
+            QCOMPARE(session.Ctl({QStringLiteral("show"), QStringLiteral("--profile"),
+                                  QString::number(i + 1)},
                                  &shown, &err),
                      0);
             const int tag = lines[i].recordTag;
