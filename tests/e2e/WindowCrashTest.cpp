@@ -192,8 +192,9 @@ private:
         s_.ClickAt(kDelete);
         if (!WaitForDialog(before))
             return QStringLiteral("delete: no question");
-        // The question's default is Cancel.
-        s_.Key(QStringLiteral("alt+o"));
+        // The question's default is Cancel: the focus goes to OK, which takes it.
+        s_.Key(QStringLiteral("shift+Tab"));
+        s_.Key(QStringLiteral("space"));
         E2eSession::Settle(300);
         ReadList();
         return QStringLiteral("delete");
