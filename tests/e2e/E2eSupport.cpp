@@ -95,8 +95,7 @@ Display* E2eSession::Connection()
 {
     if (!connection_ && !display_.isEmpty()) {
         connection_ = XOpenDisplay(display_.toLocal8Bit().constData());
-        // A window can go between a query and the next (a program killed by a test): Xlib's
-        // own handler would end the test there. The calls report failure instead.
+        // A window may go between two requests; Xlib's own handler would end the test.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     }
     return connection_;

@@ -8,6 +8,9 @@
 #include "../app/PrivateSessionBus.h"
 #include "E2eSupport.h"
 #include "FocusDesktop.h"
+#include "app/ApplyProgressOverlay.h"
+#include "app/MainWindowLayout.h"
+#include "panels/CDlgDPISetting.h"
 
 using brevak::e2e::E2eSession;
 using brevak::e2e::FocusDesktop;
@@ -32,6 +35,21 @@ class FocusProgramE2eTest : public QObject {
     }
     int Switches() { return int(session_->ProgramStderr().count("switching to profile line")); }
     int Uploads() const { return int(session_->WireLines("set_feature", {}, "10800").size()); }
+    // The pixels of the main window's note line in the amber of a notice.
+    int NoticePixels()
+    {
+        const QRect note(194, brevak::layout::kResetButton.top(),
+                         brevak::layout::kResetButton.left() - 12 - 194,
+                         brevak::layout::kResetButton.height());
+        const QImage image = session_->GrabWindow(session_->MainWindow()).copy(note);
+        int amber = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                amber += c.red() > 200 && c.green() > 140 && c.green() < 230 && c.blue() < 150;
+            }
+        return amber;
+    }
 
 private slots:
     void initTestCase()
@@ -166,6 +184,52 @@ private slots:
                             "org.brevak.Manager1.SetActiveApplication", "1", "2"});
         QVERIFY(bad.waitForFinished(10000));
         QVERIFY(bad.exitCode() != 0);
+    }
+
+    // With unapplied edits in the window nothing is switched or sent; the window says why.
+    void AnActivationWithUnappliedEditsIsHeldAndToldInTheWindow()
+    {
+        // The clock may be in front already, with another line taken over the bus since.
+        QVERIFY(Activate(eyesWindow_));
+        QTest::qWait(500);
+        QVERIFY(Activate(clockWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
+        // The switch's upload and its outcome cover the window for a while.
+        for (int before = -1; before != Uploads();) {
+            before = Uploads();
+            QTest::qWait(500);
+        }
+        QTest::qWait(brevak::ApplyProgressOverlay::kDoneShownMs + 300);
+        QVERIFY(Activate(QString::number(session_->MainWindow())));
+        QTest::qWait(300);
+        // A DPI typed into stage 2's field: "DPI Setting" is the column's first header.
+        const QPoint column = brevak::layout::kContainer.topLeft();
+        session_->ClickAt(column + QPoint(60, 12));
+        E2eSession::Settle();
+        session_->ClickAt(column + QPoint(0, 22) + brevak::CDlgDPISetting::ValueRect(1).center());
+        E2eSession::Settle();
+        session_->Type("3000");
+        session_->Key("Return");
+        E2eSession::Settle(300);
+        QCOMPARE(session_->Ctl({"switch", "1"}), 5);  // the window holds the edit
+        QCOMPARE(NoticePixels(), 0);
+
+        const int uploads = Uploads();
+        QVERIFY(Activate(eyesWindow_));
+        QTRY_VERIFY_WITH_TIMEOUT(session_->ProgramStderr().contains("held back (unapplied edits)"),
+                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(NoticePixels() > 20, 3000);
+        session_->SaveShot("focus-held-notice");
+        QCOMPARE(CurrentLine(), 3);
+        QCOMPARE(Uploads(), uploads);
+
+        // Cancel drops the edit (and closes the window to the tray); the next activation is
+        // taken.
+        QVERIFY(Activate(QString::number(session_->MainWindow())));
+        session_->ClickAt(brevak::layout::kCancelButton.center());
+        E2eSession::Settle(300);
+        QVERIFY(Activate(eyesWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
     }
 };
 
