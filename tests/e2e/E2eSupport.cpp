@@ -174,10 +174,12 @@ bool E2eSession::Launch(const QStringList& arguments)
 {
     program_ = new QProcess();
     program_->setProcessEnvironment(Environment());
+    QStringList options{QStringLiteral("--wire-log"), WireLogPath(), QStringLiteral("--data-dir"),
+                        DataDir()};
+    if (!realWaits_)
+        options.prepend(QStringLiteral("--no-waits"));
     program_->start(QDir(BinDir()).filePath(QStringLiteral("Brevak-10800dpi")),
-                    QStringList{QStringLiteral("--no-waits"), QStringLiteral("--wire-log"),
-                                WireLogPath(), QStringLiteral("--data-dir"), DataDir()} +
-                        arguments);
+                    options + arguments);
     if (!program_->waitForStarted(10000)) {
         error_ = QStringLiteral("the program did not start: ") + program_->errorString();
         return false;
@@ -426,6 +428,11 @@ void E2eSession::SaveShot(const QString& name)
         return;
     QDir().mkpath(folder);
     Screenshot().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+QString E2eSession::ProgramPath(const QString& name)
+{
+    return QDir(BinDir()).filePath(name);
 }
 
 int E2eSession::Ctl(const QStringList& args, QByteArray* out, QByteArray* err)

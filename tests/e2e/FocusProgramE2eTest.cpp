@@ -1,7 +1,8 @@
 // Profiles that follow the application in front, through the real program: Brevak-10800dpi on
-// the virtual devices under Xvfb with openbox, xeyes and xclock, on a private session bus. The
-// rules are set with brevakctl apps while it runs; xdotool activates the clients; the current
-// line (brevakctl profiles) and the wire log show what the program did.
+// the virtual devices, with the device's real waits, under Xvfb with openbox, xeyes and xclock,
+// on a private session bus. The rules are set with brevakctl apps while it runs; xdotool
+// activates the clients; the current line (brevakctl profiles) and the wire log show what the
+// program did.
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -35,6 +36,21 @@ class FocusProgramE2eTest : public QObject {
     }
     int Switches() { return int(session_->ProgramStderr().count("switching to profile line")); }
     int Uploads() const { return int(session_->WireLines("set_feature", {}, "10800").size()); }
+    // The clock in front, its line current, no upload running. The clock may be in front
+    // already, with another line taken over the bus since.
+    bool OnClocksLineAndIdle()
+    {
+        if (!Activate(eyesWindow_))
+            return false;
+        QTest::qWait(500);
+        if (!Activate(clockWindow_) || !QTest::qWaitFor([this] { return CurrentLine() == 3; }, 5000))
+            return false;
+        for (int before = -1; before != Uploads();) {
+            before = Uploads();
+            QTest::qWait(500);
+        }
+        return true;
+    }
     // The pixels of the main window's note line in the amber of a notice.
     int NoticePixels()
     {
@@ -68,6 +84,8 @@ private slots:
         session_->SetEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
         session_->SetEnvironment("XDG_SESSION_TYPE", "x11");
         session_->SetEnvironment("BREVAK_TRACE", "1");
+        // Uploads as long as the mouse's: an activation can come while one runs.
+        session_->SetRealWaits(true);
         desktop_ = std::make_unique<FocusDesktop>(*session_);
         QVERIFY2(desktop_->Start(), "openbox did not activate a window");
         eyesWindow_ = desktop_->eyes;
@@ -186,19 +204,31 @@ private slots:
         QVERIFY(bad.exitCode() != 0);
     }
 
+    // A switch never starts while an upload runs; the application in front is taken after it.
+    void AnActivationDuringAnUploadIsTakenAfterIt()
+    {
+        QVERIFY(OnClocksLineAndIdle());
+        const int uploads = Uploads();
+        QProcess apply;
+        apply.setProcessEnvironment(session_->Environment());
+        apply.start(E2eSession::ProgramPath("brevakctl"),
+                    {"--data-dir", session_->DataDir(), "apply", "--full"});
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 5000);
+        QVERIFY(Activate(eyesWindow_));
+        QTest::qWait(800);  // well past the settle wait
+        if (apply.state() == QProcess::NotRunning)
+            QSKIP("the whole upload ended before the focus settled");
+        QCOMPARE(CurrentLine(), 3);
+        QVERIFY(apply.state() == QProcess::NotRunning || apply.waitForFinished(30000));
+        QCOMPARE(apply.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
+    }
+
     // With unapplied edits in the window nothing is switched or sent; the window says why.
     void AnActivationWithUnappliedEditsIsHeldAndToldInTheWindow()
     {
-        // The clock may be in front already, with another line taken over the bus since.
-        QVERIFY(Activate(eyesWindow_));
-        QTest::qWait(500);
-        QVERIFY(Activate(clockWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
-        // The switch's upload and its outcome cover the window for a while.
-        for (int before = -1; before != Uploads();) {
-            before = Uploads();
-            QTest::qWait(500);
-        }
+        QVERIFY(OnClocksLineAndIdle());
+        // The switch's outcome covers the window for a while.
         QTest::qWait(brevak::ApplyProgressOverlay::kDoneShownMs + 300);
         QVERIFY(Activate(QString::number(session_->MainWindow())));
         QTest::qWait(300);
