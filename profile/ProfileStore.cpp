@@ -186,14 +186,30 @@ IoResult ProfileStore::SaveCurrentProfile()
 
 IoResult ProfileStore::SaveAppliedProfile()
 {
-    const IoResult saved = SaveCurrentProfile();
-    if (!saved)
-        return saved.About(recordPath_, false);
-    if (IoResult r = WriteButtonLabels(); !r)
-        return r.About(textPath_, false);
-    if (ini_.GetString(textPath_, kProfileSection, "IsDefault") == "Y")
-        return IoResult::Ok();
-    return ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y").About(textPath_, false);
+    return SaveRecordWithLabels();
+}
+
+IoResult ProfileStore::SaveRecordWithLabels()
+{
+    const int index = settings_.CurrentProfile();
+    recordPath_ = ProfileRecordPath(index);
+    textPath_ = ProfileTextPath(index);
+    // One set: a kill between the record and its labels would leave the record under the
+    // labels of the profile it replaced.
+    StagedFileSystem staged(fs_, folder_);
+    PrivateProfile stagedIni(staged);
+    staged.WriteFileAtomic(recordPath_, EncodeRecordFile(settings_.Working()));
+    const IoResult labels = WriteButtonLabels(stagedIni, textPath_);
+    IoResult marked = IoResult::Ok();
+    if (stagedIni.GetString(textPath_, kProfileSection, "IsDefault") != "Y")
+        marked = stagedIni.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
+    if (IoResult r = staged.Commit(); !r) {
+        Trace("Saving %s with its labels failed: %s", recordPath_.c_str(), r.error.c_str());
+        return r.About(recordPath_, false);
+    }
+    if (damagedRecord_ == recordPath_)
+        damagedRecord_.clear();
+    return FirstFailure(labels.About(textPath_, false), marked.About(textPath_, false));
 }
 
 IoResult ProfileStore::AutoSave()
@@ -337,10 +353,7 @@ IoResult ProfileStore::InitialiseProfile(int index)
     RefreshWindow();
     ShowMainPanels();
     // Initialising replaces the profile's files by design, damaged or not.
-    const IoResult saved = SaveCurrentProfile();
-    const IoResult labels = WriteButtonLabels();
-    const IoResult marked = ini_.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
-    return FirstFailure(saved, FirstFailure(labels, marked));
+    return SaveRecordWithLabels();
 }
 
 std::string ProfileStore::LabelPathFor(const std::string& profilePath)
@@ -515,6 +528,11 @@ IoResult ProfileStore::WriteButtonLabels()
 
 IoResult ProfileStore::WriteButtonLabels(const std::string& file)
 {
+    return WriteButtonLabels(ini_, file);
+}
+
+IoResult ProfileStore::WriteButtonLabels(PrivateProfile& ini, const std::string& file)
+{
     // A section without a name is no language's: nothing would ever read it back.
     if (labelSection_.empty())
         return IoResult::Fail("the interface language is not known, so the labels have no "
@@ -524,7 +542,7 @@ IoResult ProfileStore::WriteButtonLabels(const std::string& file)
     const ButtonCaptions captions = CurrentCaptions();
     std::vector<std::pair<std::string, std::string>> keys;
     for (int k = 1; k <= kButtonCount; ++k) keys.emplace_back(LabelKey(k), captions[k - 1]);
-    return ini_.WriteStrings(file, labelSection_, keys);
+    return ini.WriteStrings(file, labelSection_, keys);
 }
 
 std::string ProfileStore::ReadLanguageCode()

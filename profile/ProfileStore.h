@@ -180,6 +180,10 @@ private:
     enum class RecordLoad { Loaded, Missing, Damaged };
     RecordLoad ReadRecord(const std::string& path, const char* missingTrace);
     IoResult AutoSave();
+    // The working copy, the captions as labels and the set-up mark of the current profile,
+    // written all or nothing.
+    IoResult SaveRecordWithLabels();
+    IoResult WriteButtonLabels(PrivateProfile& ini, const std::string& file);
     IoResult FirstUseCheck(bool onlyWhenN, bool& stamped);
     void RebuildPaths();
     void ShowMainPanels();

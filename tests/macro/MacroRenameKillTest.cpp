@@ -108,18 +108,8 @@ TEST_F(MacroRenameKillTest, EveryKillPointLeavesTheOldOrTheNewName)
     for (int at = 0; at < steps; ++at) {
         SCOPED_TRACE(at);
         Files();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            FaultOps ops;
-            ops.fault = FaultOps::Fault::Kill;
-            ops.at = at;
-            (void)Rename(ops, folder);
-            ::_exit(3);  // not reached when the kill landed
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill missed";
+        ASSERT_TRUE(test::KilledAtStep(at, [&](FaultOps& ops) { (void)Rename(ops, folder); }))
+            << "kill missed";
         halfDone += fsys::exists(folder + kFileChangesJournal) ? 1 : 0;
         const std::string name = Check();
         EXPECT_TRUE(name == "Fast" || name == "Quick") << "files disagree";

@@ -2,8 +2,13 @@
 // that prove a set of writes is all or nothing.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/fs/FileOps.h"
@@ -39,6 +44,39 @@ private:
             ::raise(SIGKILL);
         return fault == Fault::NoSpace;
     }
+};
+
+// Runs `run` in a child process whose step `at` kills it; true when the kill landed there.
+inline bool KilledAtStep(int at, const std::function<void(FaultOps&)>& run)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        FaultOps ops;
+        ops.fault = FaultOps::Fault::Kill;
+        ops.at = at;
+        run(ops);
+        ::_exit(3);  // not reached when the kill landed
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
+}
+
+// A folder of the test's own below the temporary folder ("<prefix><pid>-<test>"), removed at
+// the end; `folder` ends with '/'.
+struct KillTestFolder {
+    explicit KillTestFolder(const std::string& prefix, const std::string& test)
+        : dir(std::filesystem::temp_directory_path() /
+              (prefix + std::to_string(::getpid()) + "-" + test)),
+          folder(dir.string() + "/")
+    {
+    }
+    ~KillTestFolder() { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path dir;
+    std::string folder;
 };
 
 }  // namespace brevak::test

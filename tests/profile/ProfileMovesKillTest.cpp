@@ -144,18 +144,8 @@ TEST_F(ProfileMovesKillTest, EveryKillPointLeavesTheOldOrTheNewList)
         for (int at = 0; at < steps; ++at) {
             SCOPED_TRACE(at);
             Lines(c.lines);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                FaultOps ops;
-                ops.fault = FaultOps::Fault::Kill;
-                ops.at = at;
-                Edit(ops, folder, c.edit);
-                ::_exit(3);  // not reached when the kill landed
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill missed";
+            ASSERT_TRUE(test::KilledAtStep(at, [&](FaultOps& ops) { Edit(ops, folder, c.edit); }))
+                << "kill missed";
             halfDone += fsys::exists(folder + kFileChangesJournal) ? 1 : 0;
             const Names names = Check();
             EXPECT_TRUE(names == OldNames(c.lines) || names == c.after);
