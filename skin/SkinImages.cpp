@@ -38,22 +38,29 @@ QString FindEntry(const QString& dir, const QString& part)
 
 }  // namespace
 
-QImage PremultiplyForDraw(const QImage& decoded)
+QImage PremultiplyForDraw(QImage decoded)
 {
     if (decoded.isNull()) {
         return {};
     }
     if (!decoded.hasAlphaChannel()) {
-        return decoded.convertToFormat(QImage::Format_RGB32);
+        return std::move(decoded).convertToFormat(QImage::Format_RGB32);
     }
-    // Qt's own premultiplication rounds; the skins are drawn with truncating division.
-    QImage image = decoded.convertToFormat(QImage::Format_ARGB32);
+    // Qt's own premultiplication rounds; the skins are drawn with truncating division. Moved
+    // in, the decoded pixels are converted in place rather than copied.
+    QImage image = std::move(decoded).convertToFormat(QImage::Format_ARGB32);
+    // v / 255 for every v up to 255 * 255, without a division.
+    const auto by255 = [](quint32 v) { return (v * 32897u) >> 23; };
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = line[x];
-            const int a = qAlpha(p);
-            line[x] = qRgba(qRed(p) * a / 255, qGreen(p) * a / 255, qBlue(p) * a / 255, a);
+            const quint32 a = p >> 24;
+            if (a == 255) {
+                continue;  // most of a skin: unchanged
+            }
+            line[x] = (a << 24) | (by255(((p >> 16) & 0xff) * a) << 16) |
+                      (by255(((p >> 8) & 0xff) * a) << 8) | by255((p & 0xff) * a);
         }
     }
     image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
@@ -162,13 +169,13 @@ SkinImages::Entry SkinImages::Read(QStringView name) const
         return entry;
     }
     QImageReader reader(entry.path);
-    const QImage decoded = reader.read();
+    QImage decoded = reader.read();
     if (decoded.isNull()) {
         Trace("Skin image unreadable: %s (%s)", entry.path.toLocal8Bit().constData(),
               reader.errorString().toLocal8Bit().constData());
         return entry;
     }
-    entry.image = PremultiplyForDraw(decoded);
+    entry.image = PremultiplyForDraw(std::move(decoded));
     return entry;
 }
 
@@ -188,7 +195,7 @@ void SkinImages::ReadDense(Entry& entry) const
         return;
     }
     QImageReader reader(twin);
-    const QImage decoded = reader.read();
+    QImage decoded = reader.read();
     if (decoded.size() != entry.image.size() * 2) {
         // A twin of another size is another picture: the 1x one is drawn scaled instead.
         Trace("Skin image ignored, not twice the size of its 1x image: %s",
@@ -196,7 +203,7 @@ void SkinImages::ReadDense(Entry& entry) const
         return;
     }
     entry.densePath = twin;
-    entry.dense = PremultiplyForDraw(decoded);
+    entry.dense = PremultiplyForDraw(std::move(decoded));
     entry.dense.setDevicePixelRatio(2);
 }
 

@@ -19,7 +19,7 @@ namespace brevak {
 
 // Premultiplies every pixel of an image with alpha (c * a / 255, integer division) into
 // Format_ARGB32_Premultiplied; an image without alpha becomes Format_RGB32 unchanged.
-QImage PremultiplyForDraw(const QImage& decoded);
+QImage PremultiplyForDraw(QImage decoded);
 
 // Draws an image prepared by PremultiplyForDraw at (x, y), at its logical size with the picture
 // that suits the painter's device: blended by its per-pixel alpha when it has one, copied

@@ -174,6 +174,20 @@ private slots:
         QCOMPARE(ready.pixel(2, 0), qRgba(0, 0, 0, 0));
         QCOMPARE(PremultiplyForDraw(Solid(1, 1, Qt::green, QImage::Format_RGB888)).format(),
                  QImage::Format_RGB32);
+        QCOMPARE(source.pixel(1, 0), qRgba(200, 200, 200, 200));  // the caller's stays as it was
+
+        // Every value at every alpha: red c, green 255 - c, blue c / 2 at alpha a.
+        QImage all(256, 256, QImage::Format_ARGB32);
+        for (int a = 0; a < 256; ++a)
+            for (int c = 0; c < 256; ++c) all.setPixel(c, a, qRgba(c, 255 - c, c / 2, a));
+        const QImage premultiplied = PremultiplyForDraw(all);
+        for (int a = 0; a < 256; ++a) {
+            for (int c = 0; c < 256; ++c) {
+                const QRgb want = qRgba(c * a / 255, (255 - c) * a / 255, c / 2 * a / 255, a);
+                if (premultiplied.pixel(c, a) != want)
+                    QFAIL(qPrintable(QStringLiteral("value %1 at alpha %2").arg(c).arg(a)));
+            }
+        }
     }
 
     void blendsOverTheBackground()
