@@ -217,6 +217,9 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
         return scratch_;
     }
     const QString key = SkinNameKey(SplitSkinName(name));
+    if (noting_) {
+        firstFrame_.insert(key);
+    }
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         it = cache_.insert(key, Read(name));
@@ -224,12 +227,16 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
         if (!it->path.isEmpty()) {
             watcher_->addPath(it->path);
         }
+    } else if (it->image.isNull() && !it->packed.isNull()) {
+        it->image = UnpackImage(it->packed);
     }
     if (dense && !it->denseRead) {
         ReadDense(*it);
         if (!it->densePath.isEmpty()) {
             watcher_->addPath(it->densePath);
         }
+    } else if (dense && it->dense.isNull() && !it->packedDense.isNull()) {
+        it->dense = UnpackImage(it->packedDense);
     }
     return *it;
 }
@@ -278,7 +285,7 @@ QSize SkinImages::MeasureImage(QStringView name)
         const QString key = SkinNameKey(SplitSkinName(name));
         const auto it = cache_.constFind(key);
         if (it != cache_.constEnd()) {
-            return it->image.size();
+            return it->image.isNull() ? it->packed.size : it->image.size();
         }
     }
     const QString path = ResolvePath(name);
@@ -302,6 +309,66 @@ void SkinImages::DropCache()
     if (!files.isEmpty()) {
         watcher_->removePaths(files);
     }
+}
+
+void SkinImages::BeginFirstFrame()
+{
+    firstFrame_.clear();
+    noting_ = true;
+}
+
+void SkinImages::EndFirstFrame()
+{
+    noting_ = false;
+}
+
+void SkinImages::ReleaseDecoded()
+{
+    noting_ = false;
+    QStringList unwatched;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (!firstFrame_.contains(it.key())) {
+            for (const QString& path : {it->path, it->densePath}) {
+                if (!path.isEmpty()) {
+                    unwatched.append(path);
+                }
+            }
+            it = cache_.erase(it);
+            continue;
+        }
+        // Packed once, when first released; the pack stays valid until the files change.
+        if (it->packed.isNull()) {
+            it->packed = PackImage(it->image);
+        }
+        if (it->packedDense.isNull()) {
+            it->packedDense = PackImage(it->dense);
+        }
+        it->image = QImage();
+        it->dense = QImage();
+        ++it;
+    }
+    // A file a kept name resolves to stays watched, whatever other name also read it.
+    for (const Entry& kept : std::as_const(cache_)) {
+        unwatched.removeAll(kept.path);
+        unwatched.removeAll(kept.densePath);
+    }
+    if (!unwatched.isEmpty()) {
+        watcher_->removePaths(unwatched);
+    }
+}
+
+int SkinImages::DecodedCount() const
+{
+    return static_cast<int>(std::count_if(cache_.begin(), cache_.end(), [](const Entry& e) {
+        return !e.image.isNull() || !e.dense.isNull();
+    }));
+}
+
+int SkinImages::PackedCount() const
+{
+    return static_cast<int>(std::count_if(cache_.begin(), cache_.end(), [](const Entry& e) {
+        return !e.packed.isNull() || !e.packedDense.isNull();
+    }));
 }
 
 void SkinImages::Forget(QStringView name)

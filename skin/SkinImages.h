@@ -4,12 +4,14 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include "skin/PackedImage.h"
 #include "skin/SkinBitmap.h"
 
 class QFileSystemWatcher;
@@ -84,10 +86,20 @@ public:
 
     // Forgets every decoded image and resolved path; what windows still hold stays theirs.
     void DropCache();
+    // Notes the names looked up until EndFirstFrame: the pictures a restored window's first
+    // frame needs.
+    void BeginFirstFrame();
+    void EndFirstFrame();
+    // Forgets every decoded image, as DropCache, but keeps the last first frame's pictures
+    // packed (compressed in memory), so the next restore unpacks them instead of decoding files.
+    void ReleaseDecoded();
     // Forgets one image (a picture shown once, like the splash).
     void Forget(QStringView name);
     // How many names the cache holds (tests).
     int CachedCount() const { return static_cast<int>(cache_.size()); }
+    // How many hold decoded pixels, and how many only packed ones (tests).
+    int DecodedCount() const;
+    int PackedCount() const;
 
 signals:
     // Something in the skin folder tree changed on disk; the cache has been dropped.
@@ -100,6 +112,8 @@ private:
         QString densePath;
         QImage dense;
         bool denseRead = false;
+        PackedImage packed;
+        PackedImage packedDense;
     };
     const Entry& Lookup(QStringView name, bool dense);
     Entry Read(QStringView name) const;
@@ -111,6 +125,8 @@ private:
     bool caching_ = true;
     bool alwaysDense_ = false;
     QHash<QString, Entry> cache_;
+    QSet<QString> firstFrame_;
+    bool noting_ = false;
     QFileSystemWatcher* watcher_ = nullptr;
     Entry scratch_;
 };

@@ -1,10 +1,10 @@
 // The heap release gives pages back to the system: resident memory measured from /proc.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/HeapTrim.h"
@@ -54,8 +54,8 @@ TEST(HeapTrim, FreedPagesBelowALiveBlockGoBack)
     ReturnFreeHeapToSystem();
     const double trimmed = ResidentMb();
     std::free(pin);
-    EXPECT_GT(freed - trimmed, 15.0) << "resident " << freed << " MB before, " << trimmed
-                                     << " MB after";
+    EXPECT_GT(freed - trimmed, 15.0)
+        << "resident " << freed << " MB before, " << trimmed << " MB after";
 }
 
 // After a large block has come and gone, a 2 MB block freed below a live one still goes back at

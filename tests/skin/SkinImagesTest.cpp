@@ -302,6 +302,49 @@ private slots:
         QVERIFY(images.LoadImage(u"Skins\\Later\\new.png").isNull());
     }
 
+    // A release keeps the first frame's pictures packed, pixel for pixel and both densities,
+    // drops the others, and a file rewritten afterwards still shows.
+    void firstFramePicturesStayPacked()
+    {
+        QImage art(40, 30, QImage::Format_ARGB32);
+        for (int y = 0; y < art.height(); ++y)
+            for (int x = 0; x < art.width(); ++x)
+                art.setPixel(x, y, qRgba(x * 6, y * 8, 90, x * y % 256));
+        skins_->Write("art.png", art);
+        skins_->Write("art@2x.png", art.scaled(80, 60));
+        SkinImages images(skins_->Dir());
+        images.SetAlwaysDense(true);
+        QVERIFY(!images.LoadImage(u"Skins\\main.png").isNull());  // before the frame
+        images.BeginFirstFrame();
+        const SkinBitmap shown = images.BitmapFromImage(u"Skins\\art.png");
+        images.EndFirstFrame();
+        QVERIFY(!images.LoadImage(u"Skins\\config\\config.png").isNull());  // after it
+        const QImage image = shown.Base();
+        const QImage dense = shown.Dense();
+        QVERIFY(!image.isNull() && !dense.isNull());
+
+        images.ReleaseDecoded();
+        QCOMPARE(images.CachedCount(), 1);
+        QCOMPARE(images.PackedCount(), 1);
+        QCOMPARE(images.DecodedCount(), 0);
+        QCOMPARE(images.MeasureImage(u"Skins\\art.png"), QSize(40, 30));
+        const SkinBitmap unpacked = images.BitmapFromImage(u"Skins\\art.png");
+        QCOMPARE(unpacked.Base().format(), image.format());
+        QCOMPARE(unpacked.Base(), image);
+        QCOMPARE(unpacked.Dense(), dense);
+        QCOMPARE(unpacked.Dense().devicePixelRatio(), 2.0);
+        QCOMPARE(images.DecodedCount(), 1);
+        // Released again, the same pack serves.
+        images.ReleaseDecoded();
+        QCOMPARE(images.LoadImage(u"Skins\\art.png"), image);
+
+        images.ReleaseDecoded();
+        QSignalSpy changed(&images, &SkinImages::SkinsChanged);
+        skins_->Write("art.png", Solid(40, 30, Qt::green));
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(images.LoadImage(u"Skins\\art.png").pixel(3, 3), QColor(Qt::green).rgb());
+    }
+
     void copiesRegions()
     {
         QImage source = Solid(4, 4, Qt::black);
