@@ -72,7 +72,6 @@ bool HiddenWindowRelease::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Hide:
             restoreClock_.invalidate();
             awaitingFrame_ = false;
-            skins_.EndFirstFrame();
             ScheduleRelease();
             break;
         case QEvent::WindowStateChange:

@@ -3,6 +3,8 @@
 // printed beside the goals; the time from a restore request to its first painted frame after
 // the hidden window gave its memory back; and a flood of 100,000 DPI reports from the mouse.
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +14,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "BenchMain.h"
@@ -158,15 +159,18 @@ bool Flood(E2eSession& s)
 double FreshPageMicroseconds()
 {
     constexpr size_t kBytes = 16 << 20;
-    constexpr size_t kPage = 4096;
-    auto* bytes = static_cast<volatile char*>(std::malloc(kBytes));
-    if (!bytes)
+    const long page = sysconf(_SC_PAGESIZE);
+    void* mapped =
+        mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED || page <= 0)
         return -1;
+    auto* bytes = static_cast<volatile char*>(mapped);
     QElapsedTimer clock;
     clock.start();
-    for (size_t k = 0; k < kBytes; k += kPage) bytes[k] = 1;
-    const double us = static_cast<double>(clock.nsecsElapsed()) / 1000.0 / (kBytes / kPage);
-    std::free(const_cast<char*>(bytes));
+    for (size_t k = 0; k < kBytes; k += static_cast<size_t>(page)) bytes[k] = 1;
+    const double us = static_cast<double>(clock.nsecsElapsed()) / 1000.0 /
+                      static_cast<double>(kBytes / static_cast<size_t>(page));
+    munmap(mapped, kBytes);
     return us;
 }
 

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/Trace.h"
 #include "skin/SkinName.h"
@@ -217,8 +219,8 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
         return scratch_;
     }
     const QString key = SkinNameKey(SplitSkinName(name));
-    if (noting_) {
-        firstFrame_.insert(key);
+    if (noting_ && !noted_.contains(key)) {
+        noted_.append(key);
     }
     auto it = cache_.find(key);
     if (it == cache_.end()) {
@@ -227,6 +229,9 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
         if (!it->path.isEmpty()) {
             watcher_->addPath(it->path);
         }
+    } else if (it->image.isNull() && it->unpacking.valid()) {
+        it->image = it->unpacking.get();
+        it->unpacking = {};
     } else if (it->image.isNull() && !it->packed.isNull()) {
         it->image = UnpackImage(it->packed);
     }
@@ -235,6 +240,9 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
         if (!it->densePath.isEmpty()) {
             watcher_->addPath(it->densePath);
         }
+    } else if (dense && it->dense.isNull() && it->unpackingDense.valid()) {
+        it->dense = it->unpackingDense.get();
+        it->unpackingDense = {};
     } else if (dense && it->dense.isNull() && !it->packedDense.isNull()) {
         it->dense = UnpackImage(it->packedDense);
     }
@@ -313,12 +321,59 @@ void SkinImages::DropCache()
 
 void SkinImages::BeginFirstFrame()
 {
-    firstFrame_.clear();
+    StartUnpacking();
+    noted_.clear();
     noting_ = true;
+}
+
+void SkinImages::StartUnpacking()
+{
+    if (unpacker_.valid()) {
+        unpacker_.wait();
+    }
+    using Job = std::pair<PackedImage, std::promise<QImage>>;
+    std::vector<Job> jobs;
+    const auto add = [&jobs](const PackedImage& packed, std::shared_future<QImage>& result) {
+        std::promise<QImage> promise;
+        result = promise.get_future().share();
+        jobs.emplace_back(packed, std::move(promise));
+    };
+    const bool dense = WantsDense();
+    for (const QString& key : std::as_const(firstFrame_)) {
+        const auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            continue;
+        }
+        if (it->image.isNull() && !it->packed.isNull() && !it->unpacking.valid()) {
+            add(it->packed, it->unpacking);
+        }
+        if (dense && it->dense.isNull() && !it->packedDense.isNull() &&
+            !it->unpackingDense.valid()) {
+            add(it->packedDense, it->unpackingDense);
+        }
+    }
+    if (jobs.empty()) {
+        return;
+    }
+    // The worker reads only its own copies of the packs and hands each picture over as it is
+    // done; a picture no longer wanted when it is done is simply dropped.
+    unpacker_ = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+        for (Job& job : jobs) {
+            // The promise goes at once: kept, it would keep its picture alive with it.
+            std::promise<QImage> promise = std::move(job.second);
+            promise.set_value(UnpackImage(job.first));
+        }
+        jobs.clear();
+    });
 }
 
 void SkinImages::EndFirstFrame()
 {
+    // A frame that drew no picture leaves the last list; one never ended (the window hid
+    // first) is dropped by the release.
+    if (noting_ && !noted_.isEmpty()) {
+        firstFrame_ = noted_;
+    }
     noting_ = false;
 }
 
@@ -345,6 +400,8 @@ void SkinImages::ReleaseDecoded()
         }
         it->image = QImage();
         it->dense = QImage();
+        it->unpacking = {};
+        it->unpackingDense = {};
         ++it;
     }
     // A file a kept name resolves to stays watched, whatever other name also read it.

@@ -4,12 +4,12 @@
 
 #include <QHash>
 #include <QImage>
-#include <QSet>
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <future>
 
 #include "skin/PackedImage.h"
 #include "skin/SkinBitmap.h"
@@ -87,10 +87,11 @@ public:
     // Forgets every decoded image and resolved path; what windows still hold stays theirs.
     void DropCache();
     // Notes the names looked up until EndFirstFrame: the pictures a restored window's first
-    // frame needs.
+    // frame needs. The pictures the last first frame drew are unpacked meanwhile on a worker
+    // thread, while the window does its own work of showing.
     void BeginFirstFrame();
     void EndFirstFrame();
-    // Forgets every decoded image, as DropCache, but keeps the last first frame's pictures
+    // Forgets every decoded image, as DropCache, but keeps the last ended first frame's pictures
     // packed (compressed in memory), so the next restore unpacks them instead of decoding files.
     void ReleaseDecoded();
     // Forgets one image (a picture shown once, like the splash).
@@ -114,7 +115,11 @@ private:
         bool denseRead = false;
         PackedImage packed;
         PackedImage packedDense;
+        // Being unpacked by the worker.
+        std::shared_future<QImage> unpacking;
+        std::shared_future<QImage> unpackingDense;
     };
+    void StartUnpacking();
     const Entry& Lookup(QStringView name, bool dense);
     Entry Read(QStringView name) const;
     void ReadDense(Entry& entry) const;
@@ -125,7 +130,10 @@ private:
     bool caching_ = true;
     bool alwaysDense_ = false;
     QHash<QString, Entry> cache_;
-    QSet<QString> firstFrame_;
+    // In the order the frame drew them, which is the order they are unpacked in.
+    QStringList firstFrame_;
+    QStringList noted_;
+    std::future<void> unpacker_;
     bool noting_ = false;
     QFileSystemWatcher* watcher_ = nullptr;
     Entry scratch_;

@@ -334,8 +334,18 @@ private slots:
         QCOMPARE(unpacked.Dense(), dense);
         QCOMPARE(unpacked.Dense().devicePixelRatio(), 2.0);
         QCOMPARE(images.DecodedCount(), 1);
-        // Released again, the same pack serves.
+        // Released again, the same pack serves, here unpacked by the worker as a restore begins.
         images.ReleaseDecoded();
+        images.BeginFirstFrame();
+        const SkinBitmap again = images.BitmapFromImage(u"Skins\\art.png");
+        images.EndFirstFrame();
+        QCOMPARE(again.Base(), image);
+        QCOMPARE(again.Dense(), dense);
+        // A release while the worker may still run drops its pictures.
+        images.ReleaseDecoded();
+        images.BeginFirstFrame();
+        images.ReleaseDecoded();
+        QCOMPARE(images.DecodedCount(), 0);
         QCOMPARE(images.LoadImage(u"Skins\\art.png"), image);
 
         images.ReleaseDecoded();
