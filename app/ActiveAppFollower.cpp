@@ -106,6 +106,19 @@ QString ActiveAppFollower::KWinScriptPath()
     return {};
 }
 
+QStringList ActiveAppFollower::OfferedApplications() const
+{
+    QStringList offered = seen_;
+    if (!source_)
+        return offered;
+    for (const ActiveApplication& app : source_->OpenApplications()) {
+        const QString name = QString::fromStdString(app.names.front());
+        if (!switcher_.IsOwnWindow(app) && !offered.contains(name, Qt::CaseInsensitive))
+            offered << name;
+    }
+    return offered;
+}
+
 void ActiveAppFollower::SetActiveApplication(const QString& id)
 {
     ActiveApplication app;

@@ -37,6 +37,9 @@ public:
     // The applications seen in front since the start, the latest first (the program's own left
     // out), for the rules window's Add.
     QStringList SeenApplications() const { return seen_; }
+    // What the rules window's Add offers: those seen in front, then the other applications with
+    // a window open now where the desktop tells (the program's own left out), each once.
+    QStringList OfferedApplications() const;
 
     // The shipped KWin script: installed beside the skins, or in the build tree.
     static QString KWinScriptPath();

@@ -54,7 +54,7 @@ AppRulesDialog::AppRulesDialog(const LanguageTable& language, AppRulesDialogData
     connect(notify_, &QCheckBox::toggled, this, [this](bool on) { rules_.notify = on; });
     layout->addWidget(follow_);
     layout->addWidget(notify_);
-    auto* backend = new QLabel(T(TextId::TextAppRulesBackend).arg(data_.backend), this);
+    auto* backend = new QLabel(data_.backend, this);
     backend->setTextFormat(Qt::PlainText);
     backend->setWordWrap(true);
     layout->addWidget(backend);
@@ -123,6 +123,11 @@ AppRulesDialog::AppRulesDialog(const LanguageTable& language, AppRulesDialogData
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     FillTable();
+    // The skin's padding must be in the buttons' sizes before the layout fixes its minimum, or
+    // a long caption ("Hinzufügen") is cut.
+    ensurePolished();
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setMinimumWidth(b->sizeHint().width());
     resize(460, 420);
 }
 

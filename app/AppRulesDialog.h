@@ -20,7 +20,7 @@ struct AppRulesDialogData {
     AppRules rules;
     QStringList profiles;  // the profile list's names, line order
     QStringList seenApps;  // applications seen in front, offered by Add
-    QString backend;       // the backend's state, one line
+    QString backend;       // how the focus is followed, in the user's words
 };
 
 class AppRulesDialog : public QDialog {

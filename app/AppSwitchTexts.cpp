@@ -36,4 +36,27 @@ QString AppSwitchHeldText(const LanguageTable& language, AppSwitchHeld held, con
                 s, profile, markup);
 }
 
+QString FocusStateText(const LanguageTable& language, const ActiveWindowSource& source)
+{
+    const auto text = [&language](TextId id) { return QString::fromStdString(language.Text(id)); };
+    const QString detail = QString::fromStdString(source.Detail());
+    const auto through = [&](TextId id) {
+        return text(TextId::TextAppRulesBackend).arg(text(id).arg(detail));
+    };
+    switch (source.Kind()) {
+        case FocusBackendKind::X11:
+            return through(TextId::TextFocusX11);
+        case FocusBackendKind::KWin:
+            return text(TextId::TextAppRulesBackend).arg(text(TextId::TextFocusKWin));
+        case FocusBackendKind::Gnome:
+            return source.Following() ? through(TextId::TextFocusGnome)
+                                      : text(TextId::TextFocusGnomeOff).arg(detail);
+        case FocusBackendKind::Manual:
+            break;
+    }
+    const QString manual = text(TextId::TextAppNotFollowed);
+    return detail.isEmpty() ? manual
+                            : text(TextId::TextFocusFailed).arg(detail) + QLatin1Char('\n') + manual;
+}
+
 }  // namespace brevak

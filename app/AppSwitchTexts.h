@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "platform/focus/ActiveWindowSource.h"
 #include "profile/LanguageTable.h"
 #include "services/ActiveAppSwitcher.h"
 
@@ -16,5 +17,9 @@ QString AppSwitchText(const LanguageTable& language, const AppSwitch& s, const Q
 // Why the switch to `profile` for the application was held back.
 QString AppSwitchHeldText(const LanguageTable& language, AppSwitchHeld held, const AppSwitch& s,
                           const QString& profile, bool markup);
+
+// How the application in front is followed, for the rules window: one line in the user's
+// language (a reason from the system stays as the system gave it).
+QString FocusStateText(const LanguageTable& language, const ActiveWindowSource& source);
 
 }  // namespace brevak

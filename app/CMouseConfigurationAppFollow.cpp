@@ -72,9 +72,17 @@ void CMouseConfigurationApp::StartFollowing()
         const QString profile = ProfileNames(*services).value(s.line - 1);
         Trace("Application in front \"%s\": profile %d held back (%s)", s.app.c_str(), s.line,
               held == AppSwitchHeld::UnappliedChanges ? "unapplied edits" : "a dialog is open");
-        tell(AppSwitchHeldText(window->Language(), held, s, profile, false),
-             AppSwitchHeldText(window->Language(), held, s, profile, true), true);
+        const QString plain = AppSwitchHeldText(window->Language(), held, s, profile, false);
+        // The user is at the window (editing, or in a dialog of it): say it there too.
+        window->ShowNotice(plain);
+        tell(plain, AppSwitchHeldText(window->Language(), held, s, profile, true), true);
     };
+    // Held for edits that are gone now: the word in the window is stale.
+    QObject::connect(window, &CMouseConfigurationDlg::UnappliedChangesChanged, window,
+                     [window](bool unapplied) {
+                         if (!unapplied)
+                             window->ShowNotice({});
+                     });
     follower_ = std::make_unique<ActiveAppFollower>(std::move(hooks));
     ActiveAppFollower* follower = follower_.get();
     // The rules are read at each report, so brevakctl apps and the rules window take effect at
@@ -108,11 +116,9 @@ void CMouseConfigurationApp::OpenAppRules()
     AppRulesDialogData data;
     data.rules = ReadAppRules(services.Ini(), services.DataFolder());
     data.profiles = ProfileNames(services);
-    data.seenApps = follower_->SeenApplications();
-    data.backend = BackendText(follower_->Backend());
-    if (follower_->Backend() && follower_->Backend()->Kind() == FocusBackendKind::Manual)
-        data.backend +=
-            QLatin1Char('\n') + QString::fromStdString(language.Text(TextId::TextAppNotFollowed));
+    data.seenApps = follower_->OfferedApplications();
+    if (const ActiveWindowSource* backend = follower_->Backend())
+        data.backend = FocusStateText(language, *backend);
     AppRulesDialog dialog(language, std::move(data),
                           window_->isVisible() ? window_.get() : nullptr);
     if (dialog.exec() != QDialog::Accepted)

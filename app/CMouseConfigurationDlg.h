@@ -149,6 +149,11 @@ public:
     // Where the colour note is painted, and its font: left of the bottom buttons, wrapped.
     QRect NoteRect() const { return noteRect_; }
     QFont NoteFont() const { return noteFont_; }
+    // Says `text` in the colour note's place for a while (a profile switch held back); empty
+    // brings the colour note back.
+    void ShowNotice(const QString& text);
+    // The word on show there now; empty when the colour note is.
+    QString Notice() const { return notice_; }
     // Composes the whole picture as a paint would (the same drawing, into `image`).
     void Compose(QPainter& painter);
 
@@ -266,6 +271,9 @@ private:
     QFont captionFont_;
     QFont noteFont_;
     QRect noteRect_;
+    QString notice_;
+    QFont noticeFont_;
+    int noticeSerial_ = 0;  // a newer notice outlives the older one's timer
     // The buttons' pictures at their table width, for the widths captions need.
     std::map<CBitmapBtn*, std::array<SkinBitmap, 4>> basePictures_;
     QSize windowSize_;

@@ -1,6 +1,7 @@
 // The main window's captions in every language: each fits its control, and the colour note
 // keeps to its own rectangle left of the bottom buttons.
 #include <QFontMetrics>
+#include <QTimer>
 
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
@@ -20,6 +21,7 @@ constexpr uint8_t kAdditionalCommandType = 9;
 constexpr int kNoteLeft = 194;
 constexpr int kNoteGap = 12;
 constexpr int kNoteFloorPx = 10;
+constexpr int kNoticeShownMs = 15000;
 
 }  // namespace
 
@@ -104,6 +106,21 @@ void CMouseConfigurationDlg::FitCaptions()
     noteFont_.setPixelSize(
         WrappedTextSize(QString::fromStdString(language_.Text(TextId::TextColorNote)), captionFont_,
                         noteRect_, 13, kNoteFloorPx));
+}
+
+void CMouseConfigurationDlg::ShowNotice(const QString& text)
+{
+    notice_ = text;
+    ++noticeSerial_;
+    update(noteRect_);
+    if (text.isEmpty())
+        return;
+    noticeFont_ = captionFont_;
+    noticeFont_.setPixelSize(WrappedTextSize(text, captionFont_, noteRect_, 13, kNoteFloorPx));
+    QTimer::singleShot(kNoticeShownMs, this, [this, shown = noticeSerial_] {
+        if (shown == noticeSerial_)
+            ShowNotice({});
+    });
 }
 
 }  // namespace brevak

@@ -77,6 +77,15 @@ void CMouseConfigurationDlg::Compose(QPainter& p)
         }
     }
 
+    if (!notice_.isEmpty()) {
+        // Amber: it asks for attention, unlike the standing note, without reading as an error.
+        p.save();
+        p.setPen(QColor(255, 196, 96));
+        p.setFont(noticeFont_);
+        p.drawText(noteRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, notice_);
+        p.restore();
+        return;
+    }
     p.setFont(noteFont_);
     p.drawText(noteRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                tr(TextId::TextColorNote));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BenchMain.h"
+#include "WireLogSpan.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceMemory.h"
 #include "device/Uploader.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace brevak;
+using bench::WireSpanMs;
 
 std::string ReadFrom(const std::string& path, std::size_t offset)
 {
@@ -31,24 +33,6 @@ std::string ReadFrom(const std::string& path, std::size_t offset)
     s << in.rdbuf();
     const std::string all = s.str();
     return offset < all.size() ? all.substr(offset) : std::string();
-}
-
-// From the first to the last line of the log text, in the log's milliseconds.
-double WireSpanMs(const std::string& log)
-{
-    std::istringstream in(log);
-    std::string line;
-    long first = -1;
-    long last = -1;
-    while (std::getline(in, line)) {
-        if (line.rfind("t=", 0) != 0)
-            continue;
-        const long t = std::stol(line.substr(2));
-        if (first < 0)
-            first = t;
-        last = t;
-    }
-    return first < 0 ? 0 : static_cast<double>(last - first);
 }
 
 struct Timed {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QToolTip>
 #include <algorithm>
 
 #include "device/PointerSettings.h"
@@ -127,6 +128,25 @@ void CDlgMouseWheelSpeed::mousePressEvent(QMouseEvent* event)
         RefreshFromRecord();
     }
     update();
+}
+
+bool CDlgMouseWheelSpeed::event(QEvent* event)
+{
+    // The arrows are drawn, not buttons: they say what they do themselves.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (const auto& [rect, tip] : {std::pair{UpArrowRect(), TextId::TextTipMoreLines},
+                                        std::pair{DownArrowRect(), TextId::TextTipFewerLines}}) {
+            if (rect.contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), Text(tip), this, rect);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return SkinnedPanel::event(event);
 }
 
 void CDlgMouseWheelSpeed::PaintContent(QPainter& p)

@@ -27,6 +27,7 @@ public:
 protected:
     void PaintContent(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     SettingsRecord& Record() const;

@@ -198,6 +198,13 @@ enum class TextId : std::size_t {
     TextTipMyComputer,
     TextTipSearch,
     TextTipRun,
+    TextTipMoreLines,
+    TextTipFewerLines,
+    TextFocusX11,
+    TextFocusKWin,
+    TextFocusGnome,
+    TextFocusGnomeOff,
+    TextFocusFailed,
     Count
 };
 

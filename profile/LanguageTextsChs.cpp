@@ -201,6 +201,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextTipSearch, "发送“搜索”键：多数 Linux 桌面会打开搜索。"},
     {TextId::TextTipRun,
      "发送 Super+R：Linux 桌面默认不处理此组合键，除非您为它设置快捷键（例如打开运行对话框）。"},
+    {TextId::TextTipMoreLines, "每格多滚动一行"},
+    {TextId::TextTipFewerLines, "每格少滚动一行"},
+    {TextId::TextFocusX11, "X11（显示 %1）"},
+    {TextId::TextFocusKWin, "KWin 脚本（KDE Plasma）"},
+    {TextId::TextFocusGnome, "GNOME Shell 扩展 %1"},
+    {TextId::TextFocusGnomeOff, "GNOME Shell 扩展未启用：请运行 \"gnome-extensions enable %1\"，然后注销并重新登录。"},
+    {TextId::TextFocusFailed, "无法跟随前台应用程序：%1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

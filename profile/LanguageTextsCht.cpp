@@ -201,6 +201,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextTipSearch, "送出「搜尋」鍵：多數 Linux 桌面會開啟搜尋。"},
     {TextId::TextTipRun,
      "送出 Super+R：Linux 桌面預設不處理此組合鍵，除非您為它設定快速鍵（例如開啟執行對話框）。"},
+    {TextId::TextTipMoreLines, "每格多捲動一行"},
+    {TextId::TextTipFewerLines, "每格少捲動一行"},
+    {TextId::TextFocusX11, "X11（顯示 %1）"},
+    {TextId::TextFocusKWin, "KWin 指令碼（KDE Plasma）"},
+    {TextId::TextFocusGnome, "GNOME Shell 擴充功能 %1"},
+    {TextId::TextFocusGnomeOff, "GNOME Shell 擴充功能未啟用：請執行 \"gnome-extensions enable %1\"，然後登出並重新登入。"},
+    {TextId::TextFocusFailed, "無法跟隨前景應用程式：%1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

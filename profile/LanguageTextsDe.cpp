@@ -238,6 +238,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextTipRun,
      "Sendet Super+R: Linux-Desktops tun damit nichts, solange Sie kein Tastenkürzel darauf legen, "
      "etwa für einen Ausführen-Dialog."},
+    {TextId::TextTipMoreLines, "Eine Zeile mehr pro Raste"},
+    {TextId::TextTipFewerLines, "Eine Zeile weniger pro Raste"},
+    {TextId::TextFocusX11, "X11 (Anzeige %1)"},
+    {TextId::TextFocusKWin, "ein KWin-Skript (KDE Plasma)"},
+    {TextId::TextFocusGnome, "die GNOME-Shell-Erweiterung %1"},
+    {TextId::TextFocusGnomeOff, "Die GNOME-Shell-Erweiterung ist nicht aktiviert: Führen Sie \"gnome-extensions enable %1\" aus, melden Sie sich dann ab und wieder an."},
+    {TextId::TextFocusFailed, "Die Anwendung im Vordergrund kann nicht verfolgt werden: %1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -227,6 +227,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextTipRun,
      "Sends Super+R: Linux desktops do nothing with it unless you give it a shortcut, for example "
      "to a run dialog."},
+    {TextId::TextTipMoreLines, "One line more per notch"},
+    {TextId::TextTipFewerLines, "One line less per notch"},
+    {TextId::TextFocusX11, "X11 (display %1)"},
+    {TextId::TextFocusKWin, "a KWin script (KDE Plasma)"},
+    {TextId::TextFocusGnome, "the GNOME Shell extension %1"},
+    {TextId::TextFocusGnomeOff, "The GNOME Shell extension is not enabled: run \"gnome-extensions enable %1\", then log out and in again."},
+    {TextId::TextFocusFailed, "The application in front cannot be followed: %1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

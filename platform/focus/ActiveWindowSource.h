@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "profile/AppMatch.h"
 
@@ -28,6 +29,11 @@ public:
     virtual bool Following() const = 0;
     // One line for `brevakctl apps` and the window, in English (the window translates).
     virtual std::string State() const = 0;
+    // The state's varying part, for the window's own words: the X display, the GNOME Shell
+    // extension enabled (or the one to enable), why the chosen backend could not start.
+    virtual std::string Detail() const { return {}; }
+    // The applications with a window open now, where the desktop tells (X11); else none.
+    virtual std::vector<ActiveApplication> OpenApplications() const { return {}; }
 };
 
 }  // namespace brevak

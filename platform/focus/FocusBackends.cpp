@@ -91,8 +91,7 @@ std::unique_ptr<ActiveWindowSource> StartFocusBackend(FocusBackendKind kind,
             source = GnomeExtensionSource::Start(config.busAddress, why);
             break;
         case FocusBackendKind::Manual:
-            why = kManualState;
-            break;
+            return std::make_unique<ManualFocusSource>();
     }
     if (!source) {
         Trace("Active application: %s backend not started: %s", FocusBackendName(kind),
@@ -114,6 +113,13 @@ std::unique_ptr<ActiveWindowSource> StartFocusBackend(const FocusDesktop& deskto
         ChooseFocusBackend(plainX) == FocusBackendKind::X11)
         source = StartFocusBackend(FocusBackendKind::X11, config, std::move(report));
     return source;
+}
+
+ManualFocusSource::ManualFocusSource(std::string failure) : failure_(std::move(failure)) {}
+
+std::string ManualFocusSource::State() const
+{
+    return failure_.empty() ? kManualState : failure_;
 }
 
 }  // namespace brevak

@@ -44,16 +44,18 @@ std::unique_ptr<ActiveWindowSource> StartFocusBackend(const FocusDesktop& deskto
                                                       const FocusStartConfig& config,
                                                       ActiveAppCallback report);
 
-// Nothing follows the focus by itself.
+// Nothing follows the focus by itself: this desktop has no backend, or `failure` says why the
+// chosen one could not start.
 class ManualFocusSource final : public ActiveWindowSource {
 public:
-    explicit ManualFocusSource(std::string state) : state_(std::move(state)) {}
+    explicit ManualFocusSource(std::string failure = {});
     FocusBackendKind Kind() const override { return FocusBackendKind::Manual; }
     bool Following() const override { return false; }
-    std::string State() const override { return state_; }
+    std::string State() const override;
+    std::string Detail() const override { return failure_; }
 
 private:
-    std::string state_;
+    std::string failure_;
 };
 
 }  // namespace brevak

@@ -74,15 +74,21 @@ GnomeExtensionSource::GnomeExtensionSource(std::string enabledUuid, std::string 
 {
 }
 
+std::string GnomeExtensionSource::Detail() const
+{
+    if (!enabledUuid_.empty())
+        return enabledUuid_;
+    // GNOME 43 and 44 cannot load the ES-module extension, later versions not the other one.
+    const int major = std::atoi(shellVersion_.c_str());
+    return major > 0 && major < 45 ? kGnomeLegacyExtensionUuid : kGnomeExtensionUuid;
+}
+
 std::string GnomeExtensionSource::State() const
 {
     if (!enabledUuid_.empty())
         return "following the focused window through the GNOME Shell extension " + enabledUuid_;
-    // GNOME 43 and 44 cannot load the ES-module extension, later versions not the other one.
-    const int major = std::atoi(shellVersion_.c_str());
-    const char* uuid = major > 0 && major < 45 ? kGnomeLegacyExtensionUuid : kGnomeExtensionUuid;
-    return std::string("the GNOME Shell extension is not enabled: run \"gnome-extensions enable ") +
-           uuid + "\", then log out and in again";
+    return "the GNOME Shell extension is not enabled: run \"gnome-extensions enable " + Detail() +
+           "\", then log out and in again";
 }
 
 }  // namespace brevak

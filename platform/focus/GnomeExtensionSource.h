@@ -24,6 +24,7 @@ public:
     bool Following() const override { return !enabledUuid_.empty(); }
     // When neither is enabled: how to enable one.
     std::string State() const override;
+    std::string Detail() const override;
 
 private:
     GnomeExtensionSource(std::string enabledUuid, std::string shellVersion);

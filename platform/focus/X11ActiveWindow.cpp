@@ -40,6 +40,33 @@ std::string Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t proper
     return out;
 }
 
+// The application of `window`: WM_CLASS (the class first) and _NET_WM_PID.
+ActiveApplication WindowApplication(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmPid)
+{
+    ActiveApplication app;
+    // WM_CLASS holds the instance and the class, each ended by a NUL.
+    const std::string wmClass = Property(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+    std::size_t start = 0;
+    while (start < wmClass.size() && app.names.size() < 2) {
+        std::size_t end = wmClass.find('\0', start);
+        if (end == std::string::npos)
+            end = wmClass.size();
+        if (end > start)
+            app.names.push_back(CleanReportedName(wmClass.substr(start, end - start)));
+        start = end + 1;
+    }
+    // The class first: it is what users know an application by ("Firefox", "Steam").
+    if (app.names.size() == 2)
+        std::swap(app.names[0], app.names[1]);
+    const std::string pid = Property(c, window, wmPid, XCB_ATOM_CARDINAL, 1);
+    if (pid.size() == sizeof(uint32_t)) {
+        uint32_t p = 0;
+        std::memcpy(&p, pid.data(), sizeof p);
+        app.pid = p <= 0x7fffffffu ? static_cast<int>(p) : 0;
+    }
+    return app;
+}
+
 }  // namespace
 
 struct X11ActiveWindow::Connection {
@@ -100,6 +127,11 @@ X11ActiveWindow::~X11ActiveWindow()
         ::close(wakeFd_);
 }
 
+std::string X11ActiveWindow::Detail() const
+{
+    return c_->name;
+}
+
 std::string X11ActiveWindow::State() const
 {
     return "following the active window on X display " + c_->name;
@@ -114,27 +146,32 @@ ActiveApplication X11ActiveWindow::Current()
         std::memcpy(&window, active.data(), sizeof window);
     if (window == 0)
         return app;  // the desktop, or no window at all
-    // WM_CLASS holds the instance and the class, each ended by a NUL.
-    const std::string wmClass = Property(c_->c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
-    std::size_t start = 0;
-    while (start < wmClass.size() && app.names.size() < 2) {
-        std::size_t end = wmClass.find('\0', start);
-        if (end == std::string::npos)
-            end = wmClass.size();
-        if (end > start)
-            app.names.push_back(CleanReportedName(wmClass.substr(start, end - start)));
-        start = end + 1;
+    return WindowApplication(c_->c, window, c_->wmPid);
+}
+
+std::vector<ActiveApplication> X11ActiveWindow::OpenApplications() const
+{
+    std::vector<ActiveApplication> apps;
+    xcb_connection_t* c = xcb_connect(c_->name.empty() ? nullptr : c_->name.c_str(), nullptr);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return apps;
     }
-    // The class first: it is what users know an application by ("Firefox", "Steam").
-    if (app.names.size() == 2)
-        std::swap(app.names[0], app.names[1]);
-    const std::string pid = Property(c_->c, window, c_->wmPid, XCB_ATOM_CARDINAL, 1);
-    if (pid.size() == sizeof(uint32_t)) {
-        uint32_t p = 0;
-        std::memcpy(&p, pid.data(), sizeof p);
-        app.pid = p <= 0x7fffffffu ? static_cast<int>(p) : 0;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t wmPid = InternAtom(c, "_NET_WM_PID");
+    constexpr uint32_t kMostWindows = 256;
+    const std::string list =
+        Property(c, root, InternAtom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, kMostWindows);
+    for (std::size_t at = 0; at + sizeof(xcb_window_t) <= list.size();
+         at += sizeof(xcb_window_t)) {
+        xcb_window_t window = 0;
+        std::memcpy(&window, list.data() + at, sizeof window);
+        if (ActiveApplication app = WindowApplication(c, window, wmPid); !app.names.empty())
+            apps.push_back(std::move(app));
     }
-    return app;
+    xcb_disconnect(c);
+    return apps;
 }
 
 void X11ActiveWindow::Run()

@@ -22,6 +22,10 @@ public:
     FocusBackendKind Kind() const override { return FocusBackendKind::X11; }
     bool Following() const override { return true; }
     std::string State() const override;
+    std::string Detail() const override;
+    // The windows of _NET_CLIENT_LIST, over a connection of its own (the watcher's belongs to
+    // its thread).
+    std::vector<ActiveApplication> OpenApplications() const override;
 
     // The application of the window the root's _NET_ACTIVE_WINDOW names now (no names for
     // none, or for a window that has gone).

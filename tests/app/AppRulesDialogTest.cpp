@@ -4,16 +4,26 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
 #include "app/AppRulesDialog.h"
+#include "app/AppSwitchTexts.h"
 
 using namespace brevak;
 
 namespace {
 
-AppRulesDialogData Data()
+class X11Source final : public ActiveWindowSource {
+public:
+    FocusBackendKind Kind() const override { return FocusBackendKind::X11; }
+    bool Following() const override { return true; }
+    std::string State() const override { return "following"; }
+    std::string Detail() const override { return ":0"; }
+};
+
+AppRulesDialogData Data(const LanguageTable& language = LanguageTable("EN"))
 {
     AppRulesDialogData d;
     std::string why;
@@ -22,7 +32,7 @@ AppRulesDialogData Data()
     d.rules.defaultLine = 1;
     d.profiles = {"Desk", "Games", "Browser"};
     d.seenApps = {"XEyes", "org.gnome.Terminal"};
-    d.backend = "x11: following _NET_ACTIVE_WINDOW";
+    d.backend = FocusStateText(language, X11Source());
     return d;
 }
 
@@ -84,12 +94,17 @@ private slots:
         const QString shots = qEnvironmentVariable("BREVAK_SHOTS");
         for (const char* code : {"EN", "DE", "CHS", "CHT"}) {
             const LanguageTable table(code);
-            AppRulesDialog dialog(table, Data());
+            AppRulesDialog dialog(table, Data(table));
             QVERIFY(!dialog.windowTitle().isEmpty());
             for (QLabel* label : dialog.findChildren<QLabel*>())
                 QVERIFY2(!label->text().contains("%1"), qPrintable(label->text()));
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            // Every button shows its whole caption.
+            for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+                QVERIFY2(b->width() >= b->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1 %2").arg(code, b->text())));
+            }
             const QImage image = dialog.grab().toImage();
             QVERIFY(!image.isNull());
             if (!shots.isEmpty())

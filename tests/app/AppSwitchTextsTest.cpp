@@ -6,6 +6,27 @@
 
 using namespace brevak;
 
+namespace {
+
+class FakeSource final : public ActiveWindowSource {
+public:
+    FakeSource(FocusBackendKind kind, bool following, std::string detail)
+        : kind_(kind), following_(following), detail_(std::move(detail))
+    {
+    }
+    FocusBackendKind Kind() const override { return kind_; }
+    bool Following() const override { return following_; }
+    std::string State() const override { return "in English"; }
+    std::string Detail() const override { return detail_; }
+
+private:
+    FocusBackendKind kind_;
+    bool following_;
+    std::string detail_;
+};
+
+}  // namespace
+
 class AppSwitchTextsTest : public QObject {
     Q_OBJECT
 
@@ -39,6 +60,36 @@ private slots:
                 QVERIFY2(!text.contains('%'), qPrintable(text));
             }
         }
+    }
+
+    void theFocusStateIsToldInEveryLanguage()
+    {
+        using K = FocusBackendKind;
+        struct Case {
+            FakeSource source;
+            QString shown;  // what the line must show of the detail
+        };
+        const Case cases[] = {
+            {{K::X11, true, ":7"}, ":7"},
+            {{K::KWin, true, "12"}, "KWin"},
+            {{K::Gnome, true, "brevak@x"}, "brevak@x"},
+            {{K::Gnome, false, "brevak@y"}, "gnome-extensions enable brevak@y"},
+            {{K::Manual, false, "cannot connect to the X server :9"},
+             "cannot connect to the X server :9"},
+            {{K::Manual, false, ""}, "README"},
+        };
+        for (const char* code : {"EN", "DE", "CHS", "CHT"}) {
+            const LanguageTable table(code);
+            for (const Case& c : cases) {
+                const QString text = FocusStateText(table, c.source);
+                QVERIFY2(text.contains(c.shown) && !text.contains('%') &&
+                             !text.contains("in English"),
+                         qPrintable(QString(code) + ": " + text));
+            }
+        }
+        // Each language says it in its own words.
+        const FakeSource x11(K::X11, true, ":0");
+        QVERIFY(FocusStateText(LanguageTable("EN"), x11) != FocusStateText(LanguageTable("DE"), x11));
     }
 };
 

@@ -19,20 +19,11 @@
 using namespace brevak;
 using brevak::test::ClickAt;
 using brevak::test::ClickLine;
+using brevak::test::MarkedRecord;
 using brevak::test::OpenPanel;
 using brevak::test::WindowFixture;
 
 namespace {
-
-// Profile i's record: the defaults with sensitivity 7 + i and a marker byte.
-SettingsRecord RecordOf(int i)
-{
-    SettingsRecord r{};
-    ApplyFactoryDefaults(r);
-    r.sensitivityX = static_cast<uint8_t>(7 + i);
-    r.Bytes()[kRecordSize - 1] = static_cast<uint8_t>(0xA0 + i);
-    return r;
-}
 
 struct Profiles {
     WindowFixture& f;
@@ -43,22 +34,7 @@ struct Profiles {
     // A list of `names` with files for each line, `current` in use, the texts in `code`.
     void Write(const QStringList& names, int current, const std::string& code = "EN")
     {
-        PrivateProfile& ini = f.services->Ini();
-        std::vector<std::pair<std::string, std::string>> keys{
-            {"CurProfileName", names[current].toStdString()},
-            {"ItemCount", std::to_string(names.size())}};
-        for (int i = 0; i < names.size(); ++i) {
-            keys.emplace_back("Item" + std::to_string(i), names[i].toStdString());
-            const std::string n = std::to_string(i);
-            QVERIFY(f.services->Fs().WriteFileAtomic(Path("config" + n + ".bin"),
-                                                     EncodeRecordFile(RecordOf(i))));
-            QVERIFY(ini.WriteString(Path("str" + n + ".ini"), "Skins", "Lan", code));
-            QVERIFY(ini.WriteString(Path("str" + n + ".ini"), "Profile", "IsDefault", "Y"));
-            QVERIFY(ini.WriteString(Path("str" + n + ".ini"), "Setting-" + code, "Item1",
-                                    "Label " + n));
-        }
-        QVERIFY(ini.ReplaceSection(Path("str.ini"), "Profile", keys));
-        QVERIFY(ini.WriteString(Path("str.ini"), "Skins", "Lan", code));
+        brevak::test::WriteProfileLines(f, names, current, code);
     }
     std::string Key(const std::string& key)
     {
@@ -224,10 +200,10 @@ private slots:
 
         QVERIFY(f.ApplyAndWait([&] { f.window->OnApply(); }));
         QCOMPARE(f.Sim().Memory(SimDevice::Mouse10800).sensitivity[0], uint8_t(9 * 20));
-        SettingsRecord expected = RecordOf(2);
+        SettingsRecord expected = MarkedRecord(2);
         f.services->BuildMacroSlots(expected);
         QVERIFY(Same(p.RecordFile(2), expected));
-        QVERIFY(Same(p.RecordFile(0), RecordOf(0)));
+        QVERIFY(Same(p.RecordFile(0), MarkedRecord(0)));
     }
 
     void DeleteAndCopyKeepEveryNameWithItsSettings()
@@ -242,26 +218,26 @@ private slots:
         QCOMPARE(f.questions.size(), 1);
         QVERIFY2(f.questions[0].contains("\"B\""), qPrintable(f.questions[0]));
         QCOMPARE(p.Stored(), QStringList({"A", "B", "C", "D"}));
-        QVERIFY(Same(p.RecordFile(1), RecordOf(1)));
+        QVERIFY(Same(p.RecordFile(1), MarkedRecord(1)));
         f.okCancelAnswer = true;
         ClickAt(panel, {150, 586});
         QCOMPARE(Lines(panel), QStringList({"A", "C", "D"}));
         QCOMPARE(p.Stored(), QStringList({"A", "C", "D"}));
-        QVERIFY(Same(p.RecordFile(1), RecordOf(2)));
-        QVERIFY(Same(p.RecordFile(2), RecordOf(3)));
+        QVERIFY(Same(p.RecordFile(1), MarkedRecord(2)));
+        QVERIFY(Same(p.RecordFile(2), MarkedRecord(3)));
         QVERIFY(!QFile::exists(QString::fromStdString(p.Path("config3.bin"))));
 
         ClickLine(panel, 0);
         panel->OnCommand(CConfigDialog::kCopy);
         QCOMPARE(Lines(panel), QStringList({"A", "C", "D", "Copy A"}));
-        QVERIFY(Same(p.RecordFile(3), RecordOf(0)));
+        QVERIFY(Same(p.RecordFile(3), MarkedRecord(0)));
 
         // D, the profile in use, closed on: nothing reloads (it is active), it is simply current.
         ClickLine(panel, 2);
         ClickAt(panel, {247, 15});
         QCoreApplication::processEvents();
         QCOMPARE(f.services->Settings().CurrentProfile(), 2);
-        QCOMPARE(f.Working().sensitivityX, RecordOf(3).sensitivityX);
+        QCOMPARE(f.Working().sensitivityX, MarkedRecord(3).sensitivityX);
 
         // Each name opens its own settings.
         const struct {
@@ -422,7 +398,7 @@ private slots:
         QVERIFY(!starts.at(0).startsWith(QString::fromStdString(p.Path(""))));
         QVERIFY(QFile::exists(f.dir.filePath("out/mine.ini")));
         QVERIFY(Same(f.Working(), pattern));  // the window's edits are kept
-        QVERIFY(Same(p.RecordFile(0), RecordOf(0)));
+        QVERIFY(Same(p.RecordFile(0), MarkedRecord(0)));
         QVERIFY(f.window->Panels().IsProfileListOpen());
 
         ClickLine(panel, 1);

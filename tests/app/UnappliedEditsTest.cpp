@@ -24,19 +24,11 @@
 using namespace brevak;
 using brevak::test::ClickAt;
 using brevak::test::ClickLine;
+using brevak::test::MarkedRecord;
 using brevak::test::OpenPanel;
 using brevak::test::WindowFixture;
 
 namespace {
-
-SettingsRecord RecordOf(int i)
-{
-    SettingsRecord r{};
-    ApplyFactoryDefaults(r);
-    r.sensitivityX = static_cast<uint8_t>(7 + i);
-    r.Bytes()[kRecordSize - 1] = static_cast<uint8_t>(0xA0 + i);
-    return r;
-}
 
 std::string Path(WindowFixture& f, const std::string& name)
 {
@@ -45,18 +37,9 @@ std::string Path(WindowFixture& f, const std::string& name)
 
 void WriteLines(WindowFixture& f, int count)
 {
-    PrivateProfile& ini = f.services->Ini();
-    std::vector<std::pair<std::string, std::string>> keys{{"CurProfileName", "P0"},
-                                                          {"ItemCount", std::to_string(count)}};
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        keys.emplace_back("Item" + n, "P" + n);
-        QVERIFY(f.services->Fs().WriteFileAtomic(Path(f, "config" + n + ".bin"),
-                                                 EncodeRecordFile(RecordOf(i))));
-        QVERIFY(ini.WriteString(Path(f, "str" + n + ".ini"), "Profile", "IsDefault", "Y"));
-        QVERIFY(ini.WriteString(Path(f, "str" + n + ".ini"), "Setting-EN", "Item1", "Label " + n));
-    }
-    QVERIFY(ini.ReplaceSection(Path(f, "str.ini"), "Profile", keys));
+    QStringList names;
+    for (int i = 0; i < count; ++i) names << QStringLiteral("P%1").arg(i);
+    brevak::test::WriteProfileLines(f, names, 0);
 }
 
 std::string FileBytes(WindowFixture& f, const std::string& name)
@@ -78,7 +61,8 @@ uint8_t StoredSensitivity(WindowFixture& f, int line)
 void OfferImport(WindowFixture& f)
 {
     const QString source = f.dir.filePath("in.bin");
-    QVERIFY(f.services->Fs().WriteFileAtomic(source.toStdString(), EncodeRecordFile(RecordOf(5))));
+    QVERIFY(f.services->Fs().WriteFileAtomic(source.toStdString(),
+                                             EncodeRecordFile(MarkedRecord(5))));
     f.window->SetProfileFileChooser([source](QWidget*, bool, const QString&) { return source; });
 }
 
@@ -334,7 +318,7 @@ private slots:
             QTRY_COMPARE(f.Working().sensitivityX, uint8_t(12));
             ClickAt(panel, {247, 15});
             QTRY_VERIFY(!f.window->Panels().IsProfileListOpen());
-            QCOMPARE(f.Working().dpiStandard[0], RecordOf(5).dpiStandard[0]);
+            QCOMPARE(f.Working().dpiStandard[0], MarkedRecord(5).dpiStandard[0]);
         } else {
             f.window->OnCancel();
             QCOMPARE(f.Working().dpiStandard[0], saved0);

@@ -11,6 +11,8 @@
 #include "app/SimControlBridge.h"
 #include "app/VirtualServices.h"
 #include "panels/CConfigDialog.h"
+#include "profile/FactoryDefaults.h"
+#include "profile/RecordFile.h"
 
 namespace brevak::test {
 
@@ -117,6 +119,37 @@ void ClickLine(CConfigDialog* panel, int row)
     QListWidget* list = panel->List();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
+}
+
+SettingsRecord MarkedRecord(int i)
+{
+    SettingsRecord r{};
+    ApplyFactoryDefaults(r);
+    r.sensitivityX = static_cast<uint8_t>(7 + i);
+    r.Bytes()[kRecordSize - 1] = static_cast<uint8_t>(0xA0 + i);
+    return r;
+}
+
+void WriteProfileLines(WindowFixture& f, const QStringList& names, int current,
+                       const std::string& code)
+{
+    PrivateProfile& ini = f.services->Ini();
+    const std::string folder = f.services->Profiles().DataFolder();
+    std::vector<std::pair<std::string, std::string>> keys{
+        {"CurProfileName", names[current].toStdString()},
+        {"ItemCount", std::to_string(names.size())}};
+    for (int i = 0; i < names.size(); ++i) {
+        const std::string n = std::to_string(i);
+        const std::string labels = folder + "str" + n + ".ini";
+        keys.emplace_back("Item" + n, names[i].toStdString());
+        QVERIFY(f.services->Fs().WriteFileAtomic(folder + "config" + n + ".bin",
+                                                 EncodeRecordFile(MarkedRecord(i))));
+        QVERIFY(ini.WriteString(labels, "Skins", "Lan", code));
+        QVERIFY(ini.WriteString(labels, "Profile", "IsDefault", "Y"));
+        QVERIFY(ini.WriteString(labels, "Setting-" + code, "Item1", "Label " + n));
+    }
+    QVERIFY(ini.ReplaceSection(folder + "str.ini", "Profile", keys));
+    QVERIFY(ini.WriteString(folder + "str.ini", "Skins", "Lan", code));
 }
 
 }  // namespace brevak::test

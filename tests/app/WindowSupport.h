@@ -82,4 +82,11 @@ CConfigDialog* OpenPanel(WindowFixture& f);
 // A click on line `row` of the profile list.
 void ClickLine(CConfigDialog* panel, int row);
 
+// Profile i's record: the defaults with sensitivity 7 + i and a marker byte.
+SettingsRecord MarkedRecord(int i);
+// The lines `names` in the data folder, `current` in use, the texts in `code`: each with
+// MarkedRecord(i), "Label i" as its first caption and IsDefault set.
+void WriteProfileLines(WindowFixture& f, const QStringList& names, int current,
+                       const std::string& code = "EN");
+
 }  // namespace brevak::test

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "GLoopQuit.h"
-#include "PrivateBus.h"
+#include "PrivateBusTest.h"
 #include "XvfbServer.h"
 #include "platform/focus/FocusBackends.h"
 #include "platform/focus/GnomeExtensionSource.h"
@@ -185,20 +185,8 @@ constexpr const char* kKWinXml = R"(<node>
   </interface>
 </node>)";
 
-class FocusBusTest : public ::testing::Test {
+class FocusBusTest : public PrivateBusTest {
 protected:
-    static void SetUpTestSuite() { bus_ = new PrivateBus; }
-    static void TearDownTestSuite()
-    {
-        delete bus_;
-        bus_ = nullptr;
-    }
-    void SetUp() override
-    {
-        if (bus_->Address().empty())
-            GTEST_SKIP() << "dbus-run-session could not start a bus";
-    }
-
     // A KWin whose script objects sit where Plasma 6 (or 5) puts them; `loaded` answers
     // isScriptLoaded, `id` is what loadScript returns.
     std::unique_ptr<StandInService> KWin(bool plasma6, bool loaded, int id)
@@ -218,11 +206,7 @@ protected:
                 return g_variant_new("()");
             });
     }
-
-    static PrivateBus* bus_;
 };
-
-PrivateBus* FocusBusTest::bus_ = nullptr;
 
 TEST_F(FocusBusTest, KWinScriptIsLoadedRunAndUnloadedOnPlasma6And5)
 {

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "GLoopQuit.h"
-#include "PrivateBus.h"
+#include "PrivateBusTest.h"
 #include "platform/Trace.h"
 #include "platform/pointer/KdeGlobals.h"
 #include "platform/pointer/KdePointerBackend.h"
@@ -270,19 +270,13 @@ private:
     std::vector<std::string> log_;
 };
 
-class KdePointerBackendTest : public ::testing::Test {
+class KdePointerBackendTest : public PrivateBusTest {
 protected:
-    static void SetUpTestSuite() { bus_ = new PrivateBus; }
-    static void TearDownTestSuite()
-    {
-        delete bus_;
-        bus_ = nullptr;
-    }
-
     void SetUp() override
     {
-        if (bus_->Address().empty())
-            GTEST_SKIP() << "dbus-run-session could not start a bus";
+        PrivateBusTest::SetUp();
+        if (IsSkipped())
+            return;
         dir_ = fs::temp_directory_path() /
                ("brevak-kde-" + std::to_string(getpid()) + "-" + std::to_string(counter_++));
         fs::create_directories(dir_);
@@ -299,13 +293,11 @@ protected:
         return KdePointerBackend::Create(dir_.string(), bus_->Address());
     }
 
-    static PrivateBus* bus_;
     static int counter_;
     fs::path dir_;
     std::vector<std::string> traces_;
 };
 
-PrivateBus* KdePointerBackendTest::bus_ = nullptr;
 int KdePointerBackendTest::counter_ = 0;
 
 TEST_F(KdePointerBackendTest, SpeedAndPrecisionGoToKWinsMiceOnly)

@@ -93,8 +93,11 @@ E2eSession::~E2eSession()
 
 Display* E2eSession::Connection()
 {
-    if (!connection_ && !display_.isEmpty())
+    if (!connection_ && !display_.isEmpty()) {
         connection_ = XOpenDisplay(display_.toLocal8Bit().constData());
+        // A window may go between two requests; Xlib's own handler would end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     return connection_;
 }
 
@@ -171,10 +174,12 @@ bool E2eSession::Launch(const QStringList& arguments)
 {
     program_ = new QProcess();
     program_->setProcessEnvironment(Environment());
+    QStringList options{QStringLiteral("--wire-log"), WireLogPath(), QStringLiteral("--data-dir"),
+                        DataDir()};
+    if (!realWaits_)
+        options.prepend(QStringLiteral("--no-waits"));
     program_->start(QDir(BinDir()).filePath(QStringLiteral("Brevak-10800dpi")),
-                    QStringList{QStringLiteral("--no-waits"), QStringLiteral("--wire-log"),
-                                WireLogPath(), QStringLiteral("--data-dir"), DataDir()} +
-                        arguments);
+                    options + arguments);
     if (!program_->waitForStarted(10000)) {
         error_ = QStringLiteral("the program did not start: ") + program_->errorString();
         return false;
@@ -423,6 +428,11 @@ void E2eSession::SaveShot(const QString& name)
         return;
     QDir().mkpath(folder);
     Screenshot().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+QString E2eSession::ProgramPath(const QString& name)
+{
+    return QDir(BinDir()).filePath(name);
 }
 
 int E2eSession::Ctl(const QStringList& args, QByteArray* out, QByteArray* err)

@@ -53,6 +53,9 @@ public:
                           const QString& device = {}) const;
     // The environment the program and brevakctl run in (DISPLAY, XDG_RUNTIME_DIR, ...).
     QProcessEnvironment Environment() const;
+    // Starts the program without --no-waits: uploads take as long as a real device needs (for
+    // tests of what happens while one runs).
+    void SetRealWaits(bool on) { realWaits_ = on; }
     // Sets or replaces a variable of that environment (a private session bus, tracing).
     void SetEnvironment(const QString& name, const QString& value)
     {
@@ -98,6 +101,8 @@ public:
     void SaveShot(const QString& name);
 
     // --- the command-line companion, same folder and runtime folder ---
+    // The path of one of the built programs ("brevakctl", "Tarnis"), to run it by hand.
+    static QString ProgramPath(const QString& name);
     // Runs brevakctl `args` (with --data-dir of the session); exit code, -1 when it hung.
     int Ctl(const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr);
 
@@ -110,6 +115,7 @@ private:
 
     QTemporaryDir tmp_;
     QProcessEnvironment extraEnv_;
+    bool realWaits_ = false;
     QString error_;
     QString display_;
     qint64 xvfbPid_ = -1;

@@ -37,6 +37,31 @@ private:
     int current_ = 1;
     xcb_connection_t* x_ = nullptr;
 
+    // A mapped window of this process (as the program's own are) of class `cls` ("name\0name").
+    template <std::size_t N>
+    xcb_window_t OwnWindow(const char (&cls)[N])
+    {
+        const xcb_window_t w = xcb_generate_id(x_);
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
+        xcb_create_window(x_, XCB_COPY_FROM_PARENT, w, screen->root, 10, 10, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const auto atom = [this](const char* name) {
+            auto* r = xcb_intern_atom_reply(
+                x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+            const xcb_atom_t a = r->atom;
+            free(r);
+            return a;
+        };
+        const uint32_t pid = static_cast<uint32_t>(getpid());
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
+                            32, 1, &pid);
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            N, cls);
+        xcb_map_window(x_, w);
+        xcb_flush(x_);
+        return w;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -147,33 +172,33 @@ private slots:
 
     void TheProgramsOwnWindowChangesNothing()
     {
-        // A window that says it belongs to this process, as the main window does.
-        const xcb_window_t w = xcb_generate_id(x_);
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
-        xcb_create_window(x_, XCB_COPY_FROM_PARENT, w, screen->root, 10, 10, 200, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const auto atom = [this](const char* name) {
-            auto* r = xcb_intern_atom_reply(
-                x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
-            const xcb_atom_t a = r->atom;
-            free(r);
-            return a;
-        };
-        const uint32_t pid = static_cast<uint32_t>(getpid());
-        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
-                            32, 1, &pid);
-        // Its class would otherwise take line 2.
-        const char cls[] = "xeyes\0xeyes";
-        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                            sizeof cls, cls);
-        xcb_map_window(x_, w);
-        xcb_flush(x_);
+        // A window that says it belongs to this process, as the main window does; its class
+        // would otherwise take line 2.
+        const xcb_window_t w = OwnWindow("xeyes\0xeyes");
         QVERIFY(Activate(QString::number(w)));
         QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 3000);
         QTest::qWait(600);
         QVERIFY(switches_.empty());
         xcb_destroy_window(x_, w);
         xcb_flush(x_);
+    }
+
+    // Add offers what was in front and what has a window open, each once, never the program.
+    void AddOffersTheOpenApplications()
+    {
+        QVERIFY(Activate(eyesWindow_));
+        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 3000);
+        const xcb_window_t own = OwnWindow("owntool\0OwnTool");
+        QTest::qWait(300);  // the window manager lists it
+        const QStringList offered = follower_->OfferedApplications();
+        xcb_destroy_window(x_, own);
+        xcb_flush(x_);
+        QCOMPARE(offered.value(0), QString("XEyes"));  // in front last
+        QCOMPARE(offered.filter("xclock", Qt::CaseInsensitive).size(), 1);
+        QVERIFY2(offered.contains("XEyes"), qPrintable(offered.join(',')));
+        QCOMPARE(offered.filter("xeyes", Qt::CaseInsensitive).size(), 1);
+        QVERIFY2(offered.filter("owntool", Qt::CaseInsensitive).isEmpty(),
+                 qPrintable(offered.join(',')));
     }
 };
 

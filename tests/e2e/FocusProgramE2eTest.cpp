@@ -1,13 +1,17 @@
 // Profiles that follow the application in front, through the real program: Brevak-10800dpi on
-// the virtual devices under Xvfb with openbox, xeyes and xclock, on a private session bus. The
-// rules are set with brevakctl apps while it runs; xdotool activates the clients; the current
-// line (brevakctl profiles) and the wire log show what the program did.
+// the virtual devices, with the device's real waits, under Xvfb with openbox, xeyes and xclock,
+// on a private session bus. The rules are set with brevakctl apps while it runs; xdotool
+// activates the clients; the current line (brevakctl profiles) and the wire log show what the
+// program did.
 #include <QRegularExpression>
 #include <QtTest>
 
 #include "../app/PrivateSessionBus.h"
 #include "E2eSupport.h"
 #include "FocusDesktop.h"
+#include "app/ApplyProgressOverlay.h"
+#include "app/MainWindowLayout.h"
+#include "panels/CDlgDPISetting.h"
 
 using brevak::e2e::E2eSession;
 using brevak::e2e::FocusDesktop;
@@ -32,6 +36,36 @@ class FocusProgramE2eTest : public QObject {
     }
     int Switches() { return int(session_->ProgramStderr().count("switching to profile line")); }
     int Uploads() const { return int(session_->WireLines("set_feature", {}, "10800").size()); }
+    // The clock in front, its line current, no upload running. The clock may be in front
+    // already, with another line taken over the bus since.
+    bool OnClocksLineAndIdle()
+    {
+        if (!Activate(eyesWindow_))
+            return false;
+        QTest::qWait(500);
+        if (!Activate(clockWindow_) || !QTest::qWaitFor([this] { return CurrentLine() == 3; }, 5000))
+            return false;
+        for (int before = -1; before != Uploads();) {
+            before = Uploads();
+            QTest::qWait(500);
+        }
+        return true;
+    }
+    // The pixels of the main window's note line in the amber of a notice.
+    int NoticePixels()
+    {
+        const QRect note(194, brevak::layout::kResetButton.top(),
+                         brevak::layout::kResetButton.left() - 12 - 194,
+                         brevak::layout::kResetButton.height());
+        const QImage image = session_->GrabWindow(session_->MainWindow()).copy(note);
+        int amber = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                amber += c.red() > 200 && c.green() > 140 && c.green() < 230 && c.blue() < 150;
+            }
+        return amber;
+    }
 
 private slots:
     void initTestCase()
@@ -50,6 +84,8 @@ private slots:
         session_->SetEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
         session_->SetEnvironment("XDG_SESSION_TYPE", "x11");
         session_->SetEnvironment("BREVAK_TRACE", "1");
+        // Uploads as long as the mouse's: an activation can come while one runs.
+        session_->SetRealWaits(true);
         desktop_ = std::make_unique<FocusDesktop>(*session_);
         QVERIFY2(desktop_->Start(), "openbox did not activate a window");
         eyesWindow_ = desktop_->eyes;
@@ -166,6 +202,64 @@ private slots:
                             "org.brevak.Manager1.SetActiveApplication", "1", "2"});
         QVERIFY(bad.waitForFinished(10000));
         QVERIFY(bad.exitCode() != 0);
+    }
+
+    // A switch never starts while an upload runs; the application in front is taken after it.
+    void AnActivationDuringAnUploadIsTakenAfterIt()
+    {
+        QVERIFY(OnClocksLineAndIdle());
+        const int uploads = Uploads();
+        QProcess apply;
+        apply.setProcessEnvironment(session_->Environment());
+        apply.start(E2eSession::ProgramPath("brevakctl"),
+                    {"--data-dir", session_->DataDir(), "apply", "--full"});
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 5000);
+        QVERIFY(Activate(eyesWindow_));
+        QTest::qWait(800);  // well past the settle wait
+        if (apply.state() == QProcess::NotRunning)
+            QSKIP("the whole upload ended before the focus settled");
+        QCOMPARE(CurrentLine(), 3);
+        QVERIFY(apply.state() == QProcess::NotRunning || apply.waitForFinished(30000));
+        QCOMPARE(apply.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
+    }
+
+    // With unapplied edits in the window nothing is switched or sent; the window says why.
+    void AnActivationWithUnappliedEditsIsHeldAndToldInTheWindow()
+    {
+        QVERIFY(OnClocksLineAndIdle());
+        // The switch's outcome covers the window for a while.
+        QTest::qWait(brevak::ApplyProgressOverlay::kDoneShownMs + 300);
+        QVERIFY(Activate(QString::number(session_->MainWindow())));
+        QTest::qWait(300);
+        // A DPI typed into stage 2's field: "DPI Setting" is the column's first header.
+        const QPoint column = brevak::layout::kContainer.topLeft();
+        session_->ClickAt(column + QPoint(60, 12));
+        E2eSession::Settle();
+        session_->ClickAt(column + QPoint(0, 22) + brevak::CDlgDPISetting::ValueRect(1).center());
+        E2eSession::Settle();
+        session_->Type("3000");
+        session_->Key("Return");
+        E2eSession::Settle(300);
+        QCOMPARE(session_->Ctl({"switch", "1"}), 5);  // the window holds the edit
+        QCOMPARE(NoticePixels(), 0);
+
+        const int uploads = Uploads();
+        QVERIFY(Activate(eyesWindow_));
+        QTRY_VERIFY_WITH_TIMEOUT(session_->ProgramStderr().contains("held back (unapplied edits)"),
+                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(NoticePixels() > 20, 3000);
+        session_->SaveShot("focus-held-notice");
+        QCOMPARE(CurrentLine(), 3);
+        QCOMPARE(Uploads(), uploads);
+
+        // Cancel drops the edit (and closes the window to the tray); the next activation is
+        // taken.
+        QVERIFY(Activate(QString::number(session_->MainWindow())));
+        session_->ClickAt(brevak::layout::kCancelButton.center());
+        E2eSession::Settle(300);
+        QVERIFY(Activate(eyesWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
     }
 };
 

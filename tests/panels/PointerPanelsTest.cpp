@@ -1,6 +1,7 @@
 // The four pointer panels through their widgets: the dial, the wheel field and options, angle
 // snapping, and the note for settings this desktop cannot take.
 #include <QLineEdit>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -155,6 +156,26 @@ private slots:
         Click(wheel, down);
         QCOMPARE(int(r.wheelLines), 1);
         QCOMPARE(wheel.LinesEdit()->text(), QStringLiteral("1"));
+    }
+
+    // The drawn arrows have no widget of their own to carry a tooltip.
+    void ArrowsSayWhatTheyDo()
+    {
+        CDlgMouseWheelSpeed wheel(Ctx(), nullptr);
+        wheel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wheel));
+        const LanguageTable en("EN");
+        const auto tipAt = [&wheel](QPoint p) {
+            QHelpEvent help(QEvent::ToolTip, p, wheel.mapToGlobal(p));
+            QCoreApplication::sendEvent(&wheel, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        // Nothing is said over the rest of the panel.
+        QCOMPARE(tipAt(CDlgMouseWheelSpeed::LinesOptionRect().center()), QString());
+        QCOMPARE(tipAt(CDlgMouseWheelSpeed::UpArrowRect().center()),
+                 QString::fromStdString(en.Text(TextId::TextTipMoreLines)));
+        QCOMPARE(tipAt(CDlgMouseWheelSpeed::DownArrowRect().center()),
+                 QString::fromStdString(en.Text(TextId::TextTipFewerLines)));
     }
 
     // One screen disables the field and shows "0" without touching the count, so that the
