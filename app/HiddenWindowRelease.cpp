@@ -34,7 +34,7 @@ void HiddenWindowRelease::Release()
         return;
     // Dialogs closed with the window are deleted later: they go first, so their pictures can.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    skins_.DropCache();
+    skins_.ReleaseDecoded();
     QPixmapCache::clear();
     // A hidden window still holds a window-sized buffer with the X server; a minimised one
     // keeps it, as its taskbar entry belongs to that native window.
@@ -61,6 +61,7 @@ void HiddenWindowRelease::RestoreRequested()
     if (window_.isVisible() && !window_.isMinimized())
         return;
     restoreClock_.start();
+    skins_.BeginFirstFrame();
 }
 
 bool HiddenWindowRelease::eventFilter(QObject* watched, QEvent* event)
@@ -85,6 +86,7 @@ bool HiddenWindowRelease::eventFilter(QObject* watched, QEvent* event)
                 awaitingFrame_ = false;
                 // The children paint and the frame is flushed before the queue runs again.
                 QTimer::singleShot(0, this, [this] {
+                    skins_.EndFirstFrame();
                     if (!restoreClock_.isValid())
                         return;
                     lastRestoreMs_ = restoreClock_.elapsed();

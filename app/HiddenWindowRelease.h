@@ -1,6 +1,8 @@
 // Gives back what only a visible window needs once the main window is out of sight (closed or
 // minimised to the tray): the decoded skin images, Qt's pixmap cache and the freed heap. The
-// next paint reads the images again; it also times a restore to its first painted frame.
+// pictures of a restore's first frame are kept packed, so the next restore unpacks rather than
+// decodes them; the rest are read again when painted. It also times a restore to its first
+// painted frame.
 #pragma once
 
 #include <QElapsedTimer>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/CMouseConfigurationApp.h"
+#include "platform/HeapTrim.h"
 
 int main(int argc, char** argv)
 {
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Pictures and window buffers freed while the window is hidden go back to the system.
+    brevak::KeepLargeBlocksOffHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevak-10800dpi"));
     QApplication::setApplicationVersion(QStringLiteral("2.1"));

@@ -3,6 +3,8 @@
 // printed beside the goals; the time from a restore request to its first painted frame after
 // the hidden window gave its memory back; and a flood of 100,000 DPI reports from the mouse.
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +27,7 @@ namespace {
 using brevak::e2e::E2eSession;
 namespace layout = brevak::layout;
 
-constexpr int kCycles = 3;
+constexpr int kCycles = 10;
 constexpr int kFloodReports = 100000;
 
 struct Memory {
@@ -153,6 +155,25 @@ bool Flood(E2eSession& s)
     return true;
 }
 
+// Microseconds to fault in and zero one page of fresh memory.
+double FreshPageMicroseconds()
+{
+    constexpr size_t kBytes = 16 << 20;
+    const long page = sysconf(_SC_PAGESIZE);
+    void* mapped =
+        mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED || page <= 0)
+        return -1;
+    auto* bytes = static_cast<volatile char*>(mapped);
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t k = 0; k < kBytes; k += static_cast<size_t>(page)) bytes[k] = 1;
+    const double us = static_cast<double>(clock.nsecsElapsed()) / 1000.0 /
+                      static_cast<double>(kBytes / static_cast<size_t>(page));
+    munmap(mapped, kBytes);
+    return us;
+}
+
 struct Row {
     const char* state;
     Memory memory;
@@ -168,10 +189,17 @@ void Print(const std::vector<Row>& rows, const std::vector<qint64>& restoreMs)
                     qPrintable(r.goal), r.met ? "(met)" : "(MISSED)");
     QStringList times;
     for (qint64 ms : restoreMs) times << QString::number(ms);
-    const qint64 worst = restoreMs.empty() ? -1 : *std::max_element(restoreMs.begin(), restoreMs.end());
-    std::printf("restore to first painted frame, ms: %s   goal <= 50 %s\n\n",
+    const qint64 worst =
+        restoreMs.empty() ? -1 : *std::max_element(restoreMs.begin(), restoreMs.end());
+    std::printf("restore to first painted frame, ms: %s   goal <= 50 %s\n",
                 qPrintable(times.join(QStringLiteral(", "))),
                 worst >= 0 && worst <= 50 ? "(met)" : "(MISSED)");
+    // A restore touches again the pages the release gave back: their cost here says how far
+    // the times above carry to another machine.
+    std::printf(
+        "(the first after start-up decodes its pictures, the others unpack them; "
+        "a fresh page costs %.1f us here)\n\n",
+        FreshPageMicroseconds());
 }
 
 void BM_ProgramMemory(benchmark::State& state)
@@ -225,12 +253,14 @@ void BM_ProgramMemory(benchmark::State& state)
             {"every section and dialog built", built, QStringLiteral("dirty <= 16"),
              built.dirtyMb <= 16},
         };
-        for (int k = 0; k < kCycles; ++k) {
-            static const char* const kHidden[] = {"hidden after use, 1st time",
-                                                  "hidden after use, 2nd time",
-                                                  "hidden after use, 3rd time"};
+        // The first, the second and the last of the rounds.
+        static const char* const kHidden[] = {"hidden after use, 1st time",
+                                              "hidden after use, 2nd time",
+                                              "hidden after use, 10th time"};
+        static_assert(kCycles == 10);
+        for (const int k : {0, 1, kCycles - 1}) {
             const Memory& h = hidden[static_cast<size_t>(k)];
-            rows.push_back({kHidden[k], h,
+            rows.push_back({kHidden[k == kCycles - 1 ? 2 : k], h,
                             QStringLiteral("dirty <= %1, RSS <= %2")
                                 .arg(never.dirtyMb + 2, 0, 'f', 1)
                                 .arg(never.rssMb + 3, 0, 'f', 1),
@@ -249,9 +279,9 @@ void BM_ProgramMemory(benchmark::State& state)
         state.counters["hidden_dirty_mb"] = last.dirtyMb;
         state.counters["hidden_rss_mb"] = last.rssMb;
         state.counters["restore_ms_max"] =
-            restoreMs.empty() ? -1.0
-                              : static_cast<double>(
-                                    *std::max_element(restoreMs.begin(), restoreMs.end()));
+            restoreMs.empty()
+                ? -1.0
+                : static_cast<double>(*std::max_element(restoreMs.begin(), restoreMs.end()));
         state.counters["flood_dirty_delta_mb"] = afterFlood.dirtyMb - beforeFlood.dirtyMb;
     }
 }

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/Trace.h"
 #include "skin/SkinName.h"
@@ -38,22 +40,29 @@ QString FindEntry(const QString& dir, const QString& part)
 
 }  // namespace
 
-QImage PremultiplyForDraw(const QImage& decoded)
+QImage PremultiplyForDraw(QImage decoded)
 {
     if (decoded.isNull()) {
         return {};
     }
     if (!decoded.hasAlphaChannel()) {
-        return decoded.convertToFormat(QImage::Format_RGB32);
+        return std::move(decoded).convertToFormat(QImage::Format_RGB32);
     }
-    // Qt's own premultiplication rounds; the skins are drawn with truncating division.
-    QImage image = decoded.convertToFormat(QImage::Format_ARGB32);
+    // Qt's own premultiplication rounds; the skins are drawn with truncating division. Moved
+    // in, the decoded pixels are converted in place rather than copied.
+    QImage image = std::move(decoded).convertToFormat(QImage::Format_ARGB32);
+    // v / 255 for every v up to 255 * 255, without a division.
+    const auto by255 = [](quint32 v) { return (v * 32897u) >> 23; };
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = line[x];
-            const int a = qAlpha(p);
-            line[x] = qRgba(qRed(p) * a / 255, qGreen(p) * a / 255, qBlue(p) * a / 255, a);
+            const quint32 a = p >> 24;
+            if (a == 255) {
+                continue;  // most of a skin: unchanged
+            }
+            line[x] = (a << 24) | (by255(((p >> 16) & 0xff) * a) << 16) |
+                      (by255(((p >> 8) & 0xff) * a) << 8) | by255((p & 0xff) * a);
         }
     }
     image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
@@ -162,13 +171,13 @@ SkinImages::Entry SkinImages::Read(QStringView name) const
         return entry;
     }
     QImageReader reader(entry.path);
-    const QImage decoded = reader.read();
+    QImage decoded = reader.read();
     if (decoded.isNull()) {
         Trace("Skin image unreadable: %s (%s)", entry.path.toLocal8Bit().constData(),
               reader.errorString().toLocal8Bit().constData());
         return entry;
     }
-    entry.image = PremultiplyForDraw(decoded);
+    entry.image = PremultiplyForDraw(std::move(decoded));
     return entry;
 }
 
@@ -188,7 +197,7 @@ void SkinImages::ReadDense(Entry& entry) const
         return;
     }
     QImageReader reader(twin);
-    const QImage decoded = reader.read();
+    QImage decoded = reader.read();
     if (decoded.size() != entry.image.size() * 2) {
         // A twin of another size is another picture: the 1x one is drawn scaled instead.
         Trace("Skin image ignored, not twice the size of its 1x image: %s",
@@ -196,7 +205,7 @@ void SkinImages::ReadDense(Entry& entry) const
         return;
     }
     entry.densePath = twin;
-    entry.dense = PremultiplyForDraw(decoded);
+    entry.dense = PremultiplyForDraw(std::move(decoded));
     entry.dense.setDevicePixelRatio(2);
 }
 
@@ -210,6 +219,9 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
         return scratch_;
     }
     const QString key = SkinNameKey(SplitSkinName(name));
+    if (noting_ && !noted_.contains(key)) {
+        noted_.append(key);
+    }
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         it = cache_.insert(key, Read(name));
@@ -217,12 +229,22 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
         if (!it->path.isEmpty()) {
             watcher_->addPath(it->path);
         }
+    } else if (it->image.isNull() && it->unpacking.valid()) {
+        it->image = it->unpacking.get();
+        it->unpacking = {};
+    } else if (it->image.isNull() && !it->packed.isNull()) {
+        it->image = UnpackImage(it->packed);
     }
     if (dense && !it->denseRead) {
         ReadDense(*it);
         if (!it->densePath.isEmpty()) {
             watcher_->addPath(it->densePath);
         }
+    } else if (dense && it->dense.isNull() && it->unpackingDense.valid()) {
+        it->dense = it->unpackingDense.get();
+        it->unpackingDense = {};
+    } else if (dense && it->dense.isNull() && !it->packedDense.isNull()) {
+        it->dense = UnpackImage(it->packedDense);
     }
     return *it;
 }
@@ -271,7 +293,7 @@ QSize SkinImages::MeasureImage(QStringView name)
         const QString key = SkinNameKey(SplitSkinName(name));
         const auto it = cache_.constFind(key);
         if (it != cache_.constEnd()) {
-            return it->image.size();
+            return it->image.isNull() ? it->packed.size : it->image.size();
         }
     }
     const QString path = ResolvePath(name);
@@ -295,6 +317,115 @@ void SkinImages::DropCache()
     if (!files.isEmpty()) {
         watcher_->removePaths(files);
     }
+}
+
+void SkinImages::BeginFirstFrame()
+{
+    StartUnpacking();
+    noted_.clear();
+    noting_ = true;
+}
+
+void SkinImages::StartUnpacking()
+{
+    if (unpacker_.valid()) {
+        unpacker_.wait();
+    }
+    using Job = std::pair<PackedImage, std::promise<QImage>>;
+    std::vector<Job> jobs;
+    const auto add = [&jobs](const PackedImage& packed, std::shared_future<QImage>& result) {
+        std::promise<QImage> promise;
+        result = promise.get_future().share();
+        jobs.emplace_back(packed, std::move(promise));
+    };
+    const bool dense = WantsDense();
+    for (const QString& key : std::as_const(firstFrame_)) {
+        const auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            continue;
+        }
+        if (it->image.isNull() && !it->packed.isNull() && !it->unpacking.valid()) {
+            add(it->packed, it->unpacking);
+        }
+        if (dense && it->dense.isNull() && !it->packedDense.isNull() &&
+            !it->unpackingDense.valid()) {
+            add(it->packedDense, it->unpackingDense);
+        }
+    }
+    if (jobs.empty()) {
+        return;
+    }
+    // The worker reads only its own copies of the packs and hands each picture over as it is
+    // done; a picture no longer wanted when it is done is simply dropped.
+    unpacker_ = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+        for (Job& job : jobs) {
+            // The promise goes at once: kept, it would keep its picture alive with it.
+            std::promise<QImage> promise = std::move(job.second);
+            promise.set_value(UnpackImage(job.first));
+        }
+        jobs.clear();
+    });
+}
+
+void SkinImages::EndFirstFrame()
+{
+    // A frame that drew no picture leaves the last list; one never ended (the window hid
+    // first) is dropped by the release.
+    if (noting_ && !noted_.isEmpty()) {
+        firstFrame_ = noted_;
+    }
+    noting_ = false;
+}
+
+void SkinImages::ReleaseDecoded()
+{
+    noting_ = false;
+    QStringList unwatched;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (!firstFrame_.contains(it.key())) {
+            for (const QString& path : {it->path, it->densePath}) {
+                if (!path.isEmpty()) {
+                    unwatched.append(path);
+                }
+            }
+            it = cache_.erase(it);
+            continue;
+        }
+        // Packed once, when first released; the pack stays valid until the files change.
+        if (it->packed.isNull()) {
+            it->packed = PackImage(it->image);
+        }
+        if (it->packedDense.isNull()) {
+            it->packedDense = PackImage(it->dense);
+        }
+        it->image = QImage();
+        it->dense = QImage();
+        it->unpacking = {};
+        it->unpackingDense = {};
+        ++it;
+    }
+    // A file a kept name resolves to stays watched, whatever other name also read it.
+    for (const Entry& kept : std::as_const(cache_)) {
+        unwatched.removeAll(kept.path);
+        unwatched.removeAll(kept.densePath);
+    }
+    if (!unwatched.isEmpty()) {
+        watcher_->removePaths(unwatched);
+    }
+}
+
+int SkinImages::DecodedCount() const
+{
+    return static_cast<int>(std::count_if(cache_.begin(), cache_.end(), [](const Entry& e) {
+        return !e.image.isNull() || !e.dense.isNull();
+    }));
+}
+
+int SkinImages::PackedCount() const
+{
+    return static_cast<int>(std::count_if(cache_.begin(), cache_.end(), [](const Entry& e) {
+        return !e.packed.isNull() || !e.packedDense.isNull();
+    }));
 }
 
 void SkinImages::Forget(QStringView name)

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <future>
 
+#include "skin/PackedImage.h"
 #include "skin/SkinBitmap.h"
 
 class QFileSystemWatcher;
@@ -19,7 +21,7 @@ namespace brevak {
 
 // Premultiplies every pixel of an image with alpha (c * a / 255, integer division) into
 // Format_ARGB32_Premultiplied; an image without alpha becomes Format_RGB32 unchanged.
-QImage PremultiplyForDraw(const QImage& decoded);
+QImage PremultiplyForDraw(QImage decoded);
 
 // Draws an image prepared by PremultiplyForDraw at (x, y), at its logical size with the picture
 // that suits the painter's device: blended by its per-pixel alpha when it has one, copied
@@ -84,10 +86,21 @@ public:
 
     // Forgets every decoded image and resolved path; what windows still hold stays theirs.
     void DropCache();
+    // Notes the names looked up until EndFirstFrame: the pictures a restored window's first
+    // frame needs. The pictures the last first frame drew are unpacked meanwhile on a worker
+    // thread, while the window does its own work of showing.
+    void BeginFirstFrame();
+    void EndFirstFrame();
+    // Forgets every decoded image, as DropCache, but keeps the last ended first frame's pictures
+    // packed (compressed in memory), so the next restore unpacks them instead of decoding files.
+    void ReleaseDecoded();
     // Forgets one image (a picture shown once, like the splash).
     void Forget(QStringView name);
     // How many names the cache holds (tests).
     int CachedCount() const { return static_cast<int>(cache_.size()); }
+    // How many hold decoded pixels, and how many only packed ones (tests).
+    int DecodedCount() const;
+    int PackedCount() const;
 
 signals:
     // Something in the skin folder tree changed on disk; the cache has been dropped.
@@ -100,7 +113,13 @@ private:
         QString densePath;
         QImage dense;
         bool denseRead = false;
+        PackedImage packed;
+        PackedImage packedDense;
+        // Being unpacked by the worker.
+        std::shared_future<QImage> unpacking;
+        std::shared_future<QImage> unpackingDense;
     };
+    void StartUnpacking();
     const Entry& Lookup(QStringView name, bool dense);
     Entry Read(QStringView name) const;
     void ReadDense(Entry& entry) const;
@@ -111,6 +130,11 @@ private:
     bool caching_ = true;
     bool alwaysDense_ = false;
     QHash<QString, Entry> cache_;
+    // In the order the frame drew them, which is the order they are unpacked in.
+    QStringList firstFrame_;
+    QStringList noted_;
+    std::future<void> unpacker_;
+    bool noting_ = false;
     QFileSystemWatcher* watcher_ = nullptr;
     Entry scratch_;
 };

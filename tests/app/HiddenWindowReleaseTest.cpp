@@ -135,7 +135,7 @@ private slots:
         for (int round = 0; round < kRounds; ++round) {
             QVERIFY(window.RestoreFromTray().isEmpty());
             QTRY_VERIFY(release.LastRestoreMs().has_value());
-            QVERIFY(f_->skins->CachedCount() > 0);
+            QVERIFY(f_->skins->DecodedCount() > 0);
             const QImage shown = window.grab().toImage();
             // Offscreen, the column's scroll bar stays shown once the column has scrolled (under
             // X it goes, as the screenshots show): the first picture is compared without it.
@@ -158,7 +158,10 @@ private slots:
             window.OnClose();
             QTRY_COMPARE(release.Releases(), releases + 1);
 
-            QCOMPARE(f_->skins->CachedCount(), 0);
+            // Only the first frame's pictures stay, packed.
+            QCOMPARE(f_->skins->DecodedCount(), 0);
+            QVERIFY(f_->skins->PackedCount() > 0);
+            QCOMPARE(f_->skins->CachedCount(), f_->skins->PackedCount());
             QVERIFY(!window.testAttribute(Qt::WA_WState_Created));
             QCOMPARE(Alive<CMacroProgramDialog>(), 0);
             QCOMPARE(Alive<CConfigDialog>(), 0);

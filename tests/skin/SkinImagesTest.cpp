@@ -174,6 +174,20 @@ private slots:
         QCOMPARE(ready.pixel(2, 0), qRgba(0, 0, 0, 0));
         QCOMPARE(PremultiplyForDraw(Solid(1, 1, Qt::green, QImage::Format_RGB888)).format(),
                  QImage::Format_RGB32);
+        QCOMPARE(source.pixel(1, 0), qRgba(200, 200, 200, 200));  // the caller's stays as it was
+
+        // Every value at every alpha: red c, green 255 - c, blue c / 2 at alpha a.
+        QImage all(256, 256, QImage::Format_ARGB32);
+        for (int a = 0; a < 256; ++a)
+            for (int c = 0; c < 256; ++c) all.setPixel(c, a, qRgba(c, 255 - c, c / 2, a));
+        const QImage premultiplied = PremultiplyForDraw(all);
+        for (int a = 0; a < 256; ++a) {
+            for (int c = 0; c < 256; ++c) {
+                const QRgb want = qRgba(c * a / 255, (255 - c) * a / 255, c / 2 * a / 255, a);
+                if (premultiplied.pixel(c, a) != want)
+                    QFAIL(qPrintable(QStringLiteral("value %1 at alpha %2").arg(c).arg(a)));
+            }
+        }
     }
 
     void blendsOverTheBackground()
@@ -286,6 +300,59 @@ private slots:
         QVERIFY(QFile::remove(skins_->Dir() + "/Later/new.png"));
         QVERIFY(changed.wait(5000));
         QVERIFY(images.LoadImage(u"Skins\\Later\\new.png").isNull());
+    }
+
+    // A release keeps the first frame's pictures packed, pixel for pixel and both densities,
+    // drops the others, and a file rewritten afterwards still shows.
+    void firstFramePicturesStayPacked()
+    {
+        QImage art(40, 30, QImage::Format_ARGB32);
+        for (int y = 0; y < art.height(); ++y)
+            for (int x = 0; x < art.width(); ++x)
+                art.setPixel(x, y, qRgba(x * 6, y * 8, 90, x * y % 256));
+        skins_->Write("art.png", art);
+        skins_->Write("art@2x.png", art.scaled(80, 60));
+        SkinImages images(skins_->Dir());
+        images.SetAlwaysDense(true);
+        QVERIFY(!images.LoadImage(u"Skins\\main.png").isNull());  // before the frame
+        images.BeginFirstFrame();
+        const SkinBitmap shown = images.BitmapFromImage(u"Skins\\art.png");
+        images.EndFirstFrame();
+        QVERIFY(!images.LoadImage(u"Skins\\config\\config.png").isNull());  // after it
+        const QImage image = shown.Base();
+        const QImage dense = shown.Dense();
+        QVERIFY(!image.isNull() && !dense.isNull());
+
+        images.ReleaseDecoded();
+        QCOMPARE(images.CachedCount(), 1);
+        QCOMPARE(images.PackedCount(), 1);
+        QCOMPARE(images.DecodedCount(), 0);
+        QCOMPARE(images.MeasureImage(u"Skins\\art.png"), QSize(40, 30));
+        const SkinBitmap unpacked = images.BitmapFromImage(u"Skins\\art.png");
+        QCOMPARE(unpacked.Base().format(), image.format());
+        QCOMPARE(unpacked.Base(), image);
+        QCOMPARE(unpacked.Dense(), dense);
+        QCOMPARE(unpacked.Dense().devicePixelRatio(), 2.0);
+        QCOMPARE(images.DecodedCount(), 1);
+        // Released again, the same pack serves, here unpacked by the worker as a restore begins.
+        images.ReleaseDecoded();
+        images.BeginFirstFrame();
+        const SkinBitmap again = images.BitmapFromImage(u"Skins\\art.png");
+        images.EndFirstFrame();
+        QCOMPARE(again.Base(), image);
+        QCOMPARE(again.Dense(), dense);
+        // A release while the worker may still run drops its pictures.
+        images.ReleaseDecoded();
+        images.BeginFirstFrame();
+        images.ReleaseDecoded();
+        QCOMPARE(images.DecodedCount(), 0);
+        QCOMPARE(images.LoadImage(u"Skins\\art.png"), image);
+
+        images.ReleaseDecoded();
+        QSignalSpy changed(&images, &SkinImages::SkinsChanged);
+        skins_->Write("art.png", Solid(40, 30, Qt::green));
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(images.LoadImage(u"Skins\\art.png").pixel(3, 3), QColor(Qt::green).rgb());
     }
 
     void copiesRegions()
