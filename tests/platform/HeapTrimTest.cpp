@@ -14,6 +14,14 @@ namespace {
 
 #if defined(__GLIBC__)
 
+// The sanitizers' allocator stands in for the C library's and keeps freed blocks in quarantine:
+// there is no heap of the C library's to give back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerAllocator = true;
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+
 double ResidentMb()
 {
     long pages = 0;
@@ -41,6 +49,8 @@ void* Touched(size_t bytes)
 // only the release hands those pages back.
 TEST(HeapTrim, FreedPagesBelowALiveBlockGoBack)
 {
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
     constexpr size_t kBlock = 4000;
     constexpr int kBlocks = 5000;
     std::vector<void*> blocks;
@@ -62,6 +72,8 @@ TEST(HeapTrim, FreedPagesBelowALiveBlockGoBack)
 // once (the C library would otherwise raise its threshold and keep such blocks in the heap).
 TEST(HeapTrim, LargeBlocksGoBackWhenFreed)
 {
+    if (kSanitizerAllocator)
+        GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
     KeepLargeBlocksOffHeap();
     std::free(Touched(8 * 1024 * 1024));
     void* large = Touched(2 * 1024 * 1024);
