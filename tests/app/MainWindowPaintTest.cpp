@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "WindowSupport.h"
+#include "app/AppSwitchTexts.h"
 
 using namespace brevak;
 using brevak::test::WindowFixture;
@@ -183,9 +184,19 @@ private slots:
             const QString text = QString::fromStdString(f.window->Language().Text(id));
             for (const QChar c : text) QVERIFY2(metrics.inFontUcs4(c.unicode()), qPrintable(text));
         }
+        // A held switch's notice in the note line, in the same font.
+        const QString notice = AppSwitchHeldText(f.window->Language(), AppSwitchHeld::UnappliedChanges,
+                                                 {2, "steam", true}, "Games", false);
+        for (const QChar c : notice) QVERIFY2(metrics.inFontUcs4(c.unicode()), qPrintable(notice));
+        f.window->ShowNotice(notice);
+        QCOMPARE(f.window->Notice(), notice);
+        const QImage noticeShot = f.window->grab().toImage();
         const QString out = qEnvironmentVariable("BREVAK_SCREENSHOT_DIR");
-        if (!out.isEmpty())
+        if (!out.isEmpty()) {
             QVERIFY(shot.save(QDir(out).filePath("main-window-" + code + ".png")));
+            QVERIFY(noticeShot.copy(f.window->NoteRect().adjusted(-4, -4, 4, 4))
+                        .save(QDir(out).filePath("main-window-notice-" + code + ".png")));
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "E2eSupport.h"
+#include "ProfileListPoints.h"
 #include "app/MainWindowLayout.h"
 #include "profile/FactoryDefaults.h"
 #include "profile/RecordFile.h"
@@ -12,10 +13,9 @@ using brevak::e2e::E2eSession;
 
 namespace {
 
-constexpr QPoint kPanel(10, 0);
-constexpr QPoint kNew = kPanel + QPoint(40, 586);
-constexpr QPoint kClose = kPanel + QPoint(247, 15);
-constexpr QPoint kListMiddle = kPanel + QPoint(130, 300);
+constexpr QPoint kNew = brevak::e2e::kProfileListNew;
+constexpr QPoint kClose = brevak::e2e::kProfileListClose;
+constexpr QPoint kListMiddle = brevak::e2e::kProfileListAt + QPoint(130, 300);
 
 QByteArray ReadAll(const QString& path)
 {

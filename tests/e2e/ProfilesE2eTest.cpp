@@ -3,16 +3,15 @@
 #include <QtTest>
 
 #include "E2eSupport.h"
+#include "ProfileListPoints.h"
 #include "app/MainWindowLayout.h"
 
 using brevak::e2e::E2eSession;
 
 namespace {
 
-// The panel's place in the window and its documented pixels.
-constexpr QPoint kPanel(10, 0);
-constexpr QPoint kNew = kPanel + QPoint(40, 586);
-constexpr QPoint kClose = kPanel + QPoint(247, 15);
+constexpr QPoint kNew = brevak::e2e::kProfileListNew;
+constexpr QPoint kClose = brevak::e2e::kProfileListClose;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "E2eSupport.h"
+#include "ProfileListPoints.h"
 #include "FileEventKiller.h"
 #include "TaggedProfiles.h"
 #include "app/MainWindowLayout.h"
@@ -21,11 +22,10 @@ using brevak::e2e::TaggedFolder;
 
 namespace {
 
-// The list panel's place in the window and its documented pixels.
-constexpr QPoint kPanel(10, 0);
-constexpr QPoint kNew = kPanel + QPoint(40, 586);
-constexpr QPoint kDelete = kPanel + QPoint(170, 586);
-constexpr QPoint kClose = kPanel + QPoint(247, 15);
+constexpr QPoint kPanel = brevak::e2e::kProfileListAt;
+constexpr QPoint kNew = brevak::e2e::kProfileListNew;
+constexpr QPoint kDelete = brevak::e2e::kProfileListDelete;
+constexpr QPoint kClose = brevak::e2e::kProfileListClose;
 constexpr QPoint kListBelowLines = kPanel + QPoint(130, 400);
 // Outside the list: a click there closes it the other way.
 constexpr QPoint kElsewhere(560, 40);
