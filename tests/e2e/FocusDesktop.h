@@ -2,6 +2,7 @@
 // (xeyes, xclock) on an E2eSession's X server, and activation with xdotool.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -27,28 +28,34 @@ public:
         for (QProcess* p : {&clock_, &eyes_, &wm_}) Stop(*p);
     }
 
-    // Starts the window manager and the clients; false when openbox never activated a window.
-    bool Start()
+    // Starts the window manager and the clients; empty when openbox activated a window, else
+    // which step failed. A loaded machine may take seconds for each step.
+    QString Start()
     {
         for (QProcess* p : {&wm_, &eyes_, &clock_})
             p->setProcessEnvironment(session_.Environment());
         wm_.start("openbox", {"--sm-disable"});
         if (!wm_.waitForStarted())
-            return false;
+            return QStringLiteral("openbox did not start");
         // Xt clients refuse the focus unless told, and openbox activates no such window.
         eyes_.start("xeyes", {"-xrm", "xeyes.input: true"});
         clock_.start("xclock", {"-xrm", "xclock.input: true"});
         eyes = Window("xeyes");
         clock = Window("xclock");
         if (eyes.isEmpty() || clock.isEmpty())
-            return false;
+            return QStringLiteral("no window of xeyes (%1) or xclock (%2)").arg(eyes, clock);
         // openbox may still be starting: the first activation tells when it manages windows.
-        for (int i = 0; i < 50; ++i) {
+        QDeadlineTimer deadline(kPatienceMs);
+        while (!deadline.hasExpired()) {
+            if (wm_.state() == QProcess::NotRunning)
+                return QStringLiteral("openbox ended: ") +
+                       QString::fromLocal8Bit(wm_.readAllStandardError()).simplified();
             if (Activate(clock))
-                return true;
+                return {};
             QTest::qWait(100);
         }
-        return false;
+        return QStringLiteral("openbox did not activate a window: ") +
+               QString::fromLocal8Bit(wm_.readAllStandardError()).simplified();
     }
     // Waits until the window manager has made the window active.
     bool Activate(const QString& window)
@@ -59,13 +66,17 @@ public:
     QString eyes, clock;  // the clients' X ids
 
 private:
+    static constexpr int kPatienceMs = 20000;
+
     QString Window(const QString& cls)
     {
         QString out;
-        for (int i = 0; i < 50 && out.trimmed().isEmpty(); ++i) {
+        QDeadlineTimer deadline(kPatienceMs);
+        while (!deadline.hasExpired()) {
             session_.Xdotool({"search", "--onlyvisible", "--class", cls}, &out);
-            if (out.trimmed().isEmpty())
-                QTest::qWait(100);
+            if (!out.trimmed().isEmpty())
+                break;
+            QTest::qWait(100);
         }
         return out.trimmed().section('\n', 0, 0);
     }

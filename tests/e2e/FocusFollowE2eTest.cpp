@@ -71,7 +71,8 @@ private slots:
         if (!session_->Error().isEmpty())
             QSKIP(qPrintable(session_->Error()));
         desktop_ = std::make_unique<brevak::e2e::FocusDesktop>(*session_);
-        QVERIFY2(desktop_->Start(), "openbox did not activate a window");
+        const QString failed = desktop_->Start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         eyesWindow_ = desktop_->eyes;
         clockWindow_ = desktop_->clock;
         x_ = xcb_connect(qPrintable(session_->DisplayName()), nullptr);

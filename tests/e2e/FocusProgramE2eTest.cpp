@@ -87,7 +87,8 @@ private slots:
         // Uploads as long as the mouse's: an activation can come while one runs.
         session_->SetRealWaits(true);
         desktop_ = std::make_unique<FocusDesktop>(*session_);
-        QVERIFY2(desktop_->Start(), "openbox did not activate a window");
+        const QString failed = desktop_->Start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         eyesWindow_ = desktop_->eyes;
         clockWindow_ = desktop_->clock;
 
