@@ -701,7 +701,7 @@ void CMouseConfigurationDlg::HideToTray()
 
 QString CMouseConfigurationDlg::RestoreFromTray()
 {
-    release_->RestoreRequested();
+    release_->RestoreRequested(FirstFramePictures());
     if (!AnyMouseConnected())
         return AnnounceNoMouse();
     // A shown window, or one holding edits (hidden by an unplug), is never reloaded over them.

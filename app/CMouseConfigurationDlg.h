@@ -156,6 +156,8 @@ public:
     QString Notice() const { return notice_; }
     // Composes the whole picture as a paint would (the same drawing, into `image`).
     void Compose(QPainter& painter);
+    // The pictures a first frame of this window draws, made ready while it shows.
+    QStringList FirstFramePictures() const;
 
     // --- DeviceWindow ---
     void PostDeviceEvent(int code) override;

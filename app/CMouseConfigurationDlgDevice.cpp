@@ -138,6 +138,8 @@ bool CMouseConfigurationDlg::RunStartup()
     StartUnappliedWatch();
     // The window starts in the tray: what building it read is not needed until it shows.
     release_->Release();
+    // Made ready meanwhile, so that the first show unpacks its largest pictures too.
+    skins_.PackAhead(FirstFramePictures());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "app/CMouseConfigurationDlg.h"
+#include "panels/CDlgadvance.h"
 #include "skin/CBitmapBtn.h"
 #include "skin/SkinImages.h"
 
@@ -15,19 +16,39 @@ void CMouseConfigurationDlg::paintEvent(QPaintEvent*)
     surface_.Paint([this](QPainter& p) { Compose(p); });
 }
 
+namespace {
+constexpr char16_t kMain[] = u"/skins/main.png";
+constexpr char16_t kLogo[] = u"Skins\\Logo.png";
+constexpr char16_t kMiddle[] = u"Skins\\BK_MainMid.png";
+constexpr char16_t kMouseFront[] = u"Skins\\Mouse\\Front\\MouseFront.png";
+constexpr char16_t kMouseSide[] = u"Skins\\Mouse\\Side\\MouseSide.png";
+constexpr char16_t kLeft[] = u"/Skins/BK_MainLeft.png";
+constexpr char16_t kMouseLogo[] = u"Skins\\MLogo.png";
+}  // namespace
+
+QStringList CMouseConfigurationDlg::FirstFramePictures() const
+{
+    // The large ones, which take most of a first frame's time to decode.
+    QStringList names;
+    for (const char16_t* name : {kMain, kLogo, kMiddle, view_ == View::Top ? kMouseFront : kMouseSide,
+                                 kLeft, kMouseLogo, CDlgadvance::kBackgroundImage})
+        names << QString::fromUtf16(name);
+    return names;
+}
+
 void CMouseConfigurationDlg::Compose(QPainter& p)
 {
     SkinImages& s = skins_;
-    s.DrawSkinImage(p, u"/skins/main.png", 0, 0);
+    s.DrawSkinImage(p, kMain, 0, 0);
 
-    s.DrawSkinImage(p, u"Skins\\Logo.png", 20, 32);
-    s.DrawSkinImage(p, u"Skins\\BK_MainMid.png", 262, 2);
+    s.DrawSkinImage(p, kLogo, 20, 32);
+    s.DrawSkinImage(p, kMiddle, 262, 2);
 
     const bool top = view_ == View::Top;
     if (top) {
-        s.DrawSkinImage(p, u"Skins\\Mouse\\Front\\MouseFront.png", 395, 65);
+        s.DrawSkinImage(p, kMouseFront, 395, 65);
     } else {
-        s.DrawSkinImage(p, u"Skins\\Mouse\\Side\\MouseSide.png", 290, 226);
+        s.DrawSkinImage(p, kMouseSide, 290, 226);
     }
     // All seven pictures on every paint; the selected button's in its over state.
     for (int button = 0; button < kButtons; ++button) {
@@ -44,8 +65,8 @@ void CMouseConfigurationDlg::Compose(QPainter& p)
     p.setFont(captionFont_);
     const auto tr = [this](TextId id) { return QString::fromStdString(language_.Text(id)); };
     const QRect header = buttonHeader_->geometry();
-    s.DrawSkinImage(p, u"/Skins/BK_MainLeft.png", header.left(), header.top());
-    s.DrawSkinImage(p, u"Skins\\MLogo.png", 40, 525);
+    s.DrawSkinImage(p, kLeft, header.left(), header.top());
+    s.DrawSkinImage(p, kMouseLogo, 40, 525);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     if (buttonsExpanded_) {
         const int bottom = header.bottom() + 1;

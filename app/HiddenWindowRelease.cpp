@@ -56,12 +56,12 @@ void HiddenWindowRelease::ScheduleRelease()
     QTimer::singleShot(0, this, &HiddenWindowRelease::Release);
 }
 
-void HiddenWindowRelease::RestoreRequested()
+void HiddenWindowRelease::RestoreRequested(const QStringList& pictures)
 {
     if (window_.isVisible() && !window_.isMinimized())
         return;
     restoreClock_.start();
-    skins_.BeginFirstFrame();
+    skins_.BeginFirstFrame(pictures);
 }
 
 bool HiddenWindowRelease::eventFilter(QObject* watched, QEvent* event)

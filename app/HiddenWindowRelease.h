@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QObject>
 #include <functional>
 #include <optional>
@@ -27,7 +28,8 @@ public:
     // Releases now (start-up, before the first show; tests).
     void Release();
     // A restore was asked for: the time to its first painted frame is measured and traced.
-    void RestoreRequested();
+    // `pictures` are those its first frame draws (see SkinImages::BeginFirstFrame).
+    void RestoreRequested(const QStringList& pictures = {});
     // Milliseconds from the last restore request to the end of its first frame.
     std::optional<qint64> LastRestoreMs() const { return lastRestoreMs_; }
     // How many releases ran (tests).

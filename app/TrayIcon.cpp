@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -50,12 +51,22 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& tip, const QString& exitTex
 
 QIcon TrayIcon::ProgramIcon(const QString& skinIconPath)
 {
-    QIcon icon(skinIconPath);
-    if (!skinIconPath.isEmpty() && !icon.pixmap(22, 22).isNull())
-        return icon;
-    icon = QIcon::fromTheme(QStringLiteral("brevak-10800dpi"));
-    if (!icon.isNull())
-        return icon;
+    // Drawn once at the sizes desktops ask for: a window made again at each restore sends every
+    // size the icon has, and a file's icon would decode and convert its full picture each time.
+    const auto fixedSizes = [](const QIcon& source) {
+        QIcon fixed;
+        for (const int px : {16, 22, 24, 32, 48, 64, 128})
+            fixed.addPixmap(source.pixmap(px, px));
+        return fixed;
+    };
+    if (!skinIconPath.isEmpty()) {
+        const QImage picture(skinIconPath);
+        if (!picture.isNull())
+            return fixedSizes(QIcon(QPixmap::fromImage(picture)));
+    }
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("brevak-10800dpi"));
+    if (!themed.isNull())
+        return fixedSizes(themed);
     QPixmap drawn(32, 32);
     drawn.fill(Qt::transparent);
     QPainter p(&drawn);

@@ -197,8 +197,8 @@ void Print(const std::vector<Row>& rows, const std::vector<qint64>& restoreMs)
     // A restore touches again the pages the release gave back: their cost here says how far
     // the times above carry to another machine.
     std::printf(
-        "(the first after start-up decodes its pictures, the others unpack them; "
-        "a fresh page costs %.1f us here)\n\n",
+        "(each restore unpacks its largest pictures, packed ahead at start-up or at the last "
+        "hide; a fresh page costs %.1f us here)\n\n",
         FreshPageMicroseconds());
 }
 

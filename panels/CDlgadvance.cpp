@@ -170,7 +170,7 @@ void CDlgadvance::paintEvent(QPaintEvent*)
 {
     surface_.Paint([this](QPainter& p) {
         // The background repeats down the whole scroll height, however tall the picture is.
-        constexpr char16_t kBackground[] = u"/skins/BK_MainRight.png";
+        constexpr const char16_t* kBackground = kBackgroundImage;
         const QSize background = context_.skins.MeasureImage(kBackground);
         if (!background.isValid() || background.height() <= 0)
             return;

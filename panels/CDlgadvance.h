@@ -50,6 +50,8 @@ public:
 
     // The section background images that give each panel its size.
     static const char* SectionImage(int section);
+    // The column's background, repeated down its whole height.
+    static constexpr char16_t kBackgroundImage[] = u"/skins/BK_MainRight.png";
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,10 +9,12 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "platform/HeapTrim.h"
 #include "platform/Trace.h"
 #include "skin/SkinName.h"
 
@@ -36,6 +38,21 @@ QString FindEntry(const QString& dir, const QString& part)
         }
     }
     return {};
+}
+
+// The file's picture ready for drawing; null, with the reason in error, when it cannot be read.
+// Any thread.
+QImage DecodeForDraw(const QString& path, QString* error = nullptr)
+{
+    QImageReader reader(path);
+    QImage decoded = reader.read();
+    if (decoded.isNull()) {
+        if (error) {
+            *error = reader.errorString();
+        }
+        return {};
+    }
+    return PremultiplyForDraw(std::move(decoded));
 }
 
 }  // namespace
@@ -108,7 +125,13 @@ SkinImages::SkinImages(const QString& skinDir, QObject* parent)
     WatchTree();
 }
 
-SkinImages::~SkinImages() = default;
+SkinImages::~SkinImages()
+{
+    // The packer hands its packs to this object.
+    if (packer_.valid()) {
+        packer_.wait();
+    }
+}
 
 QString SkinImages::DefaultSkinDir()
 {
@@ -170,14 +193,12 @@ SkinImages::Entry SkinImages::Read(QStringView name) const
         Trace("Skin image not found: %s", name.toString().toLocal8Bit().constData());
         return entry;
     }
-    QImageReader reader(entry.path);
-    QImage decoded = reader.read();
-    if (decoded.isNull()) {
+    QString error;
+    entry.image = DecodeForDraw(entry.path, &error);
+    if (entry.image.isNull()) {
         Trace("Skin image unreadable: %s (%s)", entry.path.toLocal8Bit().constData(),
-              reader.errorString().toLocal8Bit().constData());
-        return entry;
+              error.toLocal8Bit().constData());
     }
-    entry.image = PremultiplyForDraw(std::move(decoded));
     return entry;
 }
 
@@ -229,9 +250,13 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
         if (!it->path.isEmpty()) {
             watcher_->addPath(it->path);
         }
-    } else if (it->image.isNull() && it->unpacking.valid()) {
-        it->image = it->unpacking.get();
-        it->unpacking = {};
+    } else if (it->image.isNull() && it->job) {
+        it->image = it->job->Take();
+        it->job.reset();
+        if (it->image.isNull() && it->packed.isNull()) {
+            // Decoding failed: read again, saying why.
+            it->image = Read(name).image;
+        }
     } else if (it->image.isNull() && !it->packed.isNull()) {
         it->image = UnpackImage(it->packed);
     }
@@ -240,9 +265,9 @@ const SkinImages::Entry& SkinImages::Lookup(QStringView name, bool dense)
         if (!it->densePath.isEmpty()) {
             watcher_->addPath(it->densePath);
         }
-    } else if (dense && it->dense.isNull() && it->unpackingDense.valid()) {
-        it->dense = it->unpackingDense.get();
-        it->unpackingDense = {};
+    } else if (dense && it->dense.isNull() && it->jobDense) {
+        it->dense = it->jobDense->Take();
+        it->jobDense.reset();
     } else if (dense && it->dense.isNull() && !it->packedDense.isNull()) {
         it->dense = UnpackImage(it->packedDense);
     }
@@ -292,8 +317,11 @@ QSize SkinImages::MeasureImage(QStringView name)
     if (caching_) {
         const QString key = SkinNameKey(SplitSkinName(name));
         const auto it = cache_.constFind(key);
-        if (it != cache_.constEnd()) {
-            return it->image.isNull() ? it->packed.size : it->image.size();
+        if (it != cache_.constEnd() && !it->image.isNull()) {
+            return it->image.size();
+        }
+        if (it != cache_.constEnd() && !it->packed.isNull()) {
+            return it->packed.size;
         }
     }
     const QString path = ResolvePath(name);
@@ -311,6 +339,7 @@ void SkinImages::SetCaching(bool on)
 
 void SkinImages::DropCache()
 {
+    ++generation_;
     cache_.clear();
     // The folders stay watched; the files are watched again as they are read again.
     const QStringList files = watcher_->files();
@@ -319,24 +348,20 @@ void SkinImages::DropCache()
     }
 }
 
-void SkinImages::BeginFirstFrame()
+void SkinImages::BeginFirstFrame(const QStringList& expected)
 {
-    StartUnpacking();
+    StartUnpacking(expected);
     noted_.clear();
     noting_ = true;
 }
 
-void SkinImages::StartUnpacking()
+void SkinImages::StartUnpacking(const QStringList& expected)
 {
-    if (unpacker_.valid()) {
-        unpacker_.wait();
-    }
-    using Job = std::pair<PackedImage, std::promise<QImage>>;
-    std::vector<Job> jobs;
-    const auto add = [&jobs](const PackedImage& packed, std::shared_future<QImage>& result) {
-        std::promise<QImage> promise;
-        result = promise.get_future().share();
-        jobs.emplace_back(packed, std::move(promise));
+    workers_.Wait();
+    std::vector<std::shared_ptr<PictureJob>> jobs;
+    const auto add = [&jobs](std::shared_ptr<PictureJob>& slot, std::function<QImage()> work) {
+        slot = std::make_shared<PictureJob>(std::move(work));
+        jobs.push_back(slot);
     };
     const bool dense = WantsDense();
     for (const QString& key : std::as_const(firstFrame_)) {
@@ -344,27 +369,32 @@ void SkinImages::StartUnpacking()
         if (it == cache_.end()) {
             continue;
         }
-        if (it->image.isNull() && !it->packed.isNull() && !it->unpacking.valid()) {
-            add(it->packed, it->unpacking);
+        // The workers take their own copies of the packs.
+        if (it->image.isNull() && !it->packed.isNull() && !it->job) {
+            add(it->job, [packed = it->packed] { return UnpackImage(packed); });
         }
-        if (dense && it->dense.isNull() && !it->packedDense.isNull() &&
-            !it->unpackingDense.valid()) {
-            add(it->packedDense, it->unpackingDense);
+        if (dense && it->dense.isNull() && !it->packedDense.isNull() && !it->jobDense) {
+            add(it->jobDense, [packed = it->packedDense] { return UnpackImage(packed); });
         }
     }
-    if (jobs.empty()) {
-        return;
-    }
-    // The worker reads only its own copies of the packs and hands each picture over as it is
-    // done; a picture no longer wanted when it is done is simply dropped.
-    unpacker_ = std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
-        for (Job& job : jobs) {
-            // The promise goes at once: kept, it would keep its picture alive with it.
-            std::promise<QImage> promise = std::move(job.second);
-            promise.set_value(UnpackImage(job.first));
+    // Nothing was packed yet (the first show): the files are decoded instead.
+    if (firstFrame_.isEmpty() && caching_) {
+        for (const QString& name : expected) {
+            const QString key = SkinNameKey(SplitSkinName(name));
+            if (key.isEmpty() || cache_.contains(key)) {
+                continue;
+            }
+            Entry entry;
+            entry.path = ResolvePath(name);
+            if (entry.path.isEmpty()) {
+                continue;
+            }
+            watcher_->addPath(entry.path);
+            add(entry.job, [path = entry.path] { return DecodeForDraw(path); });
+            cache_.insert(key, std::move(entry));
         }
-        jobs.clear();
-    });
+    }
+    workers_.Run(std::move(jobs));
 }
 
 void SkinImages::EndFirstFrame()
@@ -380,6 +410,8 @@ void SkinImages::EndFirstFrame()
 void SkinImages::ReleaseDecoded()
 {
     noting_ = false;
+    // Pictures still being made would outlive the release.
+    workers_.Wait();
     QStringList unwatched;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (!firstFrame_.contains(it.key())) {
@@ -400,8 +432,8 @@ void SkinImages::ReleaseDecoded()
         }
         it->image = QImage();
         it->dense = QImage();
-        it->unpacking = {};
-        it->unpackingDense = {};
+        it->job.reset();
+        it->jobDense.reset();
         ++it;
     }
     // A file a kept name resolves to stays watched, whatever other name also read it.
@@ -411,6 +443,67 @@ void SkinImages::ReleaseDecoded()
     }
     if (!unwatched.isEmpty()) {
         watcher_->removePaths(unwatched);
+    }
+}
+
+void SkinImages::PackAhead(const QStringList& names)
+{
+    if (!caching_ || !firstFrame_.isEmpty()) {
+        return;
+    }
+    WaitForPacking();
+    std::vector<std::pair<QString, QString>> files;  // key, path
+    for (const QString& name : names) {
+        const QString key = SkinNameKey(SplitSkinName(name));
+        const QString path = key.isEmpty() || cache_.contains(key) ? QString() : ResolvePath(name);
+        if (!path.isEmpty()) {
+            files.emplace_back(key, path);
+        }
+    }
+    if (files.empty()) {
+        return;
+    }
+    packer_ = std::async(std::launch::async, [this, files = std::move(files),
+                                              generation = generation_] {
+        auto packs = std::make_shared<std::vector<std::pair<QString, Entry>>>();
+        for (const auto& [key, path] : files) {
+            Entry entry;
+            entry.path = path;
+            entry.packed = PackImage(DecodeForDraw(path));
+            if (!entry.packed.isNull()) {
+                packs->emplace_back(key, std::move(entry));
+            }
+        }
+        // Handed over on the UI thread, which owns the cache.
+        QMetaObject::invokeMethod(
+            this,
+            [this, packs, generation] {
+                // The files changed meanwhile, or a show came first and drew its own.
+                if (generation != generation_ || !firstFrame_.isEmpty()) {
+                    return;
+                }
+                for (auto& [key, entry] : *packs) {
+                    if (!cache_.contains(key)) {
+                        watcher_->addPath(entry.path);
+                        firstFrame_.append(key);
+                        cache_.insert(key, std::move(entry));
+                    }
+                }
+                packs->clear();
+                // What decoding took on the worker's heap goes back, as after a release.
+                ReturnFreeHeapToSystem();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SkinImages::WaitForPacking()
+{
+    if (packer_.valid()) {
+        packer_.wait();
+    }
+    if (QThread::currentThread() == thread()) {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
 }
 

@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <QStringView>
 #include <future>
+#include <memory>
 
 #include "skin/PackedImage.h"
+#include "skin/PictureJobs.h"
 #include "skin/SkinBitmap.h"
 
 class QFileSystemWatcher;
@@ -87,13 +89,19 @@ public:
     // Forgets every decoded image and resolved path; what windows still hold stays theirs.
     void DropCache();
     // Notes the names looked up until EndFirstFrame: the pictures a restored window's first
-    // frame needs. The pictures the last first frame drew are unpacked meanwhile on a worker
-    // thread, while the window does its own work of showing.
-    void BeginFirstFrame();
+    // frame needs. The pictures the last first frame drew are unpacked meanwhile on worker
+    // threads, while the window does its own work of showing; before any first frame was drawn,
+    // the `expected` ones are decoded there instead.
+    void BeginFirstFrame(const QStringList& expected = {});
     void EndFirstFrame();
     // Forgets every decoded image, as DropCache, but keeps the last ended first frame's pictures
     // packed (compressed in memory), so the next restore unpacks them instead of decoding files.
     void ReleaseDecoded();
+    // Packs the named pictures on a worker thread, as a release would have after a first frame
+    // that drew them, so that a first show unpacks them too (a window that never showed).
+    void PackAhead(const QStringList& names);
+    // Until a PackAhead has handed its packs over (tests).
+    void WaitForPacking();
     // Forgets one image (a picture shown once, like the splash).
     void Forget(QStringView name);
     // How many names the cache holds (tests).
@@ -115,11 +123,11 @@ private:
         bool denseRead = false;
         PackedImage packed;
         PackedImage packedDense;
-        // Being unpacked by the worker.
-        std::shared_future<QImage> unpacking;
-        std::shared_future<QImage> unpackingDense;
+        // Being unpacked or decoded by the workers.
+        std::shared_ptr<PictureJob> job;
+        std::shared_ptr<PictureJob> jobDense;
     };
-    void StartUnpacking();
+    void StartUnpacking(const QStringList& expected);
     const Entry& Lookup(QStringView name, bool dense);
     Entry Read(QStringView name) const;
     void ReadDense(Entry& entry) const;
@@ -133,7 +141,10 @@ private:
     // In the order the frame drew them, which is the order they are unpacked in.
     QStringList firstFrame_;
     QStringList noted_;
-    std::future<void> unpacker_;
+    PictureWorkers workers_;
+    std::future<void> packer_;
+    // Counts the cache's drops: packs made from the files before a drop are stale.
+    quint64 generation_ = 0;
     bool noting_ = false;
     QFileSystemWatcher* watcher_ = nullptr;
     Entry scratch_;

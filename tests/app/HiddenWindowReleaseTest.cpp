@@ -119,12 +119,17 @@ private slots:
     }
     void cleanup() { f_.reset(); }
 
-    // Start-up ends in the tray with nothing decoded kept and no native window made.
+    // Start-up ends in the tray with nothing decoded kept and no native window made; the first
+    // show's largest pictures are packed meanwhile, so that show unpacks them too.
     void startsInTheTrayWithNothingKept()
     {
         QVERIFY(!f_->window->isVisible());
-        QCOMPARE(f_->skins->CachedCount(), 0);
+        QCOMPARE(f_->skins->DecodedCount(), 0);
         QVERIFY(!f_->window->testAttribute(Qt::WA_WState_Created));
+        f_->skins->WaitForPacking();
+        QCOMPARE(f_->skins->DecodedCount(), 0);
+        QCOMPARE(f_->skins->PackedCount(), f_->window->FirstFramePictures().size());
+        QCOMPARE(f_->skins->CachedCount(), f_->skins->PackedCount());
     }
 
     void tenRoundsLookTheSameAndLeaveNothingBehind()

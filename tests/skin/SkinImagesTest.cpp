@@ -355,6 +355,45 @@ private slots:
         QCOMPARE(images.LoadImage(u"Skins\\art.png").pixel(3, 3), QColor(Qt::green).rgb());
     }
 
+    // Before any first frame was drawn, the pictures a first show expects are decoded by the
+    // workers as it begins, or were packed ahead while the window was never shown; both give
+    // the file's pixels. Packs made from files that changed meanwhile are dropped.
+    void firstShowGetsItsPicturesReady()
+    {
+        QImage art(40, 30, QImage::Format_ARGB32);
+        for (int y = 0; y < art.height(); ++y)
+            for (int x = 0; x < art.width(); ++x)
+                art.setPixel(x, y, qRgba(x * 6, y * 8, 90, (x + y) * 5 % 256));
+        skins_->Write("art.png", art);
+        const QImage expected = SkinImages(skins_->Dir()).LoadImage(u"Skins\\art.png");
+        QVERIFY(!expected.isNull());
+        const QStringList expect{"Skins\\art.png", "Skins\\missing.png"};
+
+        SkinImages images(skins_->Dir());
+        images.BeginFirstFrame(expect);
+        QCOMPARE(images.MeasureImage(u"Skins\\art.png"), QSize(40, 30));
+        QCOMPARE(images.LoadImage(u"Skins\\art.png"), expected);
+        QVERIFY(images.LoadImage(u"Skins\\missing.png").isNull());
+        images.EndFirstFrame();
+        images.ReleaseDecoded();
+        QCOMPARE(images.PackedCount(), 1);
+
+        SkinImages ahead(skins_->Dir());
+        ahead.PackAhead(expect + QStringList{"Skins\\main.png"});
+        ahead.WaitForPacking();
+        QCOMPARE(ahead.PackedCount(), 2);
+        QCOMPARE(ahead.DecodedCount(), 0);
+        ahead.BeginFirstFrame(expect);
+        QCOMPARE(ahead.LoadImage(u"Skins\\art.png"), expected);
+        ahead.EndFirstFrame();
+
+        SkinImages stale(skins_->Dir());
+        stale.PackAhead(expect);
+        stale.DropCache();  // as a change on disk does
+        stale.WaitForPacking();
+        QCOMPARE(stale.CachedCount(), 0);
+    }
+
     void copiesRegions()
     {
         QImage source = Solid(4, 4, Qt::black);
