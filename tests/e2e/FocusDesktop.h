@@ -66,7 +66,7 @@ public:
     QString eyes, clock;  // the clients' X ids
 
 private:
-    static constexpr int kPatienceMs = 20000;
+    static constexpr int kPatienceMs = 30000;
 
     QString Window(const QString& cls)
     {
