@@ -30,8 +30,9 @@ QStringList CMouseConfigurationDlg::FirstFramePictures() const
 {
     // The large ones, which take most of a first frame's time to decode.
     QStringList names;
-    for (const char16_t* name : {kMain, kLogo, kMiddle, view_ == View::Top ? kMouseFront : kMouseSide,
-                                 kLeft, kMouseLogo, CDlgadvance::kBackgroundImage})
+    for (const char16_t* name :
+         {kMain, kLogo, kMiddle, view_ == View::Top ? kMouseFront : kMouseSide, kLeft, kMouseLogo,
+          CDlgadvance::kBackgroundImage})
         names << QString::fromUtf16(name);
     return names;
 }

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QStringList>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <optional>
 

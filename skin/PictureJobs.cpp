@@ -31,8 +31,8 @@ void PictureWorkers::Run(std::vector<std::shared_ptr<PictureJob>> jobs)
     Wait();
     if (jobs.empty())
         return;
-    const auto batch = std::make_shared<const std::vector<std::shared_ptr<PictureJob>>>(
-        std::move(jobs));
+    const auto batch =
+        std::make_shared<const std::vector<std::shared_ptr<PictureJob>>>(std::move(jobs));
     for (int i = 0; i < kWorkers; ++i)
         workers_.push_back(std::async(std::launch::async, [batch] {
             for (const auto& job : *batch) job->TryRun();

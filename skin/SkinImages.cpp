@@ -463,38 +463,38 @@ void SkinImages::PackAhead(const QStringList& names)
     if (files.empty()) {
         return;
     }
-    packer_ = std::async(std::launch::async, [this, files = std::move(files),
-                                              generation = generation_] {
-        auto packs = std::make_shared<std::vector<std::pair<QString, Entry>>>();
-        for (const auto& [key, path] : files) {
-            Entry entry;
-            entry.path = path;
-            entry.packed = PackImage(DecodeForDraw(path));
-            if (!entry.packed.isNull()) {
-                packs->emplace_back(key, std::move(entry));
+    packer_ =
+        std::async(std::launch::async, [this, files = std::move(files), generation = generation_] {
+            auto packs = std::make_shared<std::vector<std::pair<QString, Entry>>>();
+            for (const auto& [key, path] : files) {
+                Entry entry;
+                entry.path = path;
+                entry.packed = PackImage(DecodeForDraw(path));
+                if (!entry.packed.isNull()) {
+                    packs->emplace_back(key, std::move(entry));
+                }
             }
-        }
-        // Handed over on the UI thread, which owns the cache.
-        QMetaObject::invokeMethod(
-            this,
-            [this, packs, generation] {
-                // The files changed meanwhile, or a show came first and drew its own.
-                if (generation != generation_ || !firstFrame_.isEmpty()) {
-                    return;
-                }
-                for (auto& [key, entry] : *packs) {
-                    if (!cache_.contains(key)) {
-                        watcher_->addPath(entry.path);
-                        firstFrame_.append(key);
-                        cache_.insert(key, std::move(entry));
+            // Handed over on the UI thread, which owns the cache.
+            QMetaObject::invokeMethod(
+                this,
+                [this, packs, generation] {
+                    // The files changed meanwhile, or a show came first and drew its own.
+                    if (generation != generation_ || !firstFrame_.isEmpty()) {
+                        return;
                     }
-                }
-                packs->clear();
-                // What decoding took on the worker's heap goes back, as after a release.
-                ReturnFreeHeapToSystem();
-            },
-            Qt::QueuedConnection);
-    });
+                    for (auto& [key, entry] : *packs) {
+                        if (!cache_.contains(key)) {
+                            watcher_->addPath(entry.path);
+                            firstFrame_.append(key);
+                            cache_.insert(key, std::move(entry));
+                        }
+                    }
+                    packs->clear();
+                    // What decoding took on the worker's heap goes back, as after a release.
+                    ReturnFreeHeapToSystem();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void SkinImages::WaitForPacking()

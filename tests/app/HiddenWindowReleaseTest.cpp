@@ -89,7 +89,11 @@ QString DiffText(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
                 box |= QRect(x, y, 1, 1);
-    return QStringLiteral("(%1, %2) %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    return QStringLiteral("(%1, %2) %3x%4")
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height());
 }
 
 QImage WithoutColumnBar(QImage picture)
@@ -153,8 +157,8 @@ private slots:
             // The same picture each time, images read again after every release.
             QVERIFY2(round == 0 || shown == first,
                      qPrintable(QStringLiteral("round %1 differs in %2")
-                                                    .arg(round)
-                                                    .arg(DiffText(shown, first))));
+                                    .arg(round)
+                                    .arg(DiffText(shown, first))));
 
             UseEverything(window);
             if (QTest::currentTestFailed())

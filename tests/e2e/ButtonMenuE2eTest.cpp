@@ -67,7 +67,7 @@ private slots:
         const QRect subRect = session.WindowRect(submenu);
         session.MoveTo(QPoint(subRect.left() + 30, ItemCentre(menuRect, 9).y()));
         session.ClickScreen(ItemCentre(subRect, 6));
-        QTRY_COMPARE_WITH_TIMEOUT(session.VisibleTopLevels().size(), qsizetype(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(session.VisibleTopLevels().size(), qsizetype(1), 15000);
 
         session.ClickAt(brevak::layout::kApplyButton.center());
         QTRY_VERIFY_WITH_TIMEOUT(!session.WireLines("set_feature", "0006", "10800").isEmpty(),

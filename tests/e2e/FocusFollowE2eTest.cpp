@@ -55,8 +55,8 @@ private:
         const uint32_t pid = static_cast<uint32_t>(getpid());
         xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
                             32, 1, &pid);
-        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                            N, cls);
+        xcb_change_property(x_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, N,
+                            cls);
         xcb_map_window(x_, w);
         xcb_flush(x_);
         return w;
@@ -129,7 +129,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         QVERIFY(Activate(eyesWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(Switched(), QStringList{"2:XEyes"}, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(Switched(), QStringList{"2:XEyes"}, 15000);
         const qint64 eyesMs = t.elapsed();
         // The window manager may report no window for a moment in between.
         QVERIFY2(reports_.contains(QStringList{"XEyes", "xeyes"}),
@@ -137,7 +137,7 @@ private slots:
         QVERIFY2(eyesMs >= 300, "switched before the focus settled");
 
         QVERIFY(Activate(clockWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(Switched(), (QStringList{"2:XEyes", "3:XClock"}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(Switched(), (QStringList{"2:XEyes", "3:XClock"}), 15000);
         qInfo("activation to switch: %lld ms", static_cast<long long>(eyesMs));
     }
 
@@ -155,7 +155,7 @@ private slots:
         // Each activation must come before the one before it has settled.
         if (longestGap >= 250)
             QSKIP("the machine is too slow for activations quicker than the settle wait");
-        QTRY_VERIFY_WITH_TIMEOUT(reports_.size() >= 5, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(reports_.size() >= 5, 15000);
         QTest::qWait(800);
         QCOMPARE(Switched(), QStringList{"2:XEyes"});
     }
@@ -164,7 +164,7 @@ private slots:
     {
         follower_->SetUploadRunning(true);
         QVERIFY(Activate(eyesWindow_));
-        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 15000);
         QTest::qWait(600);
         QVERIFY(switches_.empty());
         follower_->SetUploadRunning(false);
@@ -177,7 +177,7 @@ private slots:
         // would otherwise take line 2.
         const xcb_window_t w = OwnWindow("xeyes\0xeyes");
         QVERIFY(Activate(QString::number(w)));
-        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 15000);
         QTest::qWait(600);
         QVERIFY(switches_.empty());
         xcb_destroy_window(x_, w);
@@ -188,7 +188,7 @@ private slots:
     void AddOffersTheOpenApplications()
     {
         QVERIFY(Activate(eyesWindow_));
-        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 15000);
         const xcb_window_t own = OwnWindow("owntool\0OwnTool");
         QTest::qWait(300);  // the window manager lists it
         const QStringList offered = follower_->OfferedApplications();

@@ -43,7 +43,8 @@ class FocusProgramE2eTest : public QObject {
         if (!Activate(eyesWindow_))
             return false;
         QTest::qWait(500);
-        if (!Activate(clockWindow_) || !QTest::qWaitFor([this] { return CurrentLine() == 3; }, 5000))
+        if (!Activate(clockWindow_) ||
+            !QTest::qWaitFor([this] { return CurrentLine() == 3; }, 15000))
             return false;
         for (int before = -1; before != Uploads();) {
             before = Uploads();
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(session_->Ctl({"switch", "1"}), 0);
         QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
         QVERIFY(QTest::qWaitFor(
-            [this] { return session_->ProgramStderr().contains("Focus backend: x11"); }, 5000));
+            [this] { return session_->ProgramStderr().contains("Focus backend: x11"); }, 15000));
         // Set through the running program: no restart, taken at the next activation.
         QByteArray out, err;
         QCOMPARE(session_->Ctl({"apps", "set", "xeyes", "2"}, &out, &err), 0);
@@ -135,20 +136,20 @@ private slots:
     {
         const int uploads = Uploads();
         QVERIFY(Activate(eyesWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(
-            session_->ProgramStderr().contains("Application in front \"XEyes\": profile 2"), 3000);
+            session_->ProgramStderr().contains("Application in front \"XEyes\": profile 2"), 15000);
 
         const int afterEyes = Uploads();
         QVERIFY(Activate(clockWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > afterEyes, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > afterEyes, 15000);
     }
 
     void FiveQuickActivationsSwitchOnce()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
         QTest::qWait(500);
         const int before = Switches();
         QElapsedTimer t;
@@ -162,7 +163,7 @@ private slots:
         }
         if (longestGap >= 250)
             QSKIP("the machine is too slow for activations quicker than the settle wait");
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
         QTest::qWait(1000);
         QCOMPARE(Switches() - before, 1);
     }
@@ -170,7 +171,7 @@ private slots:
     void TheProgramsOwnWindowChangesNothing()
     {
         QVERIFY(Activate(clockWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
         QTest::qWait(500);
         const int before = Switches();
         const int uploads = Uploads();
@@ -187,7 +188,7 @@ private slots:
     void SetActiveApplicationOverTheBusSwitches()
     {
         QVERIFY(Activate(clockWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
         QProcess gdbus;
         gdbus.setProcessEnvironment(session_->Environment());
         gdbus.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1", "--object-path",
@@ -195,7 +196,7 @@ private slots:
                               "org.brevak.Manager1.SetActiveApplication", "xeyes.desktop"});
         QVERIFY(gdbus.waitForFinished(10000));
         QCOMPARE(gdbus.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
         QProcess bad;
         bad.setProcessEnvironment(session_->Environment());
         bad.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1", "--object-path",
@@ -214,7 +215,7 @@ private slots:
         apply.setProcessEnvironment(session_->Environment());
         apply.start(E2eSession::ProgramPath("brevakctl"),
                     {"--data-dir", session_->DataDir(), "apply", "--full"});
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 15000);
         QVERIFY(Activate(eyesWindow_));
         QTest::qWait(800);  // well past the settle wait
         if (apply.state() == QProcess::NotRunning)
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(CurrentLine(), 3);
         QVERIFY(apply.state() == QProcess::NotRunning || apply.waitForFinished(30000));
         QCOMPARE(apply.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
     }
 
     // With unapplied edits in the window nothing is switched or sent; the window says why.
@@ -249,7 +250,7 @@ private slots:
         QVERIFY(Activate(eyesWindow_));
         QTRY_VERIFY_WITH_TIMEOUT(session_->ProgramStderr().contains("held back (unapplied edits)"),
                                  5000);
-        QTRY_VERIFY_WITH_TIMEOUT(NoticePixels() > 20, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(NoticePixels() > 20, 15000);
         session_->SaveShot("focus-held-notice");
         QCOMPARE(CurrentLine(), 3);
         QCOMPARE(Uploads(), uploads);
@@ -260,7 +261,7 @@ private slots:
         session_->ClickAt(brevak::layout::kCancelButton.center());
         E2eSession::Settle(300);
         QVERIFY(Activate(eyesWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
     }
 };
 

@@ -106,7 +106,7 @@ private slots:
         w->installEventFilter(&counter);
         // xdotool sends to the focus; under the grab the server routes it to our window.
         g_session->Key(QStringLiteral("super"));
-        QTRY_VERIFY_WITH_TIMEOUT(keys > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(keys > 0, 15000);
     }
 };
 

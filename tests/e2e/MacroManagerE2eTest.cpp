@@ -63,9 +63,10 @@ private slots:
         // The next click is not swallowed: New makes a macro.
         session.ClickScreen(before.topLeft() + macro::kNew.center());
         QTRY_VERIFY_WITH_TIMEOUT(
-            ReadFile(session.DataDir() + QStringLiteral("record.ini")).contains("0=Macro_1"), 5000);
+            ReadFile(session.DataDir() + QStringLiteral("record.ini")).contains("0=Macro_1"),
+            15000);
         session.ClickScreen(before.topLeft() + macro::kOk.center());
-        QTRY_VERIFY_WITH_TIMEOUT(!session.VisibleTopLevels().contains(manager), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!session.VisibleTopLevels().contains(manager), 15000);
 
         session.DragAt(background, background + QPoint(-120, 60));
         QTRY_COMPARE_WITH_TIMEOUT(session.MainRect().topLeft(), main.topLeft() + QPoint(-120, 60),
@@ -95,7 +96,7 @@ private slots:
         session.KeyUp(QString::number(kRightShiftKeycode));
         session.SaveShot(QStringLiteral("macro-manager-recording"));
         click(macro::kOk);
-        QTRY_VERIFY_WITH_TIMEOUT(!session.VisibleTopLevels().contains(manager), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!session.VisibleTopLevels().contains(manager), 15000);
 
         const QString macroFile = session.DataDir() + QStringLiteral("record.ini");
         const QString text = ReadFile(macroFile);

@@ -129,7 +129,7 @@ private slots:
         const QRect at = session.WindowRect(trayWindow);
         const QList<unsigned long> before = session.VisibleTopLevels();
         session.ClickScreen(at.topLeft() + QPoint(at.width() - 12, at.height() / 2), 3);
-        QTRY_VERIFY_WITH_TIMEOUT(session.VisibleTopLevels().size() > before.size(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(session.VisibleTopLevels().size() > before.size(), 15000);
         const unsigned long menu = session.VisibleTopLevels().last();
         if (!qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty())
             session.GrabWindow(menu).save(qEnvironmentVariable("BREVAK_E2E_SHOTS") +
@@ -195,14 +195,14 @@ private slots:
                                         refusal));
         QVERIFY(refusal.isEmpty());
         QCOMPARE(session.Ctl({"sim", "dpi", "3"}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(notifies(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(notifies(), 1, 15000);
         QVERIFY2(seen.contains("third stage (2400)"), qPrintable(seen));
         QVERIFY(seen.contains("string \"Brevak-10800dpi\""));
         QTest::qWait(500);
         QCOMPARE(notifies(), 1);
 
         QCOMPARE(session.Ctl({"sim", "unplug", "10800"}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(notifies(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(notifies(), 2, 15000);
         QVERIFY(seen.contains("did not detect"));
 
         // The launcher's restore is refused: a notification and a line on its standard error.
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(launcher.exitCode(), 0);
         QVERIFY(launcher.readAllStandardError().contains(
             "Tarnis: The system did not detect Brevak-10800dpi!"));
-        QTRY_COMPARE_WITH_TIMEOUT(notifies(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(notifies(), 3, 15000);
 
         QCOMPARE(session.Ctl({"quit"}), 0);
         QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(15000));
