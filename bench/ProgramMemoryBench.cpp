@@ -254,13 +254,12 @@ void BM_ProgramMemory(benchmark::State& state)
              built.dirtyMb <= 16},
         };
         // The first, the second and the last of the rounds.
-        static const char* const kHidden[] = {"hidden after use, 1st time",
-                                              "hidden after use, 2nd time",
-                                              "hidden after use, 10th time"};
         static_assert(kCycles == 10);
-        for (const int k : {0, 1, kCycles - 1}) {
+        for (const auto& [k, label] : {std::pair{0, "hidden after use, 1st time"},
+                                       std::pair{1, "hidden after use, 2nd time"},
+                                       std::pair{kCycles - 1, "hidden after use, 10th time"}}) {
             const Memory& h = hidden[static_cast<size_t>(k)];
-            rows.push_back({kHidden[k == kCycles - 1 ? 2 : k], h,
+            rows.push_back({label, h,
                             QStringLiteral("dirty <= %1, RSS <= %2")
                                 .arg(never.dirtyMb + 2, 0, 'f', 1)
                                 .arg(never.rssMb + 3, 0, 'f', 1),

@@ -170,12 +170,11 @@ void CDlgadvance::paintEvent(QPaintEvent*)
 {
     surface_.Paint([this](QPainter& p) {
         // The background repeats down the whole scroll height, however tall the picture is.
-        constexpr const char16_t* kBackground = kBackgroundImage;
-        const QSize background = context_.skins.MeasureImage(kBackground);
+        const QSize background = context_.skins.MeasureImage(kBackgroundImage);
         if (!background.isValid() || background.height() <= 0)
             return;
         for (int y = 0; y < height(); y += background.height())
-            context_.skins.DrawSkinImage(p, kBackground, 0, y);
+            context_.skins.DrawSkinImage(p, kBackgroundImage, 0, y);
     });
 }
 

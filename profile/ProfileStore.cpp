@@ -186,11 +186,6 @@ IoResult ProfileStore::SaveCurrentProfile()
 
 IoResult ProfileStore::SaveAppliedProfile()
 {
-    return SaveRecordWithLabels();
-}
-
-IoResult ProfileStore::SaveRecordWithLabels()
-{
     const int index = settings_.CurrentProfile();
     recordPath_ = ProfileRecordPath(index);
     textPath_ = ProfileTextPath(index);
@@ -353,7 +348,7 @@ IoResult ProfileStore::InitialiseProfile(int index)
     RefreshWindow();
     ShowMainPanels();
     // Initialising replaces the profile's files by design, damaged or not.
-    return SaveRecordWithLabels();
+    return SaveAppliedProfile();
 }
 
 std::string ProfileStore::LabelPathFor(const std::string& profilePath)

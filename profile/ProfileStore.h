@@ -105,8 +105,9 @@ public:
     // Writes the working copy to "config<n>.bin" of the current profile; the text path moves
     // to "str<n>.ini".
     IoResult SaveCurrentProfile();
-    // Apply's save: the record, the captions as labels, and the set-up mark, so a line whose
-    // first content came from an import is never set up again over it.
+    // Apply's save: the record, the captions as labels, and the set-up mark of the current
+    // profile, all or nothing, so a line whose first content came from an import is never set
+    // up again over it. A line's first set-up saves the same way.
     IoResult SaveAppliedProfile();
     // "IsDefault" of the current text file: "N" or empty (only "N" when onlyWhenN) applies the
     // factory defaults and saves the record, then writes the mark; "Y" is written unless it is
@@ -180,9 +181,6 @@ private:
     enum class RecordLoad { Loaded, Missing, Damaged };
     RecordLoad ReadRecord(const std::string& path, const char* missingTrace);
     IoResult AutoSave();
-    // The working copy, the captions as labels and the set-up mark of the current profile,
-    // written all or nothing.
-    IoResult SaveRecordWithLabels();
     IoResult WriteButtonLabels(PrivateProfile& ini, const std::string& file);
     IoResult FirstUseCheck(bool onlyWhenN, bool& stamped);
     void RebuildPaths();

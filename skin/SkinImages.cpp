@@ -355,9 +355,24 @@ void SkinImages::BeginFirstFrame(const QStringList& expected)
     noting_ = true;
 }
 
+std::vector<std::pair<QString, QString>> SkinImages::UncachedFiles(const QStringList& names) const
+{
+    std::vector<std::pair<QString, QString>> files;
+    for (const QString& name : names) {
+        const QString key = SkinNameKey(SplitSkinName(name));
+        const QString path = key.isEmpty() || cache_.contains(key) ? QString() : ResolvePath(name);
+        if (!path.isEmpty()) {
+            files.emplace_back(key, path);
+        }
+    }
+    return files;
+}
+
 void SkinImages::StartUnpacking(const QStringList& expected)
 {
     workers_.Wait();
+    // Packs being made now are this show's: taken, rather than the same files decoded again.
+    WaitForPacking();
     std::vector<std::shared_ptr<PictureJob>> jobs;
     const auto add = [&jobs](std::shared_ptr<PictureJob>& slot, std::function<QImage()> work) {
         slot = std::make_shared<PictureJob>(std::move(work));
@@ -379,17 +394,10 @@ void SkinImages::StartUnpacking(const QStringList& expected)
     }
     // Nothing was packed yet (the first show): the files are decoded instead.
     if (firstFrame_.isEmpty() && caching_) {
-        for (const QString& name : expected) {
-            const QString key = SkinNameKey(SplitSkinName(name));
-            if (key.isEmpty() || cache_.contains(key)) {
-                continue;
-            }
+        for (const auto& [key, path] : UncachedFiles(expected)) {
             Entry entry;
-            entry.path = ResolvePath(name);
-            if (entry.path.isEmpty()) {
-                continue;
-            }
-            watcher_->addPath(entry.path);
+            entry.path = path;
+            watcher_->addPath(path);
             add(entry.job, [path = entry.path] { return DecodeForDraw(path); });
             cache_.insert(key, std::move(entry));
         }
@@ -452,14 +460,7 @@ void SkinImages::PackAhead(const QStringList& names)
         return;
     }
     WaitForPacking();
-    std::vector<std::pair<QString, QString>> files;  // key, path
-    for (const QString& name : names) {
-        const QString key = SkinNameKey(SplitSkinName(name));
-        const QString path = key.isEmpty() || cache_.contains(key) ? QString() : ResolvePath(name);
-        if (!path.isEmpty()) {
-            files.emplace_back(key, path);
-        }
-    }
+    std::vector<std::pair<QString, QString>> files = UncachedFiles(names);
     if (files.empty()) {
         return;
     }

@@ -11,6 +11,8 @@
 #include <QStringView>
 #include <future>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "skin/PackedImage.h"
 #include "skin/PictureJobs.h"
@@ -128,6 +130,8 @@ private:
         std::shared_ptr<PictureJob> jobDense;
     };
     void StartUnpacking(const QStringList& expected);
+    // The key and file of each name that resolves and is not cached yet.
+    std::vector<std::pair<QString, QString>> UncachedFiles(const QStringList& names) const;
     const Entry& Lookup(QStringView name, bool dense);
     Entry Read(QStringView name) const;
     void ReadDense(Entry& entry) const;

@@ -160,7 +160,8 @@ private:
         const QByteArray bytes = file.readAll();
         SettingsRecord r{};
         uint8_t flag = 0;
-        if (bytes.size() != 1885 || !DecodeRecordFile(bytes.toStdString(), r, flag)) {
+        if (bytes.size() != static_cast<qsizetype>(kRecordFileSize) ||
+            !DecodeRecordFile(bytes.toStdString(), r, flag)) {
             problems << QStringLiteral("config%1.bin is %2 bytes").arg(i).arg(bytes.size());
             return;
         }
