@@ -443,7 +443,7 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
     // The device part is done; the rest is the same whatever the devices answered.
     ProfileStore& profiles = services_.Profiles();
     QString saveError;
-    if (IoResult r = profiles.SaveAppliedProfile(); !r)
+    if (IoResult r = profiles.SaveProfileWithLabels(); !r)
         saveError = QStringLiteral("%1: %2").arg(Q(r.path), Q(r.error));
     services_.Settings().Applied() = snapshot_;
     ApplyPointerSettings(snapshot_, services_.Pointer());

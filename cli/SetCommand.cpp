@@ -58,12 +58,9 @@ SetOutcome SaveRecord(CliSession& session, bool labels, const QString& done)
     if (!session.Profiles().Writable())
         return {kExitOk, done};
     ProfileStore& profiles = session.Profiles();
-    if (IoResult r = profiles.SaveCurrentProfile(); !r)
+    // A button's record and its label go together: one save, so a kill cannot part them.
+    if (IoResult r = labels ? profiles.SaveProfileWithLabels() : profiles.SaveCurrentProfile(); !r)
         return {kExitFile, FileFailure(r, profiles.RecordPath())};
-    if (labels) {
-        if (IoResult r = profiles.WriteButtonLabels(); !r)
-            return {kExitFile, FileFailure(r, profiles.TextPath())};
-    }
     return {kExitOk, done};
 }
 

@@ -184,7 +184,7 @@ IoResult ProfileStore::SaveCurrentProfile()
     return r;
 }
 
-IoResult ProfileStore::SaveAppliedProfile()
+IoResult ProfileStore::SaveProfileWithLabels()
 {
     const int index = settings_.CurrentProfile();
     recordPath_ = ProfileRecordPath(index);
@@ -348,7 +348,7 @@ IoResult ProfileStore::InitialiseProfile(int index)
     RefreshWindow();
     ShowMainPanels();
     // Initialising replaces the profile's files by design, damaged or not.
-    return SaveAppliedProfile();
+    return SaveProfileWithLabels();
 }
 
 std::string ProfileStore::LabelPathFor(const std::string& profilePath)

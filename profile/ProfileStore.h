@@ -105,10 +105,10 @@ public:
     // Writes the working copy to "config<n>.bin" of the current profile; the text path moves
     // to "str<n>.ini".
     IoResult SaveCurrentProfile();
-    // Apply's save: the record, the captions as labels, and the set-up mark of the current
-    // profile, all or nothing, so a line whose first content came from an import is never set
-    // up again over it. A line's first set-up saves the same way.
-    IoResult SaveAppliedProfile();
+    // The record, the captions as labels, and the set-up mark of the current profile, all or
+    // nothing: Apply's save (so a line whose first content came from an import is never set up
+    // again over it), a line's first set-up, and a command's change of a button.
+    IoResult SaveProfileWithLabels();
     // "IsDefault" of the current text file: "N" or empty (only "N" when onlyWhenN) applies the
     // factory defaults and saves the record, then writes the mark; "Y" is written unless it is
     // there already. A profile marked "Y" whose record file is missing starts again from the

@@ -72,7 +72,7 @@ protected:
 TEST_F(ProfileSaveKillTest, EveryKillPointLeavesRecordAndLabelsTogether)
 {
     const std::pair<const char*, Save> saves[] = {
-        {"apply", [](ProfileStore& s) { return s.SaveAppliedProfile(); }},
+        {"apply", [](ProfileStore& s) { return s.SaveProfileWithLabels(); }},
         {"first set-up", [](ProfileStore& s) { return s.InitialiseProfile(1); }},
     };
     for (const auto& [what, save] : saves) {

@@ -226,7 +226,7 @@ TEST_F(ProfileStoreTest, AnAppliedImportIsNeverReplacedByFactorySettings)
     EXPECT_EQ(fs.WriteCount(), writes);
     EXPECT_TRUE(SameRecord(settings.Working(), imported));
 
-    ASSERT_TRUE(store.SaveAppliedProfile());
+    ASSERT_TRUE(store.SaveProfileWithLabels());
     EXPECT_EQ(File("config1.bin"), fs.Files().at("/out/p.bin"));
     EXPECT_EQ(ini.GetString(Path("str1.ini"), "Profile", "IsDefault"), "Y");
     EXPECT_EQ(ini.GetString(Path("str1.ini"), "Setting-EN", "Item7"), "g");
