@@ -37,11 +37,17 @@ public:
         wm_.start("openbox", {"--sm-disable"});
         if (!wm_.waitForStarted())
             return QStringLiteral("openbox did not start");
-        // Xt clients refuse the focus unless told, and openbox activates no such window.
-        eyes_.start("xeyes", {"-xrm", "xeyes.input: true"});
-        clock_.start("xclock", {"-xrm", "xclock.input: true"});
-        eyes = Window("xeyes");
-        clock = Window("xclock");
+        // Clients mapped while openbox takes the screen over may stay unmanaged: they start
+        // once it tells the desktops it manages.
+        QDeadlineTimer managing(kPatienceMs);
+        while (!session_.Xdotool({"get_num_desktops"})) {
+            if (managing.hasExpired() || wm_.state() == QProcess::NotRunning)
+                return QStringLiteral("openbox did not take the screen: ") +
+                       QString::fromLocal8Bit(wm_.readAllStandardError()).simplified();
+            QTest::qWait(100);
+        }
+        eyes = Client(eyes_, "xeyes");
+        clock = Client(clock_, "xclock");
         if (eyes.isEmpty() || clock.isEmpty())
             return QStringLiteral("no window of xeyes (%1) or xclock (%2)").arg(eyes, clock);
         // openbox may still be starting: the first activation tells when it manages windows.
@@ -68,17 +74,25 @@ public:
 private:
     static constexpr int kPatienceMs = 30000;
 
-    QString Window(const QString& cls)
+    // Starts `program` in `process` and waits for its window; a client without a window after
+    // a while is started again.
+    QString Client(QProcess& process, const QString& program)
     {
         QString out;
         QDeadlineTimer deadline(kPatienceMs);
         while (!deadline.hasExpired()) {
-            session_.Xdotool({"search", "--onlyvisible", "--class", cls}, &out);
-            if (!out.trimmed().isEmpty())
-                break;
-            QTest::qWait(100);
+            Stop(process);
+            // Xt clients refuse the focus unless told, and openbox activates no such window.
+            process.start(program, {"-xrm", program + ".input: true"});
+            QDeadlineTimer attempt(kPatienceMs / 3);
+            while (!attempt.hasExpired()) {
+                session_.Xdotool({"search", "--onlyvisible", "--class", program}, &out);
+                if (!out.trimmed().isEmpty())
+                    return out.trimmed().section('\n', 0, 0);
+                QTest::qWait(100);
+            }
         }
-        return out.trimmed().section('\n', 0, 0);
+        return {};
     }
     static void Stop(QProcess& p)
     {
