@@ -4,6 +4,8 @@
 #include <cerrno>
 
 #include "platform/Trace.h"
+#include "platform/fs/MemoryFileSystem.h"
+#include "platform/ini/PrivateProfile.h"
 #include "profile/ProfileList.h"
 
 namespace brevak {
@@ -99,12 +101,36 @@ std::array<std::string, 2> FilesOf(const std::string& folder, int line)
     return {folder + "config" + n + ".bin", folder + "str" + n + ".ini"};
 }
 
-// `to` becomes a copy of `from`, or goes when `from` is missing, so no line keeps a stale file
-// that a later line left behind.
-IoResult ReplaceWith(FileSystem& fs, const std::string& from, const std::string& to)
+// What a line without a text file of its own gets: the base labels and the language code of
+// "str.ini" without its list, as a new data folder gives every line. A line left without one
+// would start the program in no known language and show no captions. Empty when "str.ini"
+// cannot be read.
+std::string FreshTextFile(FileSystem& fs, const std::string& folder)
 {
-    if (!fs.Exists(from))
-        return RemoveIfPresent(fs, to);
+    std::string bytes;
+    if (!fs.ReadFile(folder + "str.ini", bytes))
+        return {};
+    MemoryFileSystem scratch;
+    PrivateProfile ini(scratch);
+    if (!scratch.WriteFileAtomic("str.ini", bytes) || !ini.DeleteSection("str.ini", "Profile"))
+        return {};
+    scratch.ReadFile("str.ini", bytes);
+    return bytes;
+}
+
+// `to` becomes a copy of `from`; when `from` is missing, `to` goes too (a record: the line is
+// set up at its first use) or becomes `fresh` (a text file), so no line keeps a stale file that
+// a later line left behind.
+IoResult ReplaceWith(FileSystem& fs, const std::string& from, const std::string& to,
+                     const std::string& fresh)
+{
+    if (from.empty() || !fs.Exists(from)) {
+        if (fresh.empty())
+            return RemoveIfPresent(fs, to);
+        if (IoResult r = fs.WriteFileAtomic(to, fresh); !r)
+            return IoResult::Fail(to + ": " + r.error, r.code).About(to, false);
+        return IoResult::Ok();
+    }
     std::string bytes;
     if (IoResult r = fs.ReadFile(from, bytes); !r)
         return IoResult::Fail(from + ": " + r.error, r.code).About(from, true);
@@ -113,12 +139,15 @@ IoResult ReplaceWith(FileSystem& fs, const std::string& from, const std::string&
     return IoResult::Ok();
 }
 
-IoResult ReplaceLine(FileSystem& fs, const std::string& folder, int from, int to)
+// Line `to` takes line `from`'s files; `from` of -1 leaves `to` as a line without a profile.
+IoResult ReplaceLine(FileSystem& fs, const std::string& folder, int from, int to,
+                     const std::string& freshText)
 {
-    const auto source = FilesOf(folder, from);
+    const auto source = from < 0 ? std::array<std::string, 2>{} : FilesOf(folder, from);
     const auto target = FilesOf(folder, to);
+    const std::array<std::string, 2> fresh{std::string(), freshText};
     for (std::size_t k = 0; k < source.size(); ++k)
-        if (IoResult r = ReplaceWith(fs, source[k], target[k]); !r)
+        if (IoResult r = ReplaceWith(fs, source[k], target[k], fresh[k]); !r)
             return r;
     return IoResult::Ok();
 }
@@ -253,21 +282,18 @@ IoResult MoveProfileFiles(FileSystem& fs, const std::string& folder, const Profi
         (move.change == ProfileFileChange::CopyLine && move.lineCount >= kMaxProfiles))
         return IoResult::Fail("There is no such profile line.", EINVAL);
 
+    const std::string freshText = FreshTextFile(fs, folder);
     if (move.change == ProfileFileChange::CopyLine) {
         Trace("Copying the files of profile %d to profile %d", move.line, move.lineCount);
-        return ReplaceLine(fs, folder, move.line, move.lineCount);
+        return ReplaceLine(fs, folder, move.line, move.lineCount, freshText);
     }
     Trace("Deleting the files of profile %d of %d", move.line, move.lineCount);
     // Upwards from the deleted line, each target is the line just copied away (or the deleted
     // one), so no profile's file is overwritten before it has its new place.
     for (int j = move.line + 1; j < move.lineCount; ++j)
-        if (IoResult r = ReplaceLine(fs, folder, j, j - 1); !r)
+        if (IoResult r = ReplaceLine(fs, folder, j, j - 1, freshText); !r)
             return r;
-    for (const std::string& path : FilesOf(folder, move.lineCount - 1)) {
-        if (IoResult r = RemoveIfPresent(fs, path); !r)
-            return IoResult::Fail(path + ": " + r.error, r.code);
-    }
-    return IoResult::Ok();
+    return ReplaceLine(fs, folder, -1, move.lineCount - 1, freshText);
 }
 
 }  // namespace brevak

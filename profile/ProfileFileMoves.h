@@ -68,7 +68,9 @@ struct ProfileFileMove {
 
 // Moves the profile files ("config<n>.bin" and "str<n>.ini" in `folder`, which ends with '/')
 // through `fs`; give it a StagedFileSystem to make the move part of one all-or-nothing set. A
-// line whose file is missing leaves its target missing too. Stops at the first failure.
+// line whose record is missing leaves its target without one too; a line left without a text
+// file (the one a Delete empties, or the target of a line that had none) gets the base labels
+// and the language code of "str.ini", as a new data folder has. Stops at the first failure.
 IoResult MoveProfileFiles(FileSystem& fs, const std::string& folder, const ProfileFileMove& move);
 
 }  // namespace brevak

@@ -106,7 +106,9 @@ TEST_F(ProfileListSessionTest, DeletingAMiddleLineMovesTheLaterProfilesFilesWith
     EXPECT_EQ(File("config2.bin"), "rec 3");
     EXPECT_EQ(File("str2.ini"), "txt 3");
     EXPECT_FALSE(fs.Exists(Path("config3.bin")));
-    EXPECT_FALSE(fs.Exists(Path("str3.ini")));
+    // The emptied line is left as a new data folder has it: the language, not D's labels.
+    EXPECT_EQ(ini.GetString(Path("str3.ini"), "Skins", "Lan"), "EN");
+    EXPECT_FALSE(ini.HasSection(Path("str3.ini"), "Profile"));
     // The profile in use is D wherever its files are.
     EXPECT_EQ(settings.CurrentProfile(), 2);
     EXPECT_EQ(settings.LastSwitchedProfile(), 2);
@@ -135,6 +137,39 @@ TEST_F(ProfileListSessionTest, DeletingTheActiveOrTheLastLine)
     // One line left: refused.
     EXPECT_EQ(session.Delete(activeRemoved), ListEdit::Nothing);
     EXPECT_EQ(Stored(), (Names{"B"}));
+}
+
+TEST_F(ProfileListSessionTest, ALineLeftWithoutFilesStartsInTheFoldersLanguageWithBaseLabels)
+{
+    // Deleting the last line once removed its text file; a new line there, never used, then
+    // gave its files to the line before it when that was deleted, and the next start knew no
+    // language.
+    Provision("de_DE.UTF-8");
+    const std::string baseLabel = ini.GetString(Path("str.ini"), "Setting-DE", "Item1");
+    ASSERT_FALSE(baseLabel.empty());
+    ASSERT_FALSE(session.Open(0));
+    ASSERT_EQ(session.Copy("Kopieren"), ListEdit::Done);
+    session.Select(1);
+    bool activeRemoved = false;
+    ASSERT_EQ(session.Delete(activeRemoved), ListEdit::Done);
+    ASSERT_EQ(session.New("Profil"), ListEdit::Done);
+    session.Select(0);
+    ASSERT_EQ(session.Delete(activeRemoved), ListEdit::Done);
+    ASSERT_TRUE(activeRemoved);
+    for (const char* name : {"str0.ini", "str1.ini"}) {
+        EXPECT_EQ(ini.GetString(Path(name), "Skins", "Lan"), "DE") << name;
+        EXPECT_EQ(ini.GetString(Path(name), "Setting-DE", "Item1"), baseLabel) << name;
+        EXPECT_FALSE(ini.HasSection(Path(name), "Profile")) << name;
+    }
+    EXPECT_FALSE(fs.Exists(Path("config0.bin")));
+
+    // The next start takes the line's language and sets it up with its labels.
+    store.SetLabelSection("Setting-DE");
+    ASSERT_TRUE(store.StartUp({}));
+    EXPECT_TRUE(store.FellBackFrom().file.empty()) << store.FellBackFrom().code;
+    EXPECT_EQ(ini.GetString(Path("str0.ini"), "Profile", "IsDefault"), "Y");
+    EXPECT_EQ(ini.GetString(Path("str0.ini"), "Setting-DE", "Item1"), baseLabel);
+    EXPECT_TRUE(fs.Exists(Path("config0.bin")));
 }
 
 TEST_F(ProfileListSessionTest, CopyDuplicatesTheFilesAndTheLimitHolds)
