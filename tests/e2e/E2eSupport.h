@@ -7,12 +7,16 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
 typedef struct _XDisplay Display;
 
 namespace brevak::e2e {
+
+// The main window at a scale of 1; a start-up box carries the same name but not this size.
+inline constexpr QSize kMainWindowSize(1000, 640);
 
 class E2eSession {
 public:

@@ -12,10 +12,5 @@ inline constexpr QPoint kProfileListAt(10, 0);
 inline constexpr QPoint kProfileListNew = kProfileListAt + CConfigDialog::kNewRect.center();
 inline constexpr QPoint kProfileListDelete = kProfileListAt + CConfigDialog::kDeleteRect.center();
 inline constexpr QPoint kProfileListClose = kProfileListAt + CConfigDialog::kCloseRect.center();
-// The middle of a line of the list, whose lines are 15 pixels high.
-constexpr QPoint ProfileListLine(int line)
-{
-    return kProfileListAt + QPoint(60, CConfigDialog::kListRect.top() + 7 + line * 15);
-}
 
 }  // namespace brevak::e2e

@@ -83,7 +83,7 @@ private slots:
 
         QVERIFY2(session.StartProgram(), qPrintable(session.Error()));
         session.SaveShot(QStringLiteral("new-line-after-delete"));
-        QCOMPARE(session.MainRect().size(), QSize(1000, 640));
+        QCOMPARE(session.MainRect().size(), brevak::e2e::kMainWindowSize);
         QCOMPARE(session.VisibleTopLevels().size(), 1);
         QByteArray out;
         QCOMPARE(session.Ctl({QStringLiteral("profiles")}, &out), 0);

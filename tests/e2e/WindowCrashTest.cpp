@@ -29,12 +29,13 @@ constexpr QPoint kClose = brevak::e2e::kProfileListClose;
 constexpr QPoint kListBelowLines = kPanel + QPoint(130, 400);
 // Outside the list: a click there closes it the other way.
 constexpr QPoint kElsewhere(560, 40);
+constexpr int kListTop = 31;
+constexpr int kLineHeight = 15;
 const QRgb kSelection = qRgb(143, 32, 32);
-constexpr QSize kWindowSize(1000, 640);
 
 QPoint LinePoint(int line)
 {
-    return brevak::e2e::ProfileListLine(line);
+    return kPanel + QPoint(60, kListTop + kLineHeight / 2 + line * kLineHeight);
 }
 
 int EnvInt(const char* name, int fallback)
@@ -324,7 +325,8 @@ private slots:
             QVERIFY2(session.StartProgram(), qPrintable(fail(round, session.Error())));
             const qint64 started = clock.elapsed();
             // A box at start-up may be the only window shown so far (it has the window's name).
-            if (session.VisibleTopLevels().size() > 1 || session.MainRect().size() != kWindowSize)
+            if (session.VisibleTopLevels().size() > 1 ||
+                session.MainRect().size() != brevak::e2e::kMainWindowSize)
                 QFAIL(qPrintable(fail(round, QStringLiteral("a message came at start-up"))));
             const QStringList problems = folder.Check();
             QVERIFY2(problems.isEmpty(),
