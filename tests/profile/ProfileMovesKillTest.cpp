@@ -1,6 +1,7 @@
 // Delete and Copy in the profile list killed (a real SIGKILL) or failed with a full disk at
 // every rename, fsync and unlink they make: after the next start every line's name, record and
-// labels still belong together, and the list is either the old one or the new one.
+// labels still belong together, a line without a profile has no record and the base text file
+// (never none: it holds the language), and the list is either the old one or the new one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,19 +37,39 @@ protected:
     void SetUp() override { fsys::remove_all(dir), fsys::create_directories(dir); }
     void TearDown() override { fsys::remove_all(dir); }
 
-    // Profile i is named "P<i>" with the record "rec P<i>" and the label "P<i>".
-    void Lines(int count)
+    // Profile i is named "P<i>" with the record "rec P<i>" and the label "P<i>"; the lines from
+    // `withFiles` on are "N<i>", new lines never used. As in a new data folder, every line
+    // without a profile (those and the ones past the list) has the base text file only.
+    void Lines(int count, int withFiles = kMaxProfiles)
     {
         fsys::remove_all(dir);
         fsys::create_directories(dir);
+        const std::string base = "[Setting-EN]\nItem1=Base\n[Skins]\nLan=EN\n";
         std::ofstream list(folder + "str.ini");
-        list << "[Profile]\nCurProfileName=P0\nItemCount=" << count << "\n";
-        for (int i = 0; i < count; ++i) {
-            list << "Item" << i << "=P" << i << "\n";
-            std::ofstream(folder + "config" + std::to_string(i) + ".bin") << "rec P" << i;
-            std::ofstream(folder + "str" + std::to_string(i) + ".ini")
-                << "[Setting-EN]\nItem1=P" << i << "\n";
+        list << base << "[Profile]\nCurProfileName=P0\nItemCount=" << count << "\n";
+        for (int i = 0; i < kMaxProfiles; ++i) {
+            const std::string n = std::to_string(i);
+            const bool profile = i < std::min(count, withFiles);
+            if (i < count)
+                list << "Item" << n << "=" << (profile ? "P" : "N") << n << "\n";
+            if (!profile) {
+                std::ofstream(folder + "str" + n + ".ini") << base;
+                continue;
+            }
+            std::ofstream(folder + "config" + n + ".bin") << "rec P" << n;
+            std::ofstream(folder + "str" + n + ".ini") << "[Setting-EN]\nItem1=P" << n << "\n";
         }
+    }
+
+    // A line without a profile: no record, and the base text file (the language and the base
+    // labels), neither missing nor another profile's.
+    void ExpectNoProfile(PrivateProfile& ini, int i)
+    {
+        const std::string text = folder + "str" + std::to_string(i) + ".ini";
+        EXPECT_FALSE(fsys::exists(folder + "config" + std::to_string(i) + ".bin")) << i;
+        EXPECT_EQ(ini.GetString(text, "Skins", "Lan"), "EN") << "line " << i;
+        EXPECT_EQ(ini.GetString(text, "Setting-EN", "Item1"), "Base") << "line " << i;
+        EXPECT_FALSE(ini.HasSection(text, "Profile")) << "line " << i;
     }
 
     // The list after the next start, each line checked against its files.
@@ -65,6 +86,11 @@ protected:
             const std::string name = ini.GetString(list, "Profile", "Item" + std::to_string(i));
             // A copy's files hold its source's record and label.
             const std::string source = name.rfind("Copy ", 0) == 0 ? name.substr(5) : name;
+            names.push_back(name);
+            if (source[0] == 'N') {
+                ExpectNoProfile(ini, i);
+                continue;
+            }
             std::string record;
             EXPECT_TRUE(fs.ReadFile(folder + "config" + std::to_string(i) + ".bin", record));
             EXPECT_EQ(record, "rec " + source) << "line " << i;
@@ -72,10 +98,8 @@ protected:
                 ini.GetString(folder + "str" + std::to_string(i) + ".ini", "Setting-EN", "Item1"),
                 source)
                 << "line " << i;
-            names.push_back(name);
         }
-        for (int i = count; i < kMaxProfiles; ++i)
-            EXPECT_FALSE(fsys::exists(folder + "config" + std::to_string(i) + ".bin")) << i;
+        for (int i = count; i < kMaxProfiles; ++i) ExpectNoProfile(ini, i);
         return names;
     }
 
@@ -96,6 +120,7 @@ protected:
     struct Case {
         const char* what;
         int lines;
+        int withFiles;
         std::function<ListEdit(ProfileListSession&)> edit;
         Names after;
     };
@@ -116,17 +141,20 @@ protected:
             };
         };
         return {
-            {"delete the first of four", 4, remove(0), {"P1", "P2", "P3"}},
-            {"delete the second of six", 6, remove(1), {"P0", "P2", "P3", "P4", "P5"}},
-            {"delete the last of three", 3, remove(2), {"P0", "P1"}},
-            {"copy the second of three", 3, copy(1), {"P0", "P1", "P2", "Copy P1"}},
+            {"delete the first of four", 4, 4, remove(0), {"P1", "P2", "P3"}},
+            {"delete the second of six", 6, 6, remove(1), {"P0", "P2", "P3", "P4", "P5"}},
+            {"delete the last of three", 3, 3, remove(2), {"P0", "P1"}},
+            {"copy the second of three", 3, 3, copy(1), {"P0", "P1", "P2", "Copy P1"}},
+            {"delete the line before a new one", 3, 2, remove(1), {"P0", "N2"}},
+            {"copy a new line", 2, 1, copy(1), {"P0", "N1", "Copy N1"}},
         };
     }
 
-    static Names OldNames(int lines)
+    static Names OldNames(const Case& c)
     {
         Names n;
-        for (int i = 0; i < lines; ++i) n.push_back("P" + std::to_string(i));
+        for (int i = 0; i < c.lines; ++i)
+            n.push_back((i < c.withFiles ? "P" : "N") + std::to_string(i));
         return n;
     }
 };
@@ -135,7 +163,7 @@ TEST_F(ProfileMovesKillTest, EveryKillPointLeavesTheOldOrTheNewList)
 {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
-        Lines(c.lines);
+        Lines(c.lines, c.withFiles);
         FaultOps counting;
         ASSERT_EQ(Edit(counting, folder, c.edit), ListEdit::Done);
         const int steps = counting.steps;
@@ -143,12 +171,12 @@ TEST_F(ProfileMovesKillTest, EveryKillPointLeavesTheOldOrTheNewList)
         int halfDone = 0;
         for (int at = 0; at < steps; ++at) {
             SCOPED_TRACE(at);
-            Lines(c.lines);
+            Lines(c.lines, c.withFiles);
             ASSERT_TRUE(test::KilledAtStep(at, [&](FaultOps& ops) { Edit(ops, folder, c.edit); }))
                 << "kill missed";
             halfDone += fsys::exists(folder + kFileChangesJournal) ? 1 : 0;
             const Names names = Check();
-            EXPECT_TRUE(names == OldNames(c.lines) || names == c.after);
+            EXPECT_TRUE(names == OldNames(c) || names == c.after);
         }
         // Most kills land between the journal and its last file: they prove the completion.
         EXPECT_GE(halfDone, steps / 2);
@@ -159,12 +187,12 @@ TEST_F(ProfileMovesKillTest, AFullDiskAtEveryStepLeavesTheOldOrTheNewList)
 {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
-        Lines(c.lines);
+        Lines(c.lines, c.withFiles);
         FaultOps counting;
         ASSERT_EQ(Edit(counting, folder, c.edit), ListEdit::Done);
         for (int at = 0; at < counting.steps; ++at) {
             SCOPED_TRACE(at);
-            Lines(c.lines);
+            Lines(c.lines, c.withFiles);
             FaultOps ops;
             ops.fault = FaultOps::Fault::NoSpace;
             ops.at = at;
@@ -172,7 +200,7 @@ TEST_F(ProfileMovesKillTest, AFullDiskAtEveryStepLeavesTheOldOrTheNewList)
             const bool changed =
                 fsys::exists(folder + kFileChangesJournal) || result == ListEdit::Done;
             // A failure before the journal changes nothing; after it, the next start finishes.
-            EXPECT_EQ(Check(), changed ? c.after : OldNames(c.lines));
+            EXPECT_EQ(Check(), changed ? c.after : OldNames(c));
         }
     }
 }
