@@ -20,7 +20,6 @@
 #include "E2eSupport.h"
 #include "app/MainWindowLayout.h"
 #include "macro/ui/MacroManagerLayout.h"
-#include "panels/ColumnLayout.h"
 
 namespace {
 
@@ -91,21 +90,15 @@ void OpenButtonDialog(E2eSession& s, int row, QPoint cancel)
 // macro manager last, measured while it is open.
 Memory UseEverything(E2eSession& s, qint64 pid)
 {
+    brevak::e2e::OpenEverySection(s);
+    OpenButtonDialog(s, 12, QPoint(170 + 27, 118 + 14));
+    OpenButtonDialog(s, 13, QPoint(314 + 29, 250 + 12));
     const int buttonsHeight =
         QImageReader(qEnvironmentVariable("BREVAK_SKIN_DIR") +
                      QStringLiteral("/ButtonAssignment/BK_ButtonAssignment.png"))
             .size()
             .height();
     const layout::LeftColumn open = layout::ComputeLeftColumn(true, buttonsHeight);
-    s.ClickAt(layout::kButtonHeader.center());
-    s.ClickAt(open.axisHeader.center());
-    OpenButtonDialog(s, 12, QPoint(170 + 27, 118 + 14));
-    OpenButtonDialog(s, 13, QPoint(314 + 29, 250 + 12));
-    // From the bottom up, so that the headers above stay where they are.
-    for (int k = brevak::kColumnSections - 1; k >= 0; --k)
-        s.ClickAt(layout::kContainer.topLeft() +
-                  QPoint(60, brevak::kFirstHeaderTop +
-                                 k * (brevak::kHeaderHeight + brevak::kSectionGap) + 10));
     s.ClickAt(layout::kConfigButton.center());
     E2eSession::Settle(300);
     s.ClickAt(QPoint(10 + 248, 16));  // the list's close button

@@ -11,8 +11,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QThread>
+
+#include "app/MainWindowLayout.h"
+#include "panels/ColumnLayout.h"
 
 // After Qt: Xlib's macros (None, Bool, ...) clash with Qt's names.
 #include <X11/Xlib.h>
@@ -461,6 +465,21 @@ void E2eSession::Settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
+}
+
+void OpenEverySection(E2eSession& s)
+{
+    const int buttonsHeight =
+        QImageReader(qEnvironmentVariable("BREVAK_SKIN_DIR") +
+                     QStringLiteral("/ButtonAssignment/BK_ButtonAssignment.png"))
+            .size()
+            .height();
+    const layout::LeftColumn open = layout::ComputeLeftColumn(true, buttonsHeight);
+    s.ClickAt(layout::kButtonHeader.center());
+    s.ClickAt(open.axisHeader.center());
+    for (int k = kColumnSections - 1; k >= 0; --k)
+        s.ClickAt(layout::kContainer.topLeft() +
+                  QPoint(60, kFirstHeaderTop + k * (kHeaderHeight + kSectionGap) + 10));
 }
 
 }  // namespace brevak::e2e

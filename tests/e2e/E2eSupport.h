@@ -128,4 +128,9 @@ private:
     unsigned long mainWindow_ = 0;
 };
 
+// Opens the button and axis sections of the left column and every section of the settings
+// column with clicks on their headers (the settings column from the bottom up, so that the
+// headers above stay where they are).
+void OpenEverySection(E2eSession& s);
+
 }  // namespace brevak::e2e
