@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImageReader>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <algorithm>
@@ -93,16 +92,10 @@ Memory UseEverything(E2eSession& s, qint64 pid)
     brevak::e2e::OpenEverySection(s);
     OpenButtonDialog(s, 12, QPoint(170 + 27, 118 + 14));
     OpenButtonDialog(s, 13, QPoint(314 + 29, 250 + 12));
-    const int buttonsHeight =
-        QImageReader(qEnvironmentVariable("BREVAK_SKIN_DIR") +
-                     QStringLiteral("/ButtonAssignment/BK_ButtonAssignment.png"))
-            .size()
-            .height();
-    const layout::LeftColumn open = layout::ComputeLeftColumn(true, buttonsHeight);
     s.ClickAt(layout::kConfigButton.center());
     E2eSession::Settle(300);
     s.ClickAt(QPoint(10 + 248, 16));  // the list's close button
-    s.ClickAt(open.macroHeader.center());
+    s.ClickAt(brevak::e2e::ExpandedLeftColumn().macroHeader.center());
     const unsigned long manager = NewTopLevel(s, 1);
     E2eSession::Settle(500);
     const Memory built = Measure(pid);

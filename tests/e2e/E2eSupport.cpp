@@ -467,16 +467,20 @@ void E2eSession::Settle(int ms)
     }
 }
 
-void OpenEverySection(E2eSession& s)
+layout::LeftColumn ExpandedLeftColumn()
 {
     const int buttonsHeight =
         QImageReader(qEnvironmentVariable("BREVAK_SKIN_DIR") +
                      QStringLiteral("/ButtonAssignment/BK_ButtonAssignment.png"))
             .size()
             .height();
-    const layout::LeftColumn open = layout::ComputeLeftColumn(true, buttonsHeight);
+    return layout::ComputeLeftColumn(true, buttonsHeight);
+}
+
+void OpenEverySection(E2eSession& s)
+{
     s.ClickAt(layout::kButtonHeader.center());
-    s.ClickAt(open.axisHeader.center());
+    s.ClickAt(ExpandedLeftColumn().axisHeader.center());
     for (int k = kColumnSections - 1; k >= 0; --k)
         s.ClickAt(layout::kContainer.topLeft() +
                   QPoint(60, kFirstHeaderTop + k * (kHeaderHeight + kSectionGap) + 10));
