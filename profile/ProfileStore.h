@@ -109,6 +109,9 @@ public:
     // nothing: Apply's save (so a line whose first content came from an import is never set up
     // again over it), a line's first set-up, and a command's change of a button.
     IoResult SaveProfileWithLabels();
+    // The same, with `alongside` writing further files of the data folder (an import's macros)
+    // through the same all-or-nothing save; its failure stops the save.
+    IoResult SaveProfileWithLabels(const std::function<IoResult(PrivateProfile&)>& alongside);
     // "IsDefault" of the current text file: "N" or empty (only "N" when onlyWhenN) applies the
     // factory defaults and saves the record, then writes the mark; "Y" is written unless it is
     // there already. A profile marked "Y" whose record file is missing starts again from the
