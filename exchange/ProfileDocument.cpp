@@ -208,7 +208,7 @@ struct Builder {
     Checker check;
     QJsonObject shown;  // what the bytes showed before the readable keys were applied
     std::vector<MacroEntry> names;
-    std::vector<std::string> notices;
+    std::vector<std::string>& notices;
 
     bool Changed(const QJsonValue& given, const QJsonValue& before) { return given != before; }
 
@@ -670,7 +670,8 @@ bool ReadProfileDocument(std::string_view bytes, ProfileDocument& out, DocumentP
 }
 
 bool BuildProfileRecord(const ProfileDocument& doc, const BuildInput& input,
-                        SettingsRecord& record, ButtonCaptions& labels, DocumentProblem& problem)
+                        SettingsRecord& record, ButtonCaptions& labels, DocumentProblem& problem,
+                        std::vector<std::string>& notices)
 {
     static const LanguageTable kEnglish("EN");
     BuildInput in = input;
@@ -679,7 +680,7 @@ bool BuildProfileRecord(const ProfileDocument& doc, const BuildInput& input,
     record = {};
     ApplyFactoryDefaults(record);
     labels = {};
-    Builder b{doc, in, record, labels, Checker(problem), {}, {}, {}};
+    Builder b{doc, in, record, labels, Checker(problem), {}, {}, notices};
     b.Raw();
     if (!b.check.Ok())
         return false;
@@ -747,8 +748,9 @@ QByteArray WriteProfileDocument(const ProfileContent& c)
         DocumentProblem problem;
         SettingsRecord back{};
         ButtonCaptions labels;
+        std::vector<std::string> notices;
         const bool built = ReadRoot(root, doc, problem) &&
-                           BuildProfileRecord(doc, input, back, labels, problem);
+                           BuildProfileRecord(doc, input, back, labels, problem, notices);
         if (built && std::memcmp(back.Bytes(), c.record.Bytes(), kRecordSize) == 0)
             break;
         for (const RecordField& f : RecordFields()) {

@@ -75,8 +75,10 @@ struct BuildInput {
 
 // The record and labels the document describes: the factory defaults, then the raw fields it
 // carries, then every readable value that differs from what those bytes show (a hand edit).
-// False, with the key path in `problem`, for a refused value.
+// False, with the key path in `problem`, for a refused value. Unknown keys below the top level
+// are added to `notices`.
 bool BuildProfileRecord(const ProfileDocument& document, const BuildInput& input,
-                        SettingsRecord& record, ButtonCaptions& labels, DocumentProblem& problem);
+                        SettingsRecord& record, ButtonCaptions& labels, DocumentProblem& problem,
+                        std::vector<std::string>& notices);
 
 }  // namespace brevak

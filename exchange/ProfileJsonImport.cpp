@@ -95,7 +95,7 @@ bool PrepareJsonImport(std::string_view bytes, PrivateProfile& ini,
         std::memcpy(area.data(), scratch.macroSlot, area.size());
         input.folderMacroSlots = &area;
     }
-    if (!BuildProfileRecord(doc, input, plan.record, plan.labels, problem))
+    if (!BuildProfileRecord(doc, input, plan.record, plan.labels, problem, plan.notices))
         return false;
     // A renamed macro keeps its buttons: their captions name it, and loads follow the names.
     for (const auto& [from, to] : renamed) {
