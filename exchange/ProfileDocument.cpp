@@ -761,7 +761,19 @@ QByteArray WriteProfileDocument(const ProfileContent& c)
                 raw.insert(QLatin1String(f.name), RawField(c.record, f));
         }
     }
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // Qt sorts an object's keys; the top level is written in reading order, each value by Qt.
+    static const char* const kOrder[] = {"format",  "version",     "name",    "scale",
+                                         "dpi",     "pollingRateHz", "sensitivity", "buttons",
+                                         "light",   "pad",         "pointer", "macros",
+                                         "record"};
+    QByteArray out = "{\n";
+    for (const char* key : kOrder) {
+        QByteArray member =
+            QJsonDocument(QJsonObject{{key, root.value(key)}}).toJson(QJsonDocument::Indented);
+        member = member.mid(2, member.size() - 5);  // without "{\n" and "\n}\n"
+        out += member + (std::strcmp(key, "record") == 0 ? "\n" : ",\n");
+    }
+    return out + "}\n";
 }
 
 }  // namespace brevak
