@@ -31,6 +31,7 @@ void CMouseConfigurationDlg::MarkApplied()
     savedRecord_ = services_.Settings().Working();
     savedCaptions_ = Captions();
     lineBeforeImport_ = -1;
+    importedMacros_.clear();
     CheckUnapplied();
 }
 
@@ -49,7 +50,8 @@ bool CMouseConfigurationDlg::HasUnappliedChanges() const
     SettingsRecord working = services_.Settings().Working();
     working.profileIndex = savedRecord_.profileIndex;
     return std::memcmp(working.Bytes(), savedRecord_.Bytes(), kRecordSize) != 0 ||
-           Captions() != savedCaptions_ || lineBeforeImport_ >= 0;
+           Captions() != savedCaptions_ || lineBeforeImport_ >= 0 ||
+           !importedMacros_.empty();
 }
 
 void CMouseConfigurationDlg::CheckUnapplied()
@@ -66,6 +68,7 @@ void CMouseConfigurationDlg::DiscardUnapplied()
     // Back to what the window held when it last loaded or saved, on that profile's line.
     SettingsStore& settings = services_.Settings();
     settings.Working() = savedRecord_;
+    importedMacros_.clear();
     if (lineBeforeImport_ >= 0) {
         settings.SetCurrentProfile(static_cast<uint8_t>(lineBeforeImport_));
         settings.SetLastSwitchedProfile(lineBeforeImport_);

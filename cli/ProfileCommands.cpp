@@ -13,6 +13,7 @@
 #include "cli/SessionStart.h"
 #include "cli/SetCommand.h"
 #include "cli/UploadSteps.h"
+#include "exchange/ProfileDocumentExport.h"
 #include "exchange/ProfileJsonImport.h"
 #include "exchange/StrictJson.h"
 #include "macro/MacroEncoder.h"
@@ -88,12 +89,7 @@ void ExportJson(Cli& cli, CliSession& s, const std::string& target)
         content.name = list.names[line];
     content.scale = s.Scale();
     content.labels = s.Captions().Captions();
-    content.macros = ReadMacros(s.Ini(), profiles.MacroFilePath());
-    SettingsRecord rebuilt = content.record;
-    BuildMacroSlots(s.Ini(), profiles.MacroFilePath(), rebuilt);
-    std::copy(&rebuilt.macroSlot[0][0], &rebuilt.macroSlot[0][0] + content.folderMacroSlots.size(),
-              content.folderMacroSlots.begin());
-    const QByteArray bytes = WriteProfileDocument(content);
+    const QByteArray bytes = ExportProfileDocument(s.Ini(), profiles.MacroFilePath(), content);
     if (IoResult r = s.Fs().WriteFileAtomic(target, std::string_view(bytes.data(), bytes.size()));
         !r) {
         cli.Fail(kExitFile, QStringLiteral("Cannot export to %1: %2").arg(Q(target), Q(r.error)));

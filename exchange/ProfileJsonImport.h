@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/ProfileDocument.h"
@@ -16,8 +17,8 @@ namespace brevak {
 struct JsonImportPlan {
     SettingsRecord record{};
     ButtonCaptions labels;
-    std::string name;                // the document's profile name
-    std::vector<Macro> addedMacros;  // appended to the macro file, in this order
+    std::string name;                     // the document's profile name
+    std::vector<Macro> addedMacros;       // appended to the macro file, in this order
     std::vector<std::string> macroNames;  // the macro file's name list with them
     std::vector<std::string> notices;     // unknown keys ignored, macros renamed
 };
@@ -34,6 +35,15 @@ bool PrepareJsonImport(std::string_view bytes, PrivateProfile& ini,
 // section). Nothing to do when it added none.
 IoResult WriteImportedMacros(PrivateProfile& ini, const std::string& macroFilePath,
                              const JsonImportPlan& plan);
+
+// Adds `macros` (an import's, held until the profile is saved) to the macro file through `ini`
+// as PrepareJsonImport places them: one the file holds with the same items is left alone, one
+// whose name another macro holds takes a free name (listed in `renamed`, and `macros` follow
+// it). False with `problem` when they do not fit in the twelve slots; `ini` is then not written.
+bool AddImportedMacros(PrivateProfile& ini, const std::string& macroFilePath,
+                       std::vector<Macro>& macros,
+                       std::vector<std::pair<std::string, std::string>>& renamed,
+                       std::string& problem);
 
 // True when a file name asks for the JSON document: it ends in ".json" (any case).
 bool IsJsonProfileName(std::string_view fileName);

@@ -441,6 +441,15 @@ ImportResult ProfileStore::Import(const std::string& path)
     return result;
 }
 
+void ProfileStore::TakeImported(const SettingsRecord& record, const LabelStrings& labels)
+{
+    settings_.Working() = record;
+    // The imported record replaces a damaged one at the next save.
+    damagedRecord_.clear();
+    labels_ = labels;
+    RefreshWindow();
+}
+
 IoResult ProfileStore::Export(const std::string& path)
 {
     std::string target = path;

@@ -150,6 +150,9 @@ public:
     // Reads a ".bin" profile and its ".ini" labels into the working copy and the labels;
     // nothing is saved.
     ImportResult Import(const std::string& path);
+    // Takes a record and labels read from another kind of profile file (a profile document)
+    // into the working copy and the labels as Import does; nothing is saved.
+    void TakeImported(const SettingsRecord& record, const LabelStrings& labels);
     // Writes the working copy and the captions to `path` (".bin" appended when the name holds
     // none) and its ".ini" label file; the working copy is kept. Refused while the current
     // record is damaged (it is not in the working copy).
