@@ -76,10 +76,10 @@ void CMouseConfigurationDlg::DiscardUnapplied()
     }
     LabelStrings labels{};
     std::copy(savedCaptions_.begin(), savedCaptions_.end(), labels.begin());
+    // The saved captions, not the store's: those are an import's until the next load.
     SetCaptions(labels);
     RefreshSliders();
     panels_->RefreshPanels();
-    ShowLabels();
     CheckUnapplied();
 }
 
