@@ -357,6 +357,39 @@ TEST(ProfileDocumentTest, AFullMacroFileTakesNothing)
     EXPECT_EQ(to.MacroFileText(), file);
 }
 
+// The window holds an import's macros until Apply; what the folder gained meanwhile counts then.
+TEST(ProfileDocumentTest, HeldMacrosArePlacedAgainstTheFolderAsItIsAtApply)
+{
+    Folder folder;
+    folder.AddMacro("Keep", {"K   Dn"});
+    std::vector<Macro> held = {{"Combo", false, "2", {"A   Dn", "A   Up"}}};
+    // Another "Combo" came since: the held one takes a free name and the user's stays.
+    folder.AddMacro("Combo", {"Z   Dn"});
+    std::vector<std::pair<std::string, std::string>> renamed;
+    std::string problem;
+    ASSERT_TRUE(AddImportedMacros(folder.ini, kMacros, held, renamed, problem)) << problem;
+    EXPECT_EQ(renamed, (std::vector<std::pair<std::string, std::string>>{{"Combo", "Combo (2)"}}));
+    EXPECT_EQ(held[0].name, "Combo (2)");
+    const std::vector<MacroEntry> macros = folder.Macros();
+    ASSERT_EQ(macros.size(), 3u);
+    EXPECT_EQ(macros[0].name, "Keep");
+    EXPECT_EQ(macros[1].items, (std::vector<std::string>{"Z   Dn"}));
+    EXPECT_EQ(macros[2].name, "Combo (2)");
+    EXPECT_EQ(macros[2].loops, 2);
+    // Placed again (a second save), it is found as it is: nothing more is added.
+    renamed.clear();
+    ASSERT_TRUE(AddImportedMacros(folder.ini, kMacros, held, renamed, problem)) << problem;
+    EXPECT_TRUE(renamed.empty());
+    EXPECT_EQ(folder.Macros().size(), 3u);
+    // Full meanwhile: refused, the file unchanged.
+    for (int i = 0; i < 9; ++i) folder.AddMacro("M" + std::to_string(i), {"B   Dn"});
+    const std::string file = folder.MacroFileText();
+    std::vector<Macro> more = {{"Late", false, "1", {"L   Dn"}}};
+    EXPECT_FALSE(AddImportedMacros(folder.ini, kMacros, more, renamed, problem));
+    EXPECT_NE(problem.find("does not fit"), std::string::npos) << problem;
+    EXPECT_EQ(folder.MacroFileText(), file);
+}
+
 TEST(ProfileDocumentTest, RefusedDocumentsNameTheKeyAndTheProblem)
 {
     Folder source;
