@@ -411,7 +411,8 @@ void CMouseConfigurationDlg::OnApply(ApplyScope scope)
         TellProfileFileState();
         return;
     }
-    services_.BuildMacroSlots(services_.Settings().Working(), Captions());
+    if (!BuildApplySlots())
+        return;
     if (scope == ApplyScope::Full)
         services_.Memory().ForgetAll();
     // The upload goes ahead with the macro slots the profile holds.
@@ -446,9 +447,8 @@ void CMouseConfigurationDlg::StartUpload(UploadKind kind)
 void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers)
 {
     // The device part is done; the rest is the same whatever the devices answered.
-    ProfileStore& profiles = services_.Profiles();
     QString saveError;
-    if (IoResult r = profiles.SaveProfileWithLabels(); !r)
+    if (IoResult r = SaveApplied(); !r)
         saveError = QStringLiteral("%1: %2").arg(Q(r.path), Q(r.error));
     services_.Settings().Applied() = snapshot_;
     ApplyPointerSettings(snapshot_, services_.Pointer());

@@ -13,12 +13,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/ApplyWorker.h"
 #include "app/MainWindowLayout.h"
 #include "app/PanelsHost.h"
+#include "app/ProfileFileDialog.h"
 #include "app/WindowHooks.h"
 #include "device/DeviceWindow.h"
+#include "macro/MacroFile.h"
 #include "platform/fs/FileSystem.h"
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
@@ -189,10 +192,10 @@ public:
     // Switches to (or initialises) profile `line` 0..5 as the profile list's request does,
     // without telling the user of a failure; the list in "str.ini" is the caller's.
     IoResult SwitchProfileLine(int line, bool initialise = false);
-    // Asks for the profile file to import (save false) or export to, starting at `start`; an
-    // empty result is Cancel. Unset: the desktop's file dialog.
+    // Asks for the profile file to import (save false) or export to, starting at `start` (a
+    // folder and the offered name); an empty path is Cancel. Unset: the profile file dialog.
     using ProfileFileChooser =
-        std::function<QString(QWidget* owner, bool save, const QString& start)>;
+        std::function<ProfileFileChoice(QWidget* owner, bool save, const QString& start)>;
     void SetProfileFileChooser(ProfileFileChooser chooser) { chooseFile_ = std::move(chooser); }
     // A message box through the window's hooks.
     void ShowMessage(const QString& text, const QString& caption);
@@ -267,6 +270,18 @@ private:
     void CommitOpenFields();
     void CheckUnapplied();
     void DiscardUnapplied();
+    // After an import into `line` (or the line in use, -1): it is the line the edits belong to.
+    void ShowImportOnLine(int line);
+    // The profile document's side of Load and Save (CMouseConfigurationDlgDocuments.cpp).
+    bool ImportDocument(const QString& path, int line);
+    bool ExportDocument(const QString& path, int line, const QString& profileName);
+    // Apply's macro slots, with the macros an import brought (not in the macro file yet);
+    // false, the user told, when they no longer fit.
+    bool BuildApplySlots();
+    // Apply's save: the record and labels, and the macros an import brought.
+    IoResult SaveApplied();
+    // After a save: the overlay names the profile and the files written.
+    void TellExported(const QString& profileName, const QStringList& files);
 
     AppServices& services_;
     SkinImages& skins_;
@@ -332,6 +347,10 @@ private:
     ButtonCaptions savedCaptions_{};
     // The line in use before an import made another line the one the edits belong to.
     int lineBeforeImport_ = -1;
+    // The macros an imported profile document brought, written with the profile at Apply.
+    std::vector<Macro> importedMacros_;
+    // Where the profile dialogs open: the folder used last, else the home folder.
+    QString profileFolder_;
     bool unappliedReported_ = false;
     bool unappliedCheckQueued_ = false;
 };

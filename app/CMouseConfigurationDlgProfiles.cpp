@@ -1,9 +1,7 @@
 // The main window's side of the profile list's requests: switching, initialising, importing and
 // exporting profiles, with the file dialogs and every failure told to the user.
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <cerrno>
 
 #include "app/AppServices.h"
@@ -19,31 +17,6 @@ namespace {
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
-}
-
-QString DesktopProfileFile(QWidget* owner, bool save, const QString& start)
-{
-    const QString filter = QStringLiteral("Gaming Mouse Profile(*.bin)");
-    // The static functions use the desktop's own dialog, or the portal's when sandboxed; the
-    // save dialog asks before replacing a file, the open dialog takes only existing files.
-    return save ? QFileDialog::getSaveFileName(owner, QString(), start, filter)
-                : QFileDialog::getOpenFileName(owner, QString(), start, filter);
-}
-
-QString DocumentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
-// A profile name as a file name: no folder separators or control characters.
-QString FileNameFor(const QString& profileName)
-{
-    QString name;
-    for (const QChar c : profileName)
-        name += c == u'/' || c.category() == QChar::Other_Control ? u'_' : c;
-    name = name.trimmed().left(200);
-    return name.isEmpty() || name == u"." || name == u".." ? QStringLiteral("Profile") : name;
 }
 
 bool NameHoldsBin(const QString& path)
@@ -70,15 +43,26 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
     SettingsStore& settings = services_.Settings();
     const QString caption = Q(language_.Text(TextId::TextProfileWarning));
     const auto text = [this](TextId id) { return Q(language_.Text(id)); };
-    const auto choose = [this](bool save, const QString& start) {
-        return chooseFile_ ? chooseFile_(this, save, start) : DesktopProfileFile(this, save, start);
+    // The home folder or the one used last, with the profile's name: the data folder's files
+    // are the program's own, which an export refuses.
+    const auto choose = [this, &profileName](bool save) {
+        const QString folder = profileFolder_.isEmpty() ? QDir::homePath() : profileFolder_;
+        const QString start = QDir(folder).filePath(FileNameForProfile(profileName) + ".bin");
+        ProfileFileChoice choice = chooseFile_ ? chooseFile_(this, save, start)
+                                               : ChooseProfileFile(this, save, start, language_);
+        if (!choice.path.isEmpty())
+            profileFolder_ = QFileInfo(choice.path).absolutePath();
+        return choice;
     };
 
     switch (action) {
         case 0: {
-            const QString path = choose(false, DocumentsFolder());
+            const ProfileFileChoice choice = choose(false);
+            const QString& path = choice.path;
             if (path.isEmpty())
                 return false;
+            if (ChoiceIsDocument(choice))
+                return ImportDocument(path, line);
             const QFileInfo info(path);
             // Only a regular file is read: a pipe or a device could block the window forever.
             if (info.exists() && !info.isFile() && !info.isDir()) {
@@ -88,24 +72,15 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
             const ImportResult r = profiles.Import(path.toStdString());
             switch (r.status) {
                 case ImportStatus::Imported:
+                    // The pair brings no macros: those of an earlier document go with it.
+                    importedMacros_.clear();
                     // Told in the window, as the command line tells it: no box to dismiss.
                     if (r.labelsMissing && !worker_->IsRunning()) {
                         overlay_->Begin(text(TextId::TextProfileLoad), captionFont_);
                         overlay_->Finish(text(TextId::TextImportLabelsMissing).arg(Q(r.labelsPath)),
                                          true);
                     }
-                    // The record now in the working copy is the chosen line's until the next
-                    // switch: Apply saves it there.
-                    if (line >= 0 && line < kMaxProfiles) {
-                        if (lineBeforeImport_ < 0 && line != settings.CurrentProfile())
-                            lineBeforeImport_ = settings.CurrentProfile();
-                        settings.SetCurrentProfile(static_cast<uint8_t>(line));
-                        settings.SetLastSwitchedProfile(line);
-                    }
-                    // Another profile is shown: the settings column starts closed, as at start.
-                    panels_->CollapseAll();
-                    panels_->RefreshPanels();
-                    settings.NotifyWorkingChanged();
+                    ShowImportOnLine(line);
                     return true;
                 case ImportStatus::NotAProfileName:
                 case ImportStatus::WrongSize:
@@ -124,13 +99,12 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
             return false;
         }
         case 1: {
-            // Not the live profile file: saving over it would replace the profile with edits
-            // that were never applied.
-            const QString start =
-                QDir(DocumentsFolder()).filePath(FileNameFor(profileName) + ".bin");
-            const QString path = choose(true, start);
+            const ProfileFileChoice choice = choose(true);
+            const QString& path = choice.path;
             if (path.isEmpty())
                 return false;
+            if (ChoiceIsDocument(choice))
+                return ExportDocument(path, line, profileName);
             const QString target = NameHoldsBin(path) ? path : path + ".bin";
             // The dialog asked about the name as typed, not the one with ".bin" added.
             if (target != path && QFileInfo::exists(target) &&
@@ -147,10 +121,8 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
                 ShowMessage(text(TextId::TextProfileExportFailed).arg(target, Q(r.error)), caption);
                 return false;
             }
-            if (!worker_->IsRunning()) {
-                overlay_->Begin(text(TextId::TextProfileSave), captionFont_);
-                overlay_->Finish(text(TextId::TextProfileExported).arg(target), false);
-            }
+            TellExported(profileName,
+                         {target, Q(ProfileStore::LabelPathFor(target.toStdString()))});
             return true;
         }
         case 2:
@@ -163,6 +135,23 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
         default:
             return false;
     }
+}
+
+void CMouseConfigurationDlg::ShowImportOnLine(int line)
+{
+    // The record now in the working copy is the chosen line's until the next switch: Apply
+    // saves it there.
+    SettingsStore& settings = services_.Settings();
+    if (line >= 0 && line < kMaxProfiles) {
+        if (lineBeforeImport_ < 0 && line != settings.CurrentProfile())
+            lineBeforeImport_ = settings.CurrentProfile();
+        settings.SetCurrentProfile(static_cast<uint8_t>(line));
+        settings.SetLastSwitchedProfile(line);
+    }
+    // Another profile is shown: the settings column starts closed, as at start.
+    panels_->CollapseAll();
+    panels_->RefreshPanels();
+    settings.NotifyWorkingChanged();
 }
 
 IoResult CMouseConfigurationDlg::SwitchProfileLine(int line, bool initialise)

@@ -34,6 +34,7 @@ void CMouseConfigurationDlg::MarkApplied()
     savedRecord_ = services_.Settings().Working();
     savedCaptions_ = Captions();
     lineBeforeImport_ = -1;
+    importedMacros_.clear();
     // What was loaded or saved is the working copy now.
     services_.Settings().NotifyWorkingChanged();
     CheckUnapplied();
@@ -54,7 +55,8 @@ bool CMouseConfigurationDlg::HasUnappliedChanges() const
     SettingsRecord working = services_.Settings().Working();
     working.profileIndex = savedRecord_.profileIndex;
     return std::memcmp(working.Bytes(), savedRecord_.Bytes(), kRecordSize) != 0 ||
-           Captions() != savedCaptions_ || lineBeforeImport_ >= 0;
+           Captions() != savedCaptions_ || lineBeforeImport_ >= 0 ||
+           !importedMacros_.empty();
 }
 
 void CMouseConfigurationDlg::CheckUnapplied()
@@ -71,6 +73,7 @@ void CMouseConfigurationDlg::DiscardUnapplied()
     // Back to what the window held when it last loaded or saved, on that profile's line.
     SettingsStore& settings = services_.Settings();
     settings.Working() = savedRecord_;
+    importedMacros_.clear();
     if (lineBeforeImport_ >= 0) {
         settings.SetCurrentProfile(static_cast<uint8_t>(lineBeforeImport_));
         settings.SetLastSwitchedProfile(lineBeforeImport_);
@@ -78,10 +81,10 @@ void CMouseConfigurationDlg::DiscardUnapplied()
     }
     LabelStrings labels{};
     std::copy(savedCaptions_.begin(), savedCaptions_.end(), labels.begin());
+    // The saved captions, not the store's: those are an import's until the next load.
     SetCaptions(labels);
     RefreshSliders();
     panels_->RefreshPanels();
-    ShowLabels();
     settings.NotifyWorkingChanged();
     CheckUnapplied();
 }

@@ -9,10 +9,15 @@
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
 #include "cli/ProfileView.h"
-#include "cli/RecordFields.h"
+#include "exchange/RecordFields.h"
 #include "cli/SessionStart.h"
 #include "cli/SetCommand.h"
 #include "cli/UploadSteps.h"
+#include "exchange/ProfileDocumentExport.h"
+#include "exchange/ProfileJsonImport.h"
+#include "exchange/StrictJson.h"
+#include "macro/MacroEncoder.h"
+#include "profile/ProfileFileMoves.h"
 #include "platform/fs/DataFolderLock.h"
 #include "profile/ProfileList.h"
 
@@ -37,6 +42,117 @@ bool OneArgument(Cli& cli, const char* usage)
         return true;
     cli.Fail(kExitUsage, QStringLiteral("Usage: brevakctl %1").arg(QLatin1String(usage)));
     return false;
+}
+
+// An export into the data folder is a write there like any other: the writer lock, or null
+// after a reported failure.
+bool LockForExport(Cli& cli, CliSession& s, const std::vector<std::string>& files,
+                   std::unique_ptr<ScopedWriterLock>& writer)
+{
+    const bool inside = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+        return InsideFolder(s.Fs(), f, s.DataFolder());
+    });
+    if (!inside)
+        return true;
+    writer = std::make_unique<ScopedWriterLock>(cli.FolderLock(), std::chrono::seconds(5));
+    if (writer->Held())
+        return true;
+    const IoResult& r = writer->Result();
+    cli.Fail(r.code == EAGAIN ? kExitRunning : kExitFile,
+             QStringLiteral("Cannot export into %1: %2").arg(Q(s.DataFolder()), Q(r.error)));
+    return false;
+}
+
+bool RefusedOwnFile(Cli& cli, CliSession& s, const std::string& file)
+{
+    if (!s.Profiles().IsOwnFile(file))
+        return false;
+    cli.Fail(kExitUsage, QStringLiteral("%1 is one of the program's own files in %2; "
+                                        "choose another name. Nothing was written.")
+                             .arg(Q(file), Q(s.DataFolder())));
+    return true;
+}
+
+void ExportJson(Cli& cli, CliSession& s, const std::string& target)
+{
+    if (RefusedOwnFile(cli, s, target) || RefusedDamagedRecord(cli, s))
+        return;
+    std::unique_ptr<ScopedWriterLock> writer;
+    if (!LockForExport(cli, s, {target}, writer))
+        return;
+    ProfileStore& profiles = s.Profiles();
+    ProfileContent content;
+    content.record = s.Working();
+    const int line = s.Settings().CurrentProfile();
+    const ProfileList list = ReadList(s);
+    if (line >= 0 && line < static_cast<int>(list.names.size()))
+        content.name = list.names[line];
+    content.scale = s.Scale();
+    content.labels = s.Captions().Captions();
+    const QByteArray bytes = ExportProfileDocument(s.Ini(), profiles.MacroFilePath(), content);
+    if (IoResult r = s.Fs().WriteFileAtomic(target, std::string_view(bytes.data(), bytes.size()));
+        !r) {
+        cli.Fail(kExitFile, QStringLiteral("Cannot export to %1: %2").arg(Q(target), Q(r.error)));
+        return;
+    }
+    cli.Object().insert("profile", Q(target));
+    cli.Print(QStringLiteral("Exported to %1\n").arg(Q(target)));
+}
+
+void ImportJson(Cli& cli, const std::string& path)
+{
+    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
+        return;
+    // A trial that writes nothing first: a refused document leaves the folder as it was.
+    for (const bool trial : {true, false}) {
+        CliSession s(cli.Options());
+        if (!(trial ? StartTrialSession(cli, s) : StartSession(cli, s)))
+            return;
+        std::string bytes;
+        if (IoResult r = s.Fs().ReadFile(path, bytes, kMaxDocumentBytes); !r) {
+            if (r.code == EFBIG) {
+                cli.Fail(kExitFile, QStringLiteral("%1 is not a profile document: it is larger "
+                                                   "than 1 MB; nothing was imported")
+                                        .arg(Q(path)));
+            } else {
+                cli.Fail(kExitFile, QStringLiteral("Cannot read %1: %2").arg(Q(path), Q(r.error)));
+            }
+            return;
+        }
+        ProfileStore& profiles = s.Profiles();
+        const int line = s.Settings().CurrentProfile();
+        StagedFileSystem scratch(s.Fs(), s.DataFolder());
+        PrivateProfile scratchIni(scratch);
+        JsonImportPlan plan;
+        DocumentProblem problem;
+        if (!PrepareJsonImport(bytes, scratchIni, profiles.MacroFilePath(), line, &s.Language(),
+                               plan, problem)) {
+            cli.Fail(problem.notADocument ? kExitFile : kExitUsage,
+                     problem.notADocument
+                         ? QStringLiteral("%1 is not a profile document: %2; nothing was imported")
+                               .arg(Q(path), Q(problem.message))
+                         : QStringLiteral("%1: %2; nothing was imported")
+                               .arg(Q(path), Q(problem.message)));
+            return;
+        }
+        if (trial)
+            continue;
+        s.Working() = plan.record;
+        LabelStrings labels{};
+        std::copy(plan.labels.begin(), plan.labels.end(), labels.begin());
+        s.Captions().SetCaptions(labels);
+        // The record, its labels and the macros it brings: one all-or-nothing save.
+        if (IoResult r = profiles.SaveProfileWithLabels([&](PrivateProfile& ini) {
+                return WriteImportedMacros(ini, profiles.MacroFilePath(), plan);
+            });
+            !r) {
+            cli.Fail(kExitFile, FileFailure(r, profiles.RecordPath()));
+            return;
+        }
+        for (const std::string& notice : plan.notices) cli.Warn(Q(notice));
+        cli.Object().insert("profile", line + 1);
+        cli.Print(QStringLiteral("Imported %1 into profile %2.\n").arg(Q(path)).arg(line + 1));
+    }
 }
 
 }  // namespace
@@ -210,36 +326,26 @@ void CmdSwitch(Cli& cli)
 
 void CmdExport(Cli& cli)
 {
-    if (!OneArgument(cli, "export FILE"))
+    if (!OneArgument(cli, "export FILE[.json]"))
         return;
     CliSession s(cli.Options());
     if (!StartSession(cli, s))
         return;
     std::string target = cli.Options().args[0].toStdString();
     const auto slash = target.find_last_of('/');
-    if (target.substr(slash == std::string::npos ? 0 : slash + 1).find(".bin") == std::string::npos)
+    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (IsJsonProfileName(name)) {
+        ExportJson(cli, s, target);
+        return;
+    }
+    if (name.find(".bin") == std::string::npos)
         target += ".bin";
     const std::string labels = ProfileStore::LabelPathFor(target);
-    for (const std::string& file : {target, labels}) {
-        if (s.Profiles().IsOwnFile(file)) {
-            cli.Fail(kExitUsage, QStringLiteral("%1 is one of the program's own files in %2; "
-                                                "choose another name. Nothing was written.")
-                                     .arg(Q(file), Q(s.DataFolder())));
-            return;
-        }
-    }
-    // An export into the data folder is a write there like any other.
+    if (RefusedOwnFile(cli, s, target) || RefusedOwnFile(cli, s, labels))
+        return;
     std::unique_ptr<ScopedWriterLock> writer;
-    if (InsideFolder(s.Fs(), target, s.DataFolder()) ||
-        InsideFolder(s.Fs(), labels, s.DataFolder())) {
-        writer = std::make_unique<ScopedWriterLock>(cli.FolderLock(), std::chrono::seconds(5));
-        if (!writer->Held()) {
-            const IoResult& r = writer->Result();
-            cli.Fail(r.code == EAGAIN ? kExitRunning : kExitFile,
-                     QStringLiteral("Cannot export into %1: %2").arg(Q(s.DataFolder()), Q(r.error)));
-            return;
-        }
-    }
+    if (!LockForExport(cli, s, {target, labels}, writer))
+        return;
     if (IoResult r = s.Profiles().Export(cli.Options().args[0].toStdString()); !r) {
         cli.Fail(kExitFile, QStringLiteral("Cannot export to %1: %2").arg(Q(target), Q(r.error)));
         return;
@@ -251,9 +357,13 @@ void CmdExport(Cli& cli)
 
 void CmdImport(Cli& cli)
 {
-    if (!OneArgument(cli, "import FILE"))
+    if (!OneArgument(cli, "import FILE[.json]"))
         return;
     const std::string path = cli.Options().args[0].toStdString();
+    if (IsJsonProfileName(QFileInfo(cli.Options().args[0]).fileName().toStdString())) {
+        ImportJson(cli, path);
+        return;
+    }
     if (QFileInfo(cli.Options().args[0]).fileName().indexOf(QLatin1String(".bin")) < 0) {
         cli.Fail(kExitUsage,
                  QStringLiteral("%1 is not a profile: its name holds no \".bin\"").arg(Q(path)));

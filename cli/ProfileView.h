@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ProfileWords.h"
 #include "profile/DpiRules.h"
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
@@ -19,21 +20,7 @@ class PrivateProfile;
 
 namespace brevak::cli {
 
-struct MacroEntry {
-    int slot = 0;  // 0-based, as the record's macro area counts
-    std::string name;
-    int loops = 1;
-    std::vector<std::string> items;
-};
-
-// The macros of the macro file in slot order (at most twelve); empty without a macro file.
-std::vector<MacroEntry> ReadMacros(PrivateProfile& ini, const std::string& macroFilePath);
-QJsonArray MacrosJson(const std::vector<MacroEntry>& macros);
 QString MacrosText(const std::vector<MacroEntry>& macros);
-
-// A button's function in the words `set button` takes ("media next", "macro Copy once").
-std::string ButtonFunctionWords(const SettingsRecord& record, int button,
-                                const std::vector<MacroEntry>& macros);
 
 struct ViewContext {
     DpiScale scale = DpiScale::Standard;
@@ -48,8 +35,5 @@ struct ViewContext {
 QJsonObject ProfileViewJson(const SettingsRecord& record, const ViewContext& context);
 // Short aligned lines built from the view.
 QString ProfileViewText(const QJsonObject& view);
-
-// "rrggbb" of three stored bytes.
-QString HexColor(const uint8_t* rgb);
 
 }  // namespace brevak::cli

@@ -53,6 +53,9 @@ foreach(program Brevak-10800dpi Tarnis brevakctl)
   endif()
 endforeach()
 install(DIRECTORY ${BREVAK_SKIN_DIR}/ DESTINATION ${BREVAK_INSTALL_SKIN_DIR})
+# The exported profile document's schema, for editors and validators.
+install(FILES ${BREVAK_PACKAGING_DIR}/schema/brevak-profile.schema.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/${BREVAK_PACKAGE}/schema)
 install(DIRECTORY ${BREVAK_PACKAGING_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # The session service's interface, for clients; no activation file, so no client starts the
 # program.

@@ -185,6 +185,16 @@ enum class TextId : std::size_t {
     TextProfileDeleteQuestion,
     TextMacroDeleteQuestion,
     TextProfileExported,
+    // The profile panel's Save and Load dialogs and the profile document
+    TextProfileFilterPair,
+    TextProfileFilterJson,
+    TextFileDialogLookIn,
+    TextFileDialogName,
+    TextFileDialogType,
+    TextProfileDocumentBad,
+    TextProfileDocumentRefused,
+    TextProfileDocumentNotices,
+    TextProfileMacrosNotAdded,
     // Shortened captions, hints, tooltips and the tray menu
     TextKeyShort,
     TextKeyOneOnly,

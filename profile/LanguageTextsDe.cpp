@@ -219,7 +219,18 @@ constexpr LanguageTexts kTexts{{
      "Das Profil \"%1\" löschen? Seine Einstellungen und Tastenbeschriftungen werden endgültig "
      "entfernt."},
     {TextId::TextMacroDeleteQuestion, "Das Makro \"%1\" löschen?"},
-    {TextId::TextProfileExported, "Das Profil wurde in %1 gespeichert."},
+    {TextId::TextProfileExported, "Das Profil \"%1\" wurde in %2 gespeichert."},
+    {TextId::TextProfileFilterPair, "Mausprofil (*.bin)"},
+    {TextId::TextProfileFilterJson, "Profildokument, lesbar (*.json)"},
+    {TextId::TextFileDialogLookIn, "Suchen in:"},
+    {TextId::TextFileDialogName, "Dateiname:"},
+    {TextId::TextFileDialogType, "Dateityp:"},
+    {TextId::TextProfileDocumentBad, "%1 ist kein Profildokument: %2\nEs wurde nichts geladen."},
+    {TextId::TextProfileDocumentRefused, "%1 wurde nicht geladen: %2\nEs wurde nichts geändert."},
+    {TextId::TextProfileDocumentNotices, "%1 geladen: %2"},
+    {TextId::TextProfileMacrosNotAdded,
+     "Die Makros des geladenen Profils konnten nicht hinzugefügt werden; es wurde nichts "
+     "übernommen:\n%1"},
     // Shortened captions, hints, tooltips and the tray menu
     {TextId::TextKeyShort, "Taste: %1"},
     {TextId::TextKeyOneOnly,
@@ -243,7 +254,9 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusX11, "X11 (Anzeige %1)"},
     {TextId::TextFocusKWin, "ein KWin-Skript (KDE Plasma)"},
     {TextId::TextFocusGnome, "die GNOME-Shell-Erweiterung %1"},
-    {TextId::TextFocusGnomeOff, "Die GNOME-Shell-Erweiterung ist nicht aktiviert: Führen Sie \"gnome-extensions enable %1\" aus, melden Sie sich dann ab und wieder an."},
+    {TextId::TextFocusGnomeOff,
+     "Die GNOME-Shell-Erweiterung ist nicht aktiviert: Führen Sie \"gnome-extensions enable %1\" "
+     "aus, melden Sie sich dann ab und wieder an."},
     {TextId::TextFocusFailed, "Die Anwendung im Vordergrund kann nicht verfolgt werden: %1"},
 }};
 

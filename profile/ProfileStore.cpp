@@ -186,6 +186,12 @@ IoResult ProfileStore::SaveCurrentProfile()
 
 IoResult ProfileStore::SaveProfileWithLabels()
 {
+    return SaveProfileWithLabels({});
+}
+
+IoResult ProfileStore::SaveProfileWithLabels(
+    const std::function<IoResult(PrivateProfile&)>& alongside)
+{
     const int index = settings_.CurrentProfile();
     recordPath_ = ProfileRecordPath(index);
     textPath_ = ProfileTextPath(index);
@@ -198,6 +204,9 @@ IoResult ProfileStore::SaveProfileWithLabels()
     IoResult marked = IoResult::Ok();
     if (stagedIni.GetString(textPath_, kProfileSection, "IsDefault") != "Y")
         marked = stagedIni.WriteString(textPath_, kProfileSection, "IsDefault", "Y");
+    if (alongside)
+        if (IoResult r = alongside(stagedIni); !r)
+            return r;
     if (IoResult r = staged.Commit(); !r) {
         Trace("Saving %s with its labels failed: %s", recordPath_.c_str(), r.error.c_str());
         return r.About(recordPath_, false);
@@ -430,6 +439,15 @@ ImportResult ProfileStore::Import(const std::string& path)
     }
     RefreshWindow();
     return result;
+}
+
+void ProfileStore::TakeImported(const SettingsRecord& record, const LabelStrings& labels)
+{
+    settings_.Working() = record;
+    // The imported record replaces a damaged one at the next save.
+    damagedRecord_.clear();
+    labels_ = labels;
+    RefreshWindow();
 }
 
 IoResult ProfileStore::Export(const std::string& path)

@@ -109,6 +109,9 @@ public:
     // nothing: Apply's save (so a line whose first content came from an import is never set up
     // again over it), a line's first set-up, and a command's change of a button.
     IoResult SaveProfileWithLabels();
+    // The same, with `alongside` writing further files of the data folder (an import's macros)
+    // through the same all-or-nothing save; its failure stops the save.
+    IoResult SaveProfileWithLabels(const std::function<IoResult(PrivateProfile&)>& alongside);
     // "IsDefault" of the current text file: "N" or empty (only "N" when onlyWhenN) applies the
     // factory defaults and saves the record, then writes the mark; "Y" is written unless it is
     // there already. A profile marked "Y" whose record file is missing starts again from the
@@ -147,6 +150,9 @@ public:
     // Reads a ".bin" profile and its ".ini" labels into the working copy and the labels;
     // nothing is saved.
     ImportResult Import(const std::string& path);
+    // Takes a record and labels read from another kind of profile file (a profile document)
+    // into the working copy and the labels as Import does; nothing is saved.
+    void TakeImported(const SettingsRecord& record, const LabelStrings& labels);
     // Writes the working copy and the captions to `path` (".bin" appended when the name holds
     // none) and its ".ini" label file; the working copy is kept. Refused while the current
     // record is damaged (it is not in the working copy).

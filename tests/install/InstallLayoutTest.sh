@@ -26,6 +26,7 @@ expected=(
     share/doc/brevak/copyright share/doc/brevak/README.html
     share/dbus-1/interfaces/org.brevak.Manager1.xml
     share/brevak/kwin/brevak-active-app.js
+    share/brevak/schema/brevak-profile.schema.json
     share/gnome-shell/extensions/active-app@brevak.github.io/metadata.json
     share/gnome-shell/extensions/active-app@brevak.github.io/extension.js
     share/gnome-shell/extensions/active-app-legacy@brevak.github.io/metadata.json

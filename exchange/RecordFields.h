@@ -1,4 +1,5 @@
-// Every field of the settings record by its name, for the decoded form of `show --json`.
+// Every field of the settings record by its name: the decoded form of `show --json` and the
+// raw fields of an exported profile.
 #pragma once
 
 #include <QJsonObject>
@@ -7,7 +8,7 @@
 
 #include "profile/SettingsRecord.h"
 
-namespace brevak::cli {
+namespace brevak {
 
 struct RecordField {
     const char* name;
@@ -23,4 +24,4 @@ std::span<const RecordField> RecordFields();
 // for a two-dimensional one.
 QJsonObject DecodeRecord(const SettingsRecord& record);
 
-}  // namespace brevak::cli
+}  // namespace brevak

@@ -1,9 +1,9 @@
-#include "cli/RecordFields.h"
+#include "exchange/RecordFields.h"
 
 #include <QJsonArray>
 #include <array>
 
-namespace brevak::cli {
+namespace brevak {
 namespace {
 
 constexpr RecordField Field(const char* name, std::size_t offset, std::size_t rows,
@@ -105,4 +105,4 @@ QJsonObject DecodeRecord(const SettingsRecord& record)
     return out;
 }
 
-}  // namespace brevak::cli
+}  // namespace brevak
