@@ -151,7 +151,9 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
         window, &CMouseConfigurationDlg::quitRequested, qApp,
         [this] {
             quitBeforeRun_ = true;
-            QCoreApplication::quit();
+            // Not quit(): that asks every window to close, and one that ignores its close
+            // event (the main window hides instead) would cancel the end.
+            QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);
     channel_->SetShowHandler([window](const QByteArray& token) {

@@ -774,11 +774,15 @@ void CMouseConfigurationDlg::reject()
 
 void CMouseConfigurationDlg::closeEvent(QCloseEvent* event)
 {
-    // The window manager's close is the Close button: hide to the tray.
-    event->ignore();
-    if (quitting_)
+    // The window manager's close is the Close button: hide to the tray. While the program
+    // ends, a close that is ignored would cancel the end.
+    if (quitting_) {
         HideToTray();
-    else if (!shutDown_)
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (!shutDown_)
         OnClose();
 }
 
