@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <vector>
 
 #include "platform/Trace.h"
@@ -19,15 +20,12 @@ constexpr const char* kMarker = ".tmp-";
 // Digits only, at least one; -1 otherwise.
 long long Number(const std::string& text)
 {
-    if (text.empty() || text.size() > 10)
-        return -1;
-    long long n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return -1;
-        n = n * 10 + (c - '0');
-    }
-    return n;
+    long long n = -1;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, n);
+    return text.empty() || text[0] == '-' || text[0] == '+' || error != std::errc() || at != end
+               ? -1
+               : n;
 }
 
 }  // namespace
