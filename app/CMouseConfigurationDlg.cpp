@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <cstring>
 
@@ -610,8 +611,17 @@ void CMouseConfigurationDlg::OnHelpCommand(int id)
     switch (id) {
         case kHelpWeb: {
             const QString guide = UserGuidePath(ProgramFolder());
-            if (!guide.isEmpty() && hooks_.openUrl)
-                hooks_.openUrl(QUrl::fromLocalFile(guide));
+            if (guide.isEmpty() || !hooks_.openUrl)
+                break;
+            // Without a browser the user still learns where the guide is.
+            // The answer may come while the program ends.
+            hooks_.openUrl(QUrl::fromLocalFile(guide), [window = QPointer(this), guide] {
+                Trace("No browser opened the user guide %s", qPrintable(guide));
+                if (window && !window->shutDown_)
+                    window->ShowMessage(
+                        Q(window->language_.Text(TextId::TextGuideNoBrowser)).arg(guide),
+                        QString::fromLatin1(kTitle));
+            });
             break;
         }
         case kHelpUpdate:
