@@ -23,7 +23,10 @@ QString Style()
            QStringLiteral(
                "QDialog#AppRulesDialog { background: rgb(32,32,36); color: white; }"
                "QDialog#AppRulesDialog QLabel, QDialog#AppRulesDialog QCheckBox { color: white; }"
-               "QLabel#AppRulesError { color: rgb(240,110,110); }"
+               "QDialog#AppRulesDialog QLabel#AppRulesError { color: rgb(240,110,110); }"
+               "QDialog#AppRulesDialog QLabel#AppRulesUnusable { color: rgb(240,190,110); }"
+               "QDialog#AppRulesDialog QPushButton:disabled,"
+               " QDialog#AppRulesDialog QCheckBox:disabled { color: rgb(120,120,124); }"
                "QTableWidget { background: rgb(20,20,22); color: white; gridline-color: "
                "rgb(58,58,64); border: 1px solid rgb(111,41,41);"
                " selection-background-color: rgb(143,32,32); }"
@@ -100,6 +103,12 @@ AppRulesDialog::AppRulesDialog(const LanguageTable& language, AppRulesDialogData
     error_->hide();
     layout->addWidget(error_);
 
+    unusable_ = new QLabel(this);
+    unusable_->setObjectName(QStringLiteral("AppRulesUnusable"));
+    unusable_->setTextFormat(Qt::PlainText);
+    unusable_->setWordWrap(true);
+    layout->addWidget(unusable_);
+
     auto* defaults = new QHBoxLayout;
     defaults->addWidget(new QLabel(T(TextId::TextAppRulesDefault), this));
     default_ = new QComboBox(this);
@@ -123,6 +132,15 @@ AppRulesDialog::AppRulesDialog(const LanguageTable& language, AppRulesDialogData
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     FillTable();
+    if (!MaySave()) {
+        // What it would write would replace the user's unreadable file.
+        error_->setText(T(TextId::TextAppRulesUnreadable).arg(data_.readFailure));
+        error_->show();
+        for (QWidget* w : std::initializer_list<QWidget*>{follow_, notify_, table_, app_, line_,
+                                                          add, remove, default_,
+                                                          buttons->button(QDialogButtonBox::Ok)})
+            w->setEnabled(false);
+    }
     // The skin's padding must be in the buttons' sizes before the layout fixes its minimum, or
     // a long caption ("Hinzufügen") is cut.
     ensurePolished();
@@ -139,6 +157,8 @@ QString AppRulesDialog::LineText(int line) const
 
 void AppRulesDialog::FillTable()
 {
+    unusable_->setText(UnusableText());
+    unusable_->setVisible(!rules_.unusable.empty());
     table_->setRowCount(static_cast<int>(rules_.rules.size()));
     int row = 0;
     for (const AppRule& r : rules_.rules) {
@@ -147,6 +167,33 @@ void AppRulesDialog::FillTable()
         table_->setItem(row, 1, new QTableWidgetItem(LineText(r.line)));
         ++row;
     }
+}
+
+QString AppRulesDialog::UnusableText() const
+{
+    if (rules_.unusable.empty())
+        return {};
+    QStringList lines{T(TextId::TextAppRulesUnusable)};
+    for (const UnusableAppRule& u : rules_.unusable) {
+        TextId id = TextId::TextAppRulesBadLine;
+        QString shown = QString::fromStdString(u.app);
+        switch (u.why) {
+            case UnusableAppRule::Why::BadLine:
+                shown = QString::fromStdString(u.line);
+                break;
+            case UnusableAppRule::Why::BadId:
+                id = TextId::TextAppRulesBadId;
+                break;
+            case UnusableAppRule::Why::SecondRule:
+                id = TextId::TextAppRulesSecondRule;
+                break;
+            case UnusableAppRule::Why::PastLimit:
+                id = TextId::TextAppRulesPastLimit;
+                break;
+        }
+        lines << QStringLiteral("  ") + T(id).arg(QStringLiteral("App%1").arg(u.number), shown);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString AppRulesDialog::ErrorText() const
@@ -177,7 +224,7 @@ void AppRulesDialog::RemoveRow(int row)
 {
     if (row < 0 || row >= static_cast<int>(rules_.rules.size()))
         return;
-    rules_.rules.erase(rules_.rules.begin() + row);
+    RemoveAppRuleAt(rules_, static_cast<std::size_t>(row));
     FillTable();
 }
 

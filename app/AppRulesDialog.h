@@ -21,6 +21,7 @@ struct AppRulesDialogData {
     QStringList profiles;  // the profile list's names, line order
     QStringList seenApps;  // applications seen in front, offered by Add
     QString backend;       // how the focus is followed, in the user's words
+    QString readFailure;   // why apps.ini cannot be read; then the window changes nothing
 };
 
 class AppRulesDialog : public QDialog {
@@ -36,6 +37,10 @@ public:
     void RemoveRow(int row);
     QTableWidget* Table() const { return table_; }
     QString ErrorText() const;
+    // The entries of the file that no switch uses, one line each, as the window lists them.
+    QString UnusableText() const;
+    // False when the file could not be read: OK is off, and nothing is saved.
+    bool MaySave() const { return data_.readFailure.isEmpty(); }
 
 private:
     QString T(TextId id) const { return QString::fromStdString(language_.Text(id)); }
@@ -53,6 +58,7 @@ private:
     QComboBox* line_ = nullptr;
     QComboBox* default_ = nullptr;
     QLabel* error_ = nullptr;
+    QLabel* unusable_ = nullptr;
 };
 
 }  // namespace brevak

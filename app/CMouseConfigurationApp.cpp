@@ -17,6 +17,7 @@
 #include "platform/Trace.h"
 #include "platform/desktop/Locale.h"
 #include "platform/fs/DataFolder.h"
+#include "platform/fs/TempFiles.h"
 #include "platform/qt/AppChannel.h"
 #include "platform/qt/DeviceNotifier.h"
 #include "platform/qt/LogindWatch.h"
@@ -124,6 +125,8 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
         // A read-only folder can still be shown; its saves report their own failures.
         Trace("Cannot lock the data folder: %s", r.error.c_str());
     }
+    // A save that was killed left its temporary file; nothing will ever rename it.
+    RemoveStaleTempFiles(folder);
 
     skins_ = std::make_unique<SkinImages>();
     // Not a trace: without the images the window is bare, and the user must learn why.
@@ -151,7 +154,9 @@ CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error
         window, &CMouseConfigurationDlg::quitRequested, qApp,
         [this] {
             quitBeforeRun_ = true;
-            QCoreApplication::quit();
+            // Not quit(): that asks every window to close, and one that ignores its close
+            // event (the main window hides instead) would cancel the end.
+            QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);
     channel_->SetShowHandler([window](const QByteArray& token) {

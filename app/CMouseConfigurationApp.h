@@ -6,6 +6,7 @@
 
 #include "app/StartupOptions.h"
 #include "app/WindowHooks.h"
+#include "profile/AppRules.h"
 
 namespace brevak {
 
@@ -56,6 +57,9 @@ private:
     // Starts this desktop's focus backend and switches as the rules in apps.ini say
     // (CMouseConfigurationAppFollow.cpp).
     void StartFollowing();
+    // The rules as the follower takes them; an unreadable file is told once as a notice and
+    // kept in rulesFailure_ until it can be read again.
+    AppRules ReadRulesForFollowing();
 
     StartupOptions options_;
     WindowHooks hooks_;
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<LogindWatch> logind_;
     bool running_ = false;
     bool quitBeforeRun_ = false;
+    QString rulesFailure_;  // why apps.ini cannot be read; empty while it can
 };
 
 }  // namespace brevak

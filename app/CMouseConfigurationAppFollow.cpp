@@ -27,6 +27,11 @@ QString BackendText(const ActiveWindowSource* b)
              : QString();
 }
 
+QString FailureText(const IoResult& r)
+{
+    return QString::fromStdString(r.path.empty() ? r.error : r.path + ": " + r.error);
+}
+
 QStringList ProfileNames(AppServices& services)
 {
     SettingsStore scratch;  // reading the list must not move the current profile
@@ -88,22 +93,49 @@ void CMouseConfigurationApp::StartFollowing()
     // The rules are read at each report, so brevakctl apps and the rules window take effect at
     // the next activation without telling the program.
     QObject::connect(follower, &ActiveAppFollower::ActiveApplicationReported, follower,
-                     [follower, services] {
-                         follower->SetRules(ReadAppRules(services->Ini(), services->DataFolder()));
-                     });
+                     [this, follower] { follower->SetRules(ReadRulesForFollowing()); });
     QObject::connect(window, &CMouseConfigurationDlg::uploadStarted, follower,
                      [follower] { follower->SetUploadRunning(true); });
     QObject::connect(window, &CMouseConfigurationDlg::applyFinished, follower,
                      [follower] { follower->SetUploadRunning(false); });
-    follower->SetRules(ReadAppRules(services->Ini(), services->DataFolder()));
+    follower->SetRules(ReadRulesForFollowing());
     follower->Start();
     const ActiveWindowSource* backend = follower->Backend();
     Trace("Focus backend: %s (%s)", FocusBackendName(backend->Kind()), backend->State().c_str());
     manager->SetActiveAppHandler(
         [follower](const QString& id) { follower->SetActiveApplication(id); },
-        [follower] { return BackendText(follower->Backend()); });
+        [this, follower] {
+            const QString backend = BackendText(follower->Backend());
+            return rulesFailure_.isEmpty()
+                       ? backend
+                       : backend + QStringLiteral("; apps.ini cannot be read (%1): no profile "
+                                                  "follows the application in front")
+                                       .arg(rulesFailure_);
+        });
     QObject::connect(&window->Tray(), &TrayIcon::appRulesRequested, follower,
                      [this] { OpenAppRules(); });
+}
+
+AppRules CMouseConfigurationApp::ReadRulesForFollowing()
+{
+    IoResult read;
+    AppRules rules = ReadAppRules(services_->Ini(), services_->DataFolder(), &read);
+    const QString failure = read ? QString() : FailureText(read);
+    if (failure == rulesFailure_)
+        return rules;
+    const bool told = !rulesFailure_.isEmpty();
+    rulesFailure_ = failure;
+    if (failure.isEmpty() || told)
+        return rules;
+    Trace("apps.ini cannot be read: %s", qPrintable(failure));
+    const QString text =
+        QString::fromStdString(window_->Language().Text(TextId::TextAppRulesUnreadable)).arg(failure);
+    window_->ShowNotice(text);
+    window_->Tray().SetNote(text);
+    window_->Tray().ShowBalloon(
+        QString::fromStdString(window_->Language().Text(TextId::TextTitle)), text.toHtmlEscaped(),
+        kSwitchBalloonMs);
+    return rules;
 }
 
 void CMouseConfigurationApp::OpenAppRules()
@@ -114,20 +146,22 @@ void CMouseConfigurationApp::OpenAppRules()
     AppServices& services = *services_;
     const LanguageTable& language = window_->Language();
     AppRulesDialogData data;
-    data.rules = ReadAppRules(services.Ini(), services.DataFolder());
+    IoResult read;
+    data.rules = ReadAppRules(services.Ini(), services.DataFolder(), &read);
+    if (!read)
+        data.readFailure = FailureText(read);
     data.profiles = ProfileNames(services);
     data.seenApps = follower_->OfferedApplications();
     if (const ActiveWindowSource* backend = follower_->Backend())
         data.backend = FocusStateText(language, *backend);
     AppRulesDialog dialog(language, std::move(data),
                           window_->isVisible() ? window_.get() : nullptr);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dialog.MaySave())
         return;
     const AppRules rules = dialog.Rules();
     if (IoResult r = WriteAppRules(services.Ini(), services.DataFolder(), rules); !r) {
         window_->ShowMessage(
-            QString::fromStdString(language.Text(TextId::TextAppRulesSaveFailed))
-                .arg(QString::fromStdString(r.path.empty() ? r.error : r.path + ": " + r.error)),
+            QString::fromStdString(language.Text(TextId::TextAppRulesSaveFailed)).arg(FailureText(r)),
             QString::fromStdString(language.Text(TextId::TextTitle)));
         return;
     }

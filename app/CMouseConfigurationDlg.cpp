@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <cstring>
 
@@ -616,8 +617,17 @@ void CMouseConfigurationDlg::OnHelpCommand(int id)
     switch (id) {
         case kHelpWeb: {
             const QString guide = UserGuidePath(ProgramFolder());
-            if (!guide.isEmpty() && hooks_.openUrl)
-                hooks_.openUrl(QUrl::fromLocalFile(guide));
+            if (guide.isEmpty() || !hooks_.openUrl)
+                break;
+            // Without a browser the user still learns where the guide is.
+            // The answer may come while the program ends.
+            hooks_.openUrl(QUrl::fromLocalFile(guide), [window = QPointer(this), guide] {
+                Trace("No browser opened the user guide %s", qPrintable(guide));
+                if (window && !window->shutDown_)
+                    window->ShowMessage(
+                        Q(window->language_.Text(TextId::TextGuideNoBrowser)).arg(guide),
+                        QString::fromLatin1(kTitle));
+            });
             break;
         }
         case kHelpUpdate:
@@ -781,11 +791,15 @@ void CMouseConfigurationDlg::reject()
 
 void CMouseConfigurationDlg::closeEvent(QCloseEvent* event)
 {
-    // The window manager's close is the Close button: hide to the tray.
-    event->ignore();
-    if (quitting_)
+    // The window manager's close is the Close button: hide to the tray. While the program
+    // ends, a close that is ignored would cancel the end.
+    if (quitting_) {
         HideToTray();
-    else if (!shutDown_)
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (!shutDown_)
         OnClose();
 }
 

@@ -111,7 +111,8 @@ public:
     // applies and waits for the save, Discard returns to what was last loaded or saved. True
     // when the caller may go on (at once when nothing is unapplied); false for keep editing or
     // an Apply that did not save.
-    bool ConfirmUnappliedChanges();
+    // `switchTo` (0-based, -1 for none): the line a switch waits to load, named in the question.
+    bool ConfirmUnappliedChanges(int switchTo = -1);
     // What the window holds now is what its profile's files hold (after a load or a save).
     void MarkApplied();
     // Factory reset and upload without the question (the session service's Reset). False when

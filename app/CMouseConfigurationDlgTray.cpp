@@ -50,7 +50,7 @@ void CMouseConfigurationDlg::OnTrayProfileChosen(int line)
     if (worker_->IsRunning() || line < 0 || line >= kMaxProfiles)
         return;
     // A switch loads over the window's edits: the user says what becomes of them first.
-    if (!ConfirmUnappliedChanges())
+    if (!ConfirmUnappliedChanges(line))
         return;
     Trace("Tray: switching to profile %d", line + 1);
     // As the session service's SwitchProfile: the line becomes the list's current one, the

@@ -6,6 +6,7 @@
 
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
+#include "app/TrayIcon.h"
 #include "panels/CDlgDPISetting.h"
 #include "platform/Trace.h"
 
@@ -89,7 +90,7 @@ void CMouseConfigurationDlg::DiscardUnapplied()
     CheckUnapplied();
 }
 
-bool CMouseConfigurationDlg::ConfirmUnappliedChanges()
+bool CMouseConfigurationDlg::ConfirmUnappliedChanges(int switchTo)
 {
     CommitOpenFields();
     if (!HasUnappliedChanges())
@@ -98,8 +99,17 @@ bool CMouseConfigurationDlg::ConfirmUnappliedChanges()
         return false;
     const auto text = [this](TextId id) { return QString::fromStdString(language_.Text(id)); };
     // The window is where the edits are: the question comes over it.
+    QString question = text(TextId::TextUnappliedQuestion);
+    if (switchTo >= 0) {
+        // The user may have chosen from the tray, away from the window: say which line waits.
+        const QString name = TrayProfileList().names.value(switchTo);
+        question = text(TextId::TextUnappliedSwitchQuestion)
+                       .arg(name.isEmpty() ? QString::number(switchTo + 1)
+                                           : QStringLiteral("%1 (%2)").arg(switchTo + 1).arg(name));
+    }
+    Trace("Asking about unapplied edits: %s", qPrintable(question));
     const UnappliedAnswer answer =
-        hooks_.askUnapplied(isVisible() ? this : nullptr, text(TextId::TextUnappliedQuestion),
+        hooks_.askUnapplied(isVisible() ? this : nullptr, question,
                             QString::fromLatin1(kTitle), text(TextId::TextUnappliedApply),
                             text(TextId::TextUnappliedDiscard), text(TextId::TextUnappliedKeep));
     switch (answer) {

@@ -1,8 +1,11 @@
 #include "app/WindowHooks.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 
 #include "platform/desktop/TopLevelWindows.h"
@@ -40,7 +43,30 @@ WindowHooks WindowHooks::Desktop()
         QMessageBox::warning(owner, caption, text);
     };
     h.windowExists = [](const QString& title) { return TopLevelWindowExists(title.toStdString()); };
-    h.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    h.openUrl = [](const QUrl& url, std::function<void()> failed) {
+        // QDesktopServices reports only that xdg-open started; xdg-open's exit code says
+        // whether a browser took the page (3: none is installed).
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) {
+            if (!QDesktopServices::openUrl(url))
+                failed();
+            return;
+        }
+        auto* opener = new QProcess(QCoreApplication::instance());
+        QObject::connect(opener, &QProcess::finished, opener,
+                         [opener, failed](int code, QProcess::ExitStatus status) {
+                             if (code != 0 || status != QProcess::NormalExit)
+                                 failed();
+                             opener->deleteLater();
+                         });
+        QObject::connect(opener, &QProcess::errorOccurred, opener,
+                         [opener, failed](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart)
+                                 return;
+                             failed();
+                             opener->deleteLater();
+                         });
+        opener->start(QStringLiteral("xdg-open"), {url.toString()});
+    };
     h.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     return h;
 }

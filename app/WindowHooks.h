@@ -31,7 +31,9 @@ struct WindowHooks {
     // A top-level window with exactly this title exists (the firmware programmer's).
     std::function<bool(const QString& title)> windowExists;
     FirmwareUpdater::StartFn startUpdater;
-    std::function<void(const QUrl& url)> openUrl;
+    // Opens `url` in the desktop's browser; `failed` is called later, on the UI thread, when
+    // nothing could open it.
+    std::function<void(const QUrl& url, std::function<void()> failed)> openUrl;
     // Where the updaters and the user guide are looked for; empty: the program's own folder.
     QString programFolder;
     bool showSplash = true;

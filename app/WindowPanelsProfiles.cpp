@@ -114,7 +114,7 @@ void ProfileListGroup::OpenProfileList(int lastSwitchedProfile)
     // Leaving for another line loads it over the window's edits: they are asked about first.
     panel_->SetMayClose([this](int line) {
         return line == services_.Settings().LastSwitchedProfile() ||
-               window_.ConfirmUnappliedChanges();
+               window_.ConfirmUnappliedChanges(line);
     });
     // Queued: the rules window opens once the context menu has closed.
     panel_->SetExtraCommand(T(TextId::TextAppRulesMenu), [this] {

@@ -8,6 +8,7 @@
 #include "platform/focus/FocusBackends.h"
 #include "platform/qt/ManagerBus.h"
 #include "profile/AppRules.h"
+#include "profile/AppRulesChange.h"
 #include "profile/ProfileList.h"
 
 namespace brevak::cli {
@@ -25,6 +26,9 @@ int ParseLine(const QString& text)
     return number && n >= 1 && n <= kMaxProfiles ? n : 0;
 }
 
+// UnusableAppRule::Why in --json, in its order.
+constexpr const char* kUnusableWords[] = {"line", "app", "second", "limit"};
+
 QString LineText(int line, const ProfileList& list)
 {
     if (line <= 0)
@@ -34,17 +38,26 @@ QString LineText(int line, const ProfileList& list)
     return QStringLiteral("%1 (not in the profile list)").arg(line);
 }
 
+// The focus backend as one word and its state in a sentence: the running program's when it
+// answers (its FocusBackend is "word: state"), else what a start in this session would take.
+std::pair<QString, QString> Backend()
+{
+    if (ManagerClient program; program.Available()) {
+        const QString running = program.Property(QStringLiteral("FocusBackend")).toString();
+        const qsizetype colon = running.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            return {running.left(colon), running.mid(colon + 1).trimmed()};
+    }
+    return {QLatin1String(FocusBackendName(ChooseFocusBackend(FocusDesktop::Detect()))),
+            QStringLiteral("the main program is not running; it takes this backend when it "
+                           "starts in this session")};
+}
+
 void Show(Cli& cli, CliSession& s, const AppRules& rules)
 {
     const ProfileList list =
         ReadProfileList(s.Fs(), s.Ini(), s.Profiles().BaseTextPath(), s.Settings());
-    // The running program's own backend when it is reached; else what this session would take.
-    QString backend = QLatin1String(FocusBackendName(ChooseFocusBackend(FocusDesktop::Detect())));
-    if (ManagerClient program; program.Available()) {
-        const QString running = program.Property(QStringLiteral("FocusBackend")).toString();
-        if (!running.isEmpty())
-            backend = running;
-    }
+    const auto [backend, backendStatus] = Backend();
     QJsonArray array;
     QString text = QStringLiteral("Profiles follow the application in front: %1\n")
                        .arg(rules.enabled ? "on" : "off");
@@ -52,19 +65,34 @@ void Show(Cli& cli, CliSession& s, const AppRules& rules)
                 .arg(rules.defaultLine ? LineText(rules.defaultLine, list)
                                        : QStringLiteral("none (the profile stays)"));
     text += QStringLiteral("Notifications: %1\n").arg(rules.notify ? "on" : "off");
-    text += QStringLiteral("Backend: %1\n").arg(backend);
+    text += QStringLiteral("Backend: %1 (%2)\n").arg(backend, backendStatus);
     text += rules.rules.empty() ? QStringLiteral("No application rules.\n")
                                 : QStringLiteral("Rules:\n");
     for (const AppRule& r : rules.rules) {
         array.append(QJsonObject{{"app", Q(r.app)}, {"line", r.line}});
         text += QStringLiteral("  %1 -> %2\n").arg(Q(r.app), LineText(r.line, list));
     }
+    QJsonArray unusable;
+    if (!rules.unusable.empty())
+        text += QStringLiteral("Not used (kept in %1 as written):\n")
+                    .arg(Q(AppRulesPath(s.DataFolder())));
+    for (const UnusableAppRule& u : rules.unusable) {
+        const QString why = Q(UnusableAppRuleText(u));
+        unusable.append(QJsonObject{{"entry", u.number},
+                                    {"app", Q(u.app)},
+                                    {"line", Q(u.line)},
+                                    {"reason", Q(kUnusableWords[static_cast<int>(u.why)])},
+                                    {"message", why}});
+        text += QStringLiteral("  %1\n").arg(why);
+    }
     QJsonObject& out = cli.Object();
     out.insert("enabled", rules.enabled);
     out.insert("default", rules.defaultLine ? QJsonValue(rules.defaultLine) : QJsonValue());
     out.insert("rules", array);
+    out.insert("unusable", unusable);
     out.insert("notify", rules.notify);
     out.insert("backend", backend);
+    out.insert("backendStatus", backendStatus);
     cli.Print(text);
 }
 
@@ -100,45 +128,51 @@ void CmdApps(Cli& cli)
     }
     if (!show && cli.RefusedWhileRunning())
         return;
+    // The rules window open in the program would write its table over this change.
+    if (!show && cli.ThroughProgram() && !cli.ProgramAcceptsChange())
+        return;
     CliSession s(cli.Options());
     if (s.DataFolder().empty()) {
         cli.Fail(kExitFile, QStringLiteral("There is no data folder (set HOME or --data-dir)"));
         return;
     }
-    IoResult read;
-    AppRules rules = ReadAppRules(s.Ini(), s.DataFolder(), &read);
     const std::string path = AppRulesPath(s.DataFolder());
-    if (!read) {
-        cli.Fail(kExitFile, FileFailure(read, path) + QStringLiteral("; it is left as it is"));
-        return;
-    }
     if (show) {
+        IoResult read;
+        const AppRules rules = ReadAppRules(s.Ini(), s.DataFolder(), &read);
+        if (!read) {
+            cli.Fail(kExitFile, FileFailure(read, path) + QStringLiteral("; it is left as it is"));
+            return;
+        }
         Show(cli, s, rules);
         return;
     }
-    std::string why;
+    AppRulesChange change;
     if (verb == QLatin1String("set")) {
-        if (!SetAppRule(rules, args[1].toStdString(), line, why)) {
-            cli.Fail(kExitUsage, Q(why));
-            return;
-        }
+        change = {AppRulesChange::Kind::Set, args[1].toStdString(), line};
     } else if (verb == QLatin1String("remove")) {
-        if (!RemoveAppRule(rules, args[1].toStdString())) {
-            cli.Fail(kExitUsage, QStringLiteral("There is no rule for \"%1\"").arg(args[1]));
-            return;
-        }
+        change = {AppRulesChange::Kind::Remove, args[1].toStdString()};
     } else if (verb == QLatin1String("default")) {
-        rules.defaultLine = line;
+        change = {AppRulesChange::Kind::Default, {}, line};
     } else if (verb == QLatin1String("notify")) {
-        rules.notify = args[1] == QLatin1String("on");
+        change = {AppRulesChange::Kind::Notify, {}, 0, args[1] == QLatin1String("on")};
     } else {
-        rules.enabled = verb == QLatin1String("on");
+        change = {AppRulesChange::Kind::Enabled, {}, 0, verb == QLatin1String("on")};
     }
-    if (IoResult r = WriteAppRules(s.Ini(), s.DataFolder(), rules); !r) {
-        cli.Fail(kExitFile, FileFailure(r, path));
-        return;
+    const AppRulesChangeResult done = ChangeAppRulesFile(s.Ini(), s.DataFolder(), change);
+    switch (done.outcome) {
+        case AppRulesChangeResult::Outcome::Refused:
+            cli.Fail(kExitUsage, Q(done.why));
+            return;
+        case AppRulesChangeResult::Outcome::FileFailed:
+            cli.Fail(kExitFile,
+                     FileFailure(done.io, path) + QStringLiteral("; it is left as it is"));
+            return;
+        case AppRulesChangeResult::Outcome::Done:
+            break;
     }
-    Show(cli, s, rules);
+    Show(cli, s, done.rules);
+    cli.FinishThroughProgram();
 }
 
 }  // namespace brevak::cli

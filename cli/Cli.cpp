@@ -19,9 +19,6 @@
 namespace brevak::cli {
 namespace {
 
-// The lock the main program holds while it runs.
-constexpr const char* kMainProgramLock = "Brevak_Mutex";
-
 void Write(FILE* to, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();

@@ -20,6 +20,9 @@ class SingleInstance;
 
 namespace brevak::cli {
 
+// The lock the main program holds while it runs.
+inline constexpr const char* kMainProgramLock = "Brevak_Mutex";
+
 class Cli {
 public:
     explicit Cli(CliOptions options);

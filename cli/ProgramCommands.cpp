@@ -6,12 +6,17 @@
 #include "cli/CliSession.h"
 #include "cli/SessionStart.h"
 #include "device/DeviceIds.h"
+#include "platform/fs/DataFolderLock.h"
 #include "platform/qt/AppChannel.h"
+#include "platform/qt/SingleInstance.h"
 #include "platform/qt/SimControlClient.h"
 #include "platform/qt/SimControlServer.h"
 
 namespace brevak::cli {
 namespace {
+
+// How long `quit` waits for the end: a real upload takes a few seconds.
+constexpr std::chrono::milliseconds kQuitWait{30000};
 
 QString Hex4(uint16_t v)
 {
@@ -112,6 +117,9 @@ void CmdQuit(Cli& cli)
     const QString path = AppChannelPath();
     AppRequest request;
     request.kind = AppRequest::Kind::Quit;
+    // Who to wait for is known before asking: the lock holder's pid.
+    const SingleInstance lock(QString::fromLatin1(kMainProgramLock));
+    const int pid = lock.OtherInstanceRunning() ? lock.HolderPid() : 0;
     const bool answered = !path.isEmpty() && SendAppRequest(path, request);
     cli.Object().insert("answered", answered);
     if (!answered) {
@@ -119,7 +127,17 @@ void CmdQuit(Cli& cli)
                  QStringLiteral("The main program is not running (nothing answered)."));
         return;
     }
-    cli.Print(QStringLiteral("The main program was asked to end.\n"));
+    // An upload in progress finishes first.
+    const bool ended = WaitForProcessEnd(pid, kQuitWait);
+    cli.Object().insert("ended", ended);
+    if (!ended) {
+        cli.Fail(kExitRunning, QStringLiteral("The main program was asked to end, but it still "
+                                              "runs after %1 seconds (pid %2).")
+                                   .arg(kQuitWait.count() / 1000)
+                                   .arg(pid));
+        return;
+    }
+    cli.Print(QStringLiteral("The main program has ended.\n"));
 }
 
 void CmdSim(Cli& cli)

@@ -101,15 +101,47 @@ bool SetAppRule(AppRules& rules, std::string_view app, int line, std::string& wh
         why = "There are already " + std::to_string(kMaxAppRules) + " application rules.";
         return false;
     }
+    // The new rule is what the broken one meant.
+    std::erase_if(rules.unusable, [&](const UnusableAppRule& u) {
+        return u.why == UnusableAppRule::Why::BadLine && AppIdMatches(std::string(Trimmed(u.app)), id);
+    });
     rules.rules.push_back({id, line});
     return true;
 }
 
 bool RemoveAppRule(AppRules& rules, std::string_view app)
 {
-    const auto before = rules.rules.size();
+    const auto before = rules.rules.size() + rules.unusable.size();
     std::erase_if(rules.rules, [&](const AppRule& r) { return AppIdMatches(r.app, app); });
-    return rules.rules.size() != before;
+    std::erase_if(rules.unusable, [&](const UnusableAppRule& u) {
+        return AppIdMatches(std::string(Trimmed(u.app)), app);
+    });
+    return rules.rules.size() + rules.unusable.size() != before;
+}
+
+void RemoveAppRuleAt(AppRules& rules, std::size_t index)
+{
+    if (index < rules.rules.size())
+        RemoveAppRule(rules, std::string(rules.rules[index].app));
+}
+
+std::string UnusableAppRuleText(const UnusableAppRule& entry)
+{
+    const std::string n = std::to_string(entry.number);
+    std::string text = "App" + n + "=" + entry.app + ", Profile" + n + "=" + entry.line + ": ";
+    std::string why;
+    switch (entry.why) {
+        case UnusableAppRule::Why::BadLine:
+            return text + "the profile line is not one of 1.." + std::to_string(kMaxProfiles);
+        case UnusableAppRule::Why::BadId:
+            CheckAppId(entry.app, why);
+            return text + why;
+        case UnusableAppRule::Why::SecondRule:
+            return text + "an earlier rule names the same application";
+        case UnusableAppRule::Why::PastLimit:
+            return text + "past the " + std::to_string(kMaxAppRules) + "th rule";
+    }
+    return text;
 }
 
 const AppRule* RuleForApplication(const AppRules& rules, const ActiveApplication& app)
@@ -151,26 +183,40 @@ AppRules ReadAppRules(PrivateProfile& ini, const std::string& folder, IoResult* 
         } else if (SameName(key, kDefaultKey)) {
             const int n = WholeNumber(value);
             out.defaultLine = LineOk(n) ? n : 0;
-        } else if (const int a = EntryNumber(key, kAppKey); a > 0) {
+        } else if (const int a = EntryNumber(key, kAppKey); a > 0 && !apps.contains(a)) {
             apps.emplace(a, value);
-        } else if (const int p = EntryNumber(key, kLineKey); p > 0) {
+        } else if (const int p = EntryNumber(key, kLineKey); p > 0 && !lines.contains(p)) {
             lines.emplace(p, value);
+        } else {
+            out.otherKeys.emplace_back(key, value);
         }
     }
-    for (const auto& [n, app] : apps) {
+    // A ProfileN without its AppN is an entry too: the user may be halfway through writing it.
+    std::map<int, bool> numbers;
+    for (const auto& entry : apps) numbers[entry.first] = true;
+    for (const auto& entry : lines) numbers[entry.first] = true;
+    for (const auto& [n, unused] : numbers) {
+        const auto app = apps.find(n);
         const auto line = lines.find(n);
+        UnusableAppRule entry{n, app == apps.end() ? std::string() : app->second,
+                              line == lines.end() ? std::string() : line->second,
+                              UnusableAppRule::Why::BadLine};
         const int l = line == lines.end() ? -1 : WholeNumber(line->second);
         std::string why;
-        if (!LineOk(l)) {
-            Trace("apps.ini: App%d has no usable Profile%d; left out", n, n);
+        if (!CheckAppId(entry.app, why))
+            entry.why = UnusableAppRule::Why::BadId;
+        else if (!LineOk(l))
+            entry.why = UnusableAppRule::Why::BadLine;
+        else if (RuleForApplication(out, ActiveApplication{{std::string(Trimmed(entry.app))}, 0}))
+            entry.why = UnusableAppRule::Why::SecondRule;
+        else if (out.rules.size() >= kMaxAppRules)
+            entry.why = UnusableAppRule::Why::PastLimit;
+        else {
+            out.rules.push_back({std::string(Trimmed(entry.app)), l});
             continue;
         }
-        if (!CheckAppId(app, why) || RuleForApplication(out, ActiveApplication{{app}, 0}) ||
-            out.rules.size() >= kMaxAppRules) {
-            Trace("apps.ini: App%d left out", n);
-            continue;
-        }
-        out.rules.push_back({std::string(Trimmed(app)), l});
+        Trace("apps.ini: %s", UnusableAppRuleText(entry).c_str());
+        out.unusable.push_back(std::move(entry));
     }
     return out;
 }
@@ -188,6 +234,15 @@ IoResult WriteAppRules(PrivateProfile& ini, const std::string& folder, const App
         keys.emplace_back(std::string(kAppKey) + k, r.app);
         keys.emplace_back(std::string(kLineKey) + k, std::to_string(r.line));
     }
+    // After the usable rules, so each stays unusable for its reason and none overrides them.
+    for (const UnusableAppRule& u : rules.unusable) {
+        const std::string k = std::to_string(++n);
+        if (!u.app.empty())
+            keys.emplace_back(std::string(kAppKey) + k, u.app);
+        if (!u.line.empty())
+            keys.emplace_back(std::string(kLineKey) + k, u.line);
+    }
+    keys.insert(keys.end(), rules.otherKeys.begin(), rules.otherKeys.end());
     return ini.ReplaceSection(AppRulesPath(folder), kAppRulesSection, keys);
 }
 

@@ -177,11 +177,23 @@ enum class TextId : std::size_t {
     TextAppRulesStay,
     TextAppRulesBackend,
     TextAppRulesSaveFailed,
+    // Rules of apps.ini no switch uses (%1: AppN, %2: the text as written), and a file that
+    // cannot be read (%1: why)
+    TextAppRulesUnusable,
+    TextAppRulesBadLine,
+    TextAppRulesBadId,
+    TextAppRulesSecondRule,
+    TextAppRulesPastLimit,
+    TextAppRulesUnreadable,
     // Unapplied edits and deleting for good (%1: the profile's or macro's name)
     TextUnappliedQuestion,
     TextUnappliedApply,
     TextUnappliedDiscard,
     TextUnappliedKeep,
+    // The same question before a switch (%1: the line that waits, "3 (Game)")
+    TextUnappliedSwitchQuestion,
+    // Help -> guide when no browser takes it (%1: the guide's path)
+    TextGuideNoBrowser,
     TextProfileDeleteQuestion,
     TextMacroDeleteQuestion,
     TextProfileExported,

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,6 +81,22 @@ LockHolder ProcessHolder(int pid)
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::getline(comm, holder.program);
     return holder;
+}
+
+bool WaitForProcessEnd(int pid, std::chrono::milliseconds timeout)
+{
+    if (pid <= 0)
+        return true;
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return errno == ESRCH;
+    pollfd p{fd, POLLIN, 0};
+    int n = 0;
+    do {
+        n = ::poll(&p, 1, static_cast<int>(timeout.count()));
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n > 0;
 }
 
 std::string LockHolder::Describe() const

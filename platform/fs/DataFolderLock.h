@@ -24,6 +24,9 @@ struct LockHolder {
 
 // The holder description of a running process (program name from the kernel).
 LockHolder ProcessHolder(int pid);
+// Sleeps until process `pid` has ended or `timeout` has passed; true when it has ended (or
+// there is no such process). Woken by the kernel (a pidfd), not by polling.
+bool WaitForProcessEnd(int pid, std::chrono::milliseconds timeout);
 
 // Who holds a lock, and since the kernel keeps the locks, a holder that dies releases them.
 // One object per folder and process (the locks belong to the process: a second object on the

@@ -9,18 +9,15 @@
 #include <string>
 
 #include "platform/fs/LinkTarget.h"
+#include "platform/fs/TempFiles.h"
 
 namespace brevak {
 namespace {
 
-std::string TempNameFor(const std::string& path, unsigned attempt)
+std::string NextTempName(const std::string& path, unsigned attempt)
 {
     static std::atomic<unsigned> counter{0};
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + "-" + std::to_string(attempt);
+    return TempNameFor(path, ::getpid(), counter++, attempt);
 }
 
 }  // namespace
@@ -117,7 +114,7 @@ IoResult PosixFileSystem::ReplaceFile(const std::string& linkOrFile, std::string
     int fd = -1;
     int err = EEXIST;
     for (unsigned attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temp = TempNameFor(path, attempt);
+        temp = NextTempName(path, attempt);
         // New files get 0666 less the umask, like any file the user creates.
         err = ops_.CreateExclusive(temp, existing ? 0600 : 0666, fd);
     }

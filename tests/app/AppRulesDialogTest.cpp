@@ -30,6 +30,8 @@ AppRulesDialogData Data(const LanguageTable& language = LanguageTable("EN"))
     SetAppRule(d.rules, "steam", 2, why);
     SetAppRule(d.rules, "<b>firefox</b>", 3, why);
     d.rules.defaultLine = 1;
+    d.rules.unusable = {{7, "xterm", "9", UnusableAppRule::Why::BadLine},
+                        {8, "STEAM", "1", UnusableAppRule::Why::SecondRule}};
     d.profiles = {"Desk", "Games", "Browser"};
     d.seenApps = {"XEyes", "org.gnome.Terminal"};
     d.backend = FocusStateText(language, X11Source());
@@ -89,6 +91,41 @@ private slots:
         QCOMPARE(r.defaultLine, 0);
     }
 
+    // The file's rules that cannot be used are listed with why and survive every edit; removing
+    // an application takes its second rule too.
+    void unusableRulesAreListedAndKept()
+    {
+        const LanguageTable en("EN");
+        AppRulesDialog dialog(en, Data());
+        QCOMPARE(dialog.UnusableText(),
+                 QString("Not used (kept in apps.ini as written):\n"
+                         "  App7: the profile line \"9\" is not one of 1..6\n"
+                         "  App8: \"STEAM\" has an earlier rule"));
+        QVERIFY(dialog.AddRule("xeyes", 2));
+        QCOMPARE(dialog.Rules().unusable.size(), std::size_t(2));
+        QVERIFY(dialog.AddRule("xterm", 4));  // what the broken rule meant
+        QCOMPARE(dialog.Rules().unusable.size(), std::size_t(1));
+        dialog.RemoveRow(0);  // steam
+        QVERIFY(dialog.Rules().unusable.empty());
+        QVERIFY(dialog.UnusableText().isEmpty());
+        QVERIFY(dialog.MaySave());
+    }
+
+    // A file that cannot be read: the window says so and offers nothing that would save.
+    void anUnreadableFileTurnsSavingOff()
+    {
+        const LanguageTable en("EN");
+        AppRulesDialogData data = Data();
+        data.rules = {};
+        data.readFailure = "/x/apps.ini: Permission denied";
+        AppRulesDialog dialog(en, data);
+        QVERIFY(!dialog.MaySave());
+        QVERIFY(dialog.ErrorText().contains("apps.ini cannot be read (/x/apps.ini: Permission "
+                                            "denied)"));
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            QVERIFY2(!b->isEnabled() || b->text() == "Cancel", qPrintable(b->text()));
+    }
+
     void everyLanguageDrawsIt()
     {
         const QString shots = qEnvironmentVariable("BREVAK_SHOTS");
@@ -109,6 +146,14 @@ private slots:
             QVERIFY(!image.isNull());
             if (!shots.isEmpty())
                 image.save(QStringLiteral("%1/app-rules-%2.png").arg(shots, QLatin1String(code)));
+            AppRulesDialogData failed = Data(table);
+            failed.readFailure = "/home/user/.config/Brevak-10800dpi/apps.ini: Permission denied";
+            AppRulesDialog refusing(table, failed);
+            refusing.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&refusing));
+            if (!shots.isEmpty())
+                refusing.grab().save(
+                    QStringLiteral("%1/app-rules-unreadable-%2.png").arg(shots, QLatin1String(code)));
         }
     }
 };

@@ -63,6 +63,38 @@ private slots:
         QVERIFY(QFileInfo::exists(tmp_.filePath("config/Brevak-10800dpi/str.ini")));
     }
 
+    // A save killed between writing its temporary file and the rename leaves the file; the next
+    // start removes it, and only such files of writers that are gone, only in the data folder.
+    void TemporaryFilesOfAKilledSaveGoAtTheNextStart()
+    {
+        QProcess gone;
+        gone.start("true", {});
+        QVERIFY(gone.waitForStarted(5000));
+        const QString dead = QString::number(gone.processId());
+        QVERIFY(gone.waitForFinished(5000));
+        const QString alive = QString::number(QCoreApplication::applicationPid());
+        const QString data = tmp_.filePath("config/Brevak-10800dpi/");
+        QVERIFY(QDir().mkpath(data + "sub"));
+        const QString stale = ".str.ini.tmp-" + dead + "-4-0";
+        const QStringList kept{".str.ini.tmp-" + alive + "-0-0",  // a writer still at work
+                               "str.ini.tmp-" + dead + "-4-0",   // not our form
+                               ".notes.tmp-" + dead + "-x-0", "sub/" + stale};
+        for (const QString& name : QStringList{stale} + kept) {
+            QFile f(data + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("half a file");
+        }
+        QProcess* p = Start();
+        QVERIFY(p->waitForStarted());
+        const QString channel = brevak::AppChannelPath(run_);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(channel), 10000);
+        QVERIFY(brevak::SendAppRequest(channel, {brevak::AppRequest::Kind::Quit, {}}, 5000));
+        QVERIFY(p->waitForFinished(20000));
+        QCOMPARE(p->exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(data + stale));
+        for (const QString& name : kept) QVERIFY2(QFileInfo::exists(data + name), qPrintable(name));
+    }
+
     void BadOptionIsAnErrorInWords()
     {
         QProcess* p = Start({"--simulate=mouse"});

@@ -133,6 +133,8 @@ private slots:
         QTRY_COMPARE(f.questions.size(), 1);
         QVERIFY(f.questions[0].contains("not applied"));
         QVERIFY(f.questions[0].endsWith("|Apply/Discard/Keep editing"));
+        // A switch names the line that waits on the answer; the others ask as they did.
+        QCOMPARE(f.questions[0].contains("The switch to profile 2 ("), way == "tray profile");
         QCoreApplication::processEvents();
 
         const bool goesOn = answer != int(UnappliedAnswer::KeepEditing);

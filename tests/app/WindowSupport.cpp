@@ -48,7 +48,7 @@ void WindowFixture::Create(bool m10800, bool m3360, bool pad, const QString& ski
         updatersStarted << path;
         return updaterStarts;
     };
-    hooks.openUrl = [this](const QUrl& url) { urlsOpened << url; };
+    hooks.openUrl = [this](const QUrl& url, const std::function<void()>&) { urlsOpened << url; };
     hooks.showSplash = false;
     hooks.trayAvailable = false;
     hooks.programFolder = programFolder;

@@ -40,7 +40,9 @@ private slots:
         QCOMPARE(json.value("enabled").toBool(), true);
         QVERIFY(json.value("default").isNull());
         QCOMPARE(json.value("rules").toArray().size(), 0);
+        // One word, the same that the running program would give; the sentence beside it.
         QCOMPARE(json.value("backend").toString(), QString("manual"));  // no display, no desktop
+        QVERIFY(json.value("backendStatus").toString().contains("not running"));
         QVERIFY2(!QFile::exists(box_->File("apps.ini")), "showing writes nothing");
 
         for (const QStringList& args :
@@ -97,6 +99,55 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
         QCOMPARE(box_->Snapshot().value("apps.ini"), before);
+    }
+
+    // Rules the user wrote by hand that no switch can use are named, with why, and every
+    // rewrite keeps them: a line out of range, a second rule for an application, a rule with no
+    // line, rules past the 100th, and keys that are not rules.
+    void unusableRulesAreNamedAndKept()
+    {
+        QByteArray ini("[Apps]\nApp1=firefox\nProfile1=2\nApp2=steam\nProfile2=9\n"
+                       "App3=FIREFOX\nProfile3=4\nApp4=xterm\nNote=mine\n");
+        for (int n = 5; n <= 104; ++n)
+            ini += "App" + QByteArray::number(n) + "=app" + QByteArray::number(n) + "\nProfile" +
+                   QByteArray::number(n) + "=1\n";
+        QVERIFY(brevak::test::WriteAll(box_->File("apps.ini"), ini));
+        const auto unusable = [this] {
+            QStringList seen;
+            for (const QJsonValue& u : Apps({"--json"}).Json().value("unusable").toArray())
+                seen << u.toObject().value("app").toString() + ":" +
+                            u.toObject().value("reason").toString();
+            return seen;
+        };
+        QCOMPARE(unusable(),
+                 (QStringList{"steam:line", "FIREFOX:second", "xterm:line", "app104:limit"}));
+        const CliRun shown = Apps({});
+        QVERIFY(shown.out.contains("Not used (kept in"));
+        QVERIFY2(shown.out.contains("App2=steam, Profile2=9: the profile line is not one of 1..6"),
+                 shown.out.constData());
+        QVERIFY(shown.out.contains("App3=FIREFOX, Profile3=4: an earlier rule names the same"));
+        QVERIFY(shown.out.contains("past the 100th rule"));
+
+        // The table is full: nothing is written.
+        CliRun run = Apps({"set", "xeyes", "3"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains("already 100"));
+        // Removing another application's rule keeps every unusable one; the 101st moves up.
+        run = Apps({"remove", "app50"});
+        QVERIFY2(run.exitCode == 0, qPrintable(Describe(run)));
+        QCOMPARE(unusable(), (QStringList{"steam:line", "FIREFOX:second", "xterm:line"}));
+        QVERIFY(box_->Snapshot().value("apps.ini").contains("Note=mine"));
+        QCOMPARE(Apps({"--json"}).Json().value("rules").toArray().size(), 100);
+        // A set for the application of a broken rule is what that rule meant.
+        QCOMPARE(Apps({"remove", "app51"}).exitCode, 0);
+        QCOMPARE(Apps({"set", "steam", "2"}).exitCode, 0);
+        QCOMPARE(unusable(), (QStringList{"FIREFOX:second", "xterm:line"}));
+        // Removing an application removes its second rule too, or that one would take over.
+        QCOMPARE(Apps({"remove", "firefox"}).exitCode, 0);
+        QCOMPARE(unusable(), (QStringList{"xterm:line"}));
+        const QByteArray after = box_->Snapshot().value("apps.ini");
+        QVERIFY(!after.contains("FIREFOX") && !after.contains("firefox"));
+        QVERIFY(after.contains("=xterm\n"));
     }
 
     void aDamagedFileIsNeitherShownAsEmptyNorWrittenOver()

@@ -118,8 +118,9 @@ private slots:
         QCOMPARE(RunServing({"sim", "dpi", "2"}).exitCode, 0);
         QCOMPARE(RunServing({"sim", "unplug", "10800"}).exitCode, 0);
         QCOMPARE(RunServing({"sim", "plug", "10800"}).exitCode, 0);
+        // quit returns once the program has ended.
         QCOMPARE(RunServing({"quit"}).exitCode, 0);
-        QVERIFY(program.waitForFinished(15000));
+        QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(1000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         // Once it has ended, writing is allowed again.
         QCOMPARE(RunServing({"--simulate", "--no-waits", "set", "rate", "1000"}).exitCode, 0);

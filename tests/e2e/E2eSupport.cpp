@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -484,6 +486,14 @@ void OpenEverySection(E2eSession& s)
     for (int k = kColumnSections - 1; k >= 0; --k)
         s.ClickAt(layout::kContainer.topLeft() +
                   QPoint(60, kFirstHeaderTop + k * (kHeaderHeight + kSectionGap) + 10));
+}
+
+TestShard CurrentShard()
+{
+    TestShard shard;
+    shard.count = std::max(1, qEnvironmentVariableIntValue("BREVAK_TEST_SHARDS"));
+    shard.index = std::clamp(qEnvironmentVariableIntValue("BREVAK_TEST_SHARD"), 1, shard.count);
+    return shard;
 }
 
 }  // namespace brevak::e2e

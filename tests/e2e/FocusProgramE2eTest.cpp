@@ -110,7 +110,8 @@ private slots:
         QCOMPARE(session_->Ctl({"apps", "set", "XClock.desktop", "3"}), 0);
         QCOMPARE(session_->Ctl({"apps", "--json"}, &out), 0);
         const QJsonObject apps = QJsonDocument::fromJson(out).object();
-        QVERIFY2(apps.value("backend").toString().startsWith("x11: "), out.constData());
+        QCOMPARE(apps.value("backend").toString(), QString("x11"));
+        QVERIFY2(apps.value("backendStatus").toString().contains("display"), out.constData());
         QCOMPARE(apps.value("rules").toArray().size(), 2);
         QCOMPARE(CurrentLine(), 1);
     }

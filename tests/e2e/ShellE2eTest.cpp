@@ -8,9 +8,11 @@
 #include <QtTest>
 
 #include "E2eSupport.h"
+#include "TrayHost.h"
 #include "platform/qt/AppChannel.h"
 
 using brevak::e2e::E2eSession;
+using brevak::e2e::TrayHost;
 
 namespace {
 
@@ -42,26 +44,6 @@ void Stop(QProcess& p)
     }
 }
 
-// Starts a tray host (trayer) in the session; its window, 0 when it did not come.
-unsigned long StartTrayHost(E2eSession& session, QProcess& tray)
-{
-    tray.setProcessEnvironment(session.Environment());
-    tray.start("trayer", {"--edge", "top", "--align", "right", "--width", "10", "--height", "32",
-                          "--tint", "0xffffff", "--transparent", "false"});
-    if (!tray.waitForStarted())
-        return 0;
-    QString found;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
-        if (session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
-            !found.trimmed().isEmpty())
-            return found.split('\n').first().trimmed().toULong();
-        QTest::qWait(100);
-    }
-    return 0;
-}
-
 }  // namespace
 
 class ShellE2eTest : public QObject {
@@ -70,13 +52,13 @@ class ShellE2eTest : public QObject {
 private slots:
     void TrayHostShowsTheProgramsIcon()
     {
-        if (QStandardPaths::findExecutable("trayer").isEmpty())
-            QSKIP("trayer is not installed (scripts/deps)");
+        if (const QString missing = TrayHost::Missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         E2eSession session;
         if (!session.Error().isEmpty())
             QSKIP(qPrintable(session.Error()));
-        QProcess tray;
-        const unsigned long trayWindow = StartTrayHost(session, tray);
+        TrayHost tray(session);
+        const unsigned long trayWindow = tray.Start();
         QVERIFY(trayWindow != 0);
         QCOMPARE(RedPixels(session.GrabWindow(trayWindow)), 0);
 
@@ -96,19 +78,18 @@ private slots:
             {brevak::AppRequest::Kind::Quit, {}}, 10000));
         const int code = session.QuitProgram();
         QVERIFY2(code == 0, session.ProgramStderr().right(1000).constData());
-        Stop(tray);
     }
 
     // Without a mouse the icon is still in the tray host, greyed, and its menu ends the program.
     void WithoutAMouseTheTrayMenuStillEndsTheProgram()
     {
-        if (QStandardPaths::findExecutable("trayer").isEmpty())
-            QSKIP("trayer is not installed (scripts/deps)");
+        if (const QString missing = TrayHost::Missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         E2eSession session;
         if (!session.Error().isEmpty())
             QSKIP(qPrintable(session.Error()));
-        QProcess tray;
-        const unsigned long trayWindow = StartTrayHost(session, tray);
+        TrayHost tray(session);
+        const unsigned long trayWindow = tray.Start();
         QVERIFY(trayWindow != 0);
         const QImage empty = session.GrabWindow(trayWindow);
 
@@ -125,25 +106,17 @@ private slots:
         if (!qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty())
             icon.save(qEnvironmentVariable("BREVAK_E2E_SHOTS") + "/tray-icon-no-mouse.png");
 
-        // The icon sits at the tray's right end; a right click there opens the menu.
-        const QRect at = session.WindowRect(trayWindow);
-        const QList<unsigned long> before = session.VisibleTopLevels();
-        session.ClickScreen(at.topLeft() + QPoint(at.width() - 12, at.height() / 2), 3);
-        QTRY_VERIFY_WITH_TIMEOUT(session.VisibleTopLevels().size() > before.size(), 15000);
+        QVERIFY(tray.OpenMenu());
         const unsigned long menu = session.VisibleTopLevels().last();
         if (!qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty())
             session.GrabWindow(menu).save(qEnvironmentVariable("BREVAK_E2E_SHOTS") +
                                           "/tray-menu-no-mouse.png");
-        // Exit is the last item: Up from no item reaches it, Return chooses it.
-        QTest::qWait(500);
-        session.Key(QStringLiteral("Up"));
-        session.Key(QStringLiteral("Return"));
+        tray.ChooseLastItem();  // Exit
         // It may already have ended while the keys were sent.
         QVERIFY2(program.state() == QProcess::NotRunning || program.waitForFinished(10000),
                  program.readAllStandardError().right(800).constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        Stop(tray);
     }
 
     void WithoutTrayNotificationsAndRefusedRestore()

@@ -301,8 +301,7 @@ private slots:
             QSKIP(qPrintable(session.Error()));
         session.SetEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         // Shards run side by side, each its own share of the rounds from its own seed.
-        const int shard = std::max(1, EnvInt("BREVAK_TEST_SHARD", 1));
-        const int shards = std::max(shard, EnvInt("BREVAK_TEST_SHARDS", 1));
+        const auto [shard, shards] = brevak::e2e::CurrentShard();
         const unsigned seed = static_cast<unsigned>(
             EnvInt("BREVAK_WINDOW_CRASH_SEED",
                    static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 32768)) +
