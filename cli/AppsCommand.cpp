@@ -40,7 +40,10 @@ void Show(Cli& cli, CliSession& s, const AppRules& rules)
         ReadProfileList(s.Fs(), s.Ini(), s.Profiles().BaseTextPath(), s.Settings());
     // The running program's own backend when it is reached; else what this session would take.
     QString backend = QLatin1String(FocusBackendName(ChooseFocusBackend(FocusDesktop::Detect())));
-    if (ManagerClient program; program.Available()) {
+    if (const auto& turn = cli.InProgram()) {
+        if (!turn->focusBackend.isEmpty())
+            backend = turn->focusBackend;
+    } else if (ManagerClient program; program.Available()) {
         const QString running = program.Property(QStringLiteral("FocusBackend")).toString();
         if (!running.isEmpty())
             backend = running;
@@ -98,7 +101,7 @@ void CmdApps(Cli& cli)
             return;
         }
     }
-    if (!show && cli.RefusedWhileRunning())
+    if (!show && (cli.RefusedWhileRunning() || cli.SentToProgram(args)))
         return;
     CliSession s(cli.Options());
     if (s.DataFolder().empty()) {

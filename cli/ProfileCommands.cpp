@@ -98,22 +98,19 @@ void CmdSet(Cli& cli)
         cli.Fail(kExitUsage, error);
         return;
     }
-    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
+    if (cli.RefusedWhileRunning() || cli.SentToProgram(cli.Options().args))
         return;
     // A trial on a session that writes nothing first: a refused value must leave the folder as
     // `show` would (a new profile's first use would otherwise be saved already).
     for (const bool trial : {true, false}) {
         CliSession s(cli.Options());
         // The DPI scale follows the connected variants; the running program has them open.
-        if (cli.ThroughProgram()) {
-            const QStringList devices =
-                cli.ProgramProperty(QStringLiteral("Devices")).toStringList();
-            s.UseVariants(devices.contains(QLatin1String("10800")),
-                          devices.contains(QLatin1String("3360")));
+        if (const auto& turn = cli.InProgram()) {
+            s.UseVariants(turn->has10800, turn->has3360);
         } else if (request.kind == SetRequest::Kind::Dpi) {
             s.FindDevices();
         }
-        if (!(trial ? StartTrialSession(cli, s) : StartSession(cli, s)))
+        if (!(trial ? StartTrialSession(cli, s) : StartSession(cli, s)) || !HoldTurnLine(cli, s))
             return;
         // A first use saves the record file only in the run that writes.
         const bool checkRecord = !trial || s.Fs().Exists(s.Profiles().RecordPath());
@@ -130,8 +127,10 @@ void CmdSet(Cli& cli)
             return;
         }
         if (!trial) {
+            const int line = s.Settings().CurrentProfile() + 1;
             cli.Object().insert("set", outcome.message);
-            cli.Print(outcome.message + '\n');
+            cli.Object().insert("profile", line);
+            cli.Print(QStringLiteral("%1 (profile %2)\n").arg(outcome.message).arg(line));
         }
     }
 }
@@ -179,7 +178,7 @@ void CmdSwitch(Cli& cli)
         SwitchThroughProgram(cli, n);
         return;
     }
-    if (!cli.ProgramAcceptsChange())
+    if (cli.SentToProgram(cli.Options().args))
         return;
     CliSession s(cli.Options());
     if (upload)
@@ -259,10 +258,12 @@ void CmdImport(Cli& cli)
                  QStringLiteral("%1 is not a profile: its name holds no \".bin\"").arg(Q(path)));
         return;
     }
-    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
+    // The program runs in a folder of its own: it gets the file by its whole path.
+    if (cli.RefusedWhileRunning() ||
+        cli.SentToProgram({QFileInfo(cli.Options().args[0]).absoluteFilePath()}))
         return;
     CliSession s(cli.Options());
-    if (!StartSession(cli, s))
+    if (!StartSession(cli, s) || !HoldTurnLine(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
     const ImportResult result = profiles.Import(path);

@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(Call("Apply").type(), QDBusMessage::ReplyMessage);
     }
 
-    void UploadsWaitForTheRunningOne()
+    void UploadsWaitForTheRunningOneAndKeepTheirLine()
     {
         QDBusMessage apply = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Apply");
         QDBusMessage sw = QDBusMessage::createMethodCall(kService, kPath, kInterface,
@@ -314,7 +314,11 @@ private slots:
         // Had one started while another ran, the window would have refused to start it.
         for (const QDBusPendingCall& c : calls) QVERIFY2(!c.isError(), qPrintable(c.error().message()));
         QTRY_COMPARE(log_->Of("ApplyFinished").size(), 3);
-        QCOMPARE(Get("CurrentProfile").toUInt(), 2u);
+        // The last Apply was asked while line 1 was current: it applies line 1, not the line
+        // the switch before it made current.
+        QCOMPARE(Get("CurrentProfile").toUInt(), 1u);
+        QCOMPARE(Get("LastApply").toMap()["profile"].toInt(), 1);
+        QCOMPARE(log_->Of("ProfileSwitched").size(), 2);
         QCOMPARE(Get("Busy").toBool(), false);
     }
 
