@@ -251,12 +251,13 @@ bool ManagerService::HandleProperties(const QDBusMessage& message, const QDBusCo
     return true;
 }
 
-std::pair<QString, QString> ManagerService::Refusal() const
+std::pair<QString, QString> ManagerService::Refusal(const QStringList& words) const
 {
     if (window_.DialogOpen())
         return {QStringLiteral("Busy"),
                 QStringLiteral("A dialog or menu is open in the main window; close it first.")};
-    if (window_.HasUnappliedChanges())
+    // The rules are no part of what the window edits.
+    if (words.value(0) != QLatin1String("apps") && window_.HasUnappliedChanges())
         return {QStringLiteral("UnappliedChanges"),
                 QStringLiteral("The main window holds changes that are not applied; apply or "
                                "cancel them there first. Nothing was changed.")};
@@ -332,12 +333,9 @@ bool ManagerService::HandlePrivate(const QDBusMessage& message, const QDBusConne
     const QString m = message.member();
     if (m == QLatin1String("Withdraw") && message.signature().isEmpty()) {
         // brevakctl gave up waiting: true when its job had not started (nothing was changed).
-        const bool withdrawn = !queue_.Drop(message.service().toStdString()).empty();
-        for (auto it = callers_.begin(); it != callers_.end();) {
-            const bool gone = it->second.call.service() == message.service() &&
-                              (!queue_.Running() || queue_.Running()->id != it->first);
-            it = gone ? callers_.erase(it) : std::next(it);
-        }
+        const std::vector<Job> dropped = queue_.Drop(message.service().toStdString());
+        for (const Job& job : dropped) callers_.erase(job.id);
+        const bool withdrawn = !dropped.empty();
         bus.send(message.createReply(QVariant(withdrawn)));
         PublishChanges();
         return true;
@@ -349,7 +347,7 @@ bool ManagerService::HandlePrivate(const QDBusMessage& message, const QDBusConne
                                               QStringLiteral("Change takes a command")));
             return true;
         }
-        if (const auto [refusal, why] = Refusal(); !refusal.isEmpty()) {
+        if (const auto [refusal, why] = Refusal(words); !refusal.isEmpty()) {
             bus.send(message.createErrorReply(ErrorName(refusal), why));
             return true;
         }
@@ -472,7 +470,9 @@ QString ManagerService::MakeCurrent(int line, bool resetting)
 
 void ManagerService::Run(const Job& job)
 {
-    if (const auto [kind, why] = Refusal(); !kind.isEmpty()) {
+    const auto it = callers_.find(job.id);
+    if (const auto [kind, why] = Refusal(it == callers_.end() ? QStringList() : it->second.words);
+        !kind.isEmpty()) {
         FinishRunning(kind, why);
         return;
     }

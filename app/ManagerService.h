@@ -68,8 +68,9 @@ private:
     void Enqueue(JobQueue::Kind kind, std::optional<int> line, const QDBusMessage& call,
                  const QDBusConnection& bus, QStringList words = {});
     void OnCallerLeft(const QString& name);
-    // The error that keeps a change from being made now, or an empty name.
-    std::pair<QString, QString> Refusal() const;
+    // The error that keeps a change (brevakctl's `words` for a Change) from being made now, or
+    // an empty name.
+    std::pair<QString, QString> Refusal(const QStringList& words = {}) const;
     void Pump();
     void Run(const Job& job);
     // Makes `line` current (0-based) as the profile list does, for a switch or for an Apply or

@@ -186,18 +186,26 @@ void CmdSwitch(Cli& cli)
     if (!StartSession(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
+    const int before = s.Settings().CurrentProfile();
     ProfileList list;
-    if (IoResult r = SelectProfileLine(s.Fs(), s.Ini(), profiles.BaseTextPath(), n - 1,
-                                       profiles.ReadLanguageCode(), s.Settings(), list);
-        !r) {
+    const auto select = [&](int line) {
+        return SelectProfileLine(s.Fs(), s.Ini(), profiles.BaseTextPath(), line,
+                                 profiles.ReadLanguageCode(), s.Settings(), list);
+    };
+    if (IoResult r = select(n - 1); !r) {
         cli.Fail(kExitFile,
                  list.names.empty() ? Q(r.error) : FileFailure(r, profiles.BaseTextPath()));
         return;
     }
     if (IoResult r = profiles.SwitchToProfile(n - 1); !r) {
-        cli.Fail(kExitFile, QStringLiteral("Cannot switch to profile %1: %2")
+        // The list must not name a line that was not loaded.
+        const bool back = before == n - 1 || select(before);
+        cli.Fail(kExitFile, QStringLiteral("Cannot switch to profile %1: %2%3")
                                 .arg(n)
-                                .arg(r.path.empty() ? Q(r.error) : FileFailure(r, {})));
+                                .arg(r.path.empty() ? Q(r.error) : FileFailure(r, {}))
+                                .arg(back ? QStringLiteral(" Profile %1 stays current.")
+                                                .arg(before + 1)
+                                          : QString()));
         return;
     }
     cli.Object().insert("current", n);

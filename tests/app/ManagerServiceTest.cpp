@@ -468,6 +468,21 @@ private slots:
         QCOMPARE(ListFile(), list);
         QCOMPARE(int(f_->services->Settings().CurrentProfile()), 0);
         QCOMPARE(Uploads10800(before), 0);
+
+        // The rules are not what the window edits; a dialog open in it holds them back too.
+        Run r = Ctl({"apps", "set", "xterm", "2"});
+        QVERIFY2(r.code == 0, r.err.constData());
+        f_->services->Settings().DiscardEdits();
+        QDialog rulesWindow(f_->window.get());
+        rulesWindow.setModal(true);
+        rulesWindow.show();
+        QTRY_VERIFY(QApplication::activeModalWidget() == &rulesWindow);
+        const QByteArray rules = ReadFile(f_->dir.filePath("data/apps.ini"));
+        r = Ctl({"apps", "remove", "xterm"});
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains("dialog"), r.err.constData());
+        QCOMPARE(ReadFile(f_->dir.filePath("data/apps.ini")), rules);
+        rulesWindow.hide();
     }
 };
 
