@@ -432,6 +432,17 @@ void ManagerService::Pump()
     PublishChanges();
 }
 
+QString ManagerService::DamagedRecord(int line) const
+{
+    const ProfileStore& profiles = services_.Profiles();
+    if (!profiles.CurrentRecordDamaged())
+        return {};
+    return QStringLiteral("The record file %1 of profile %2 is damaged; it was neither sent nor "
+                          "saved over. Reset the profile or import one.")
+        .arg(Q(profiles.Damaged().path))
+        .arg(line + 1);
+}
+
 QString ManagerService::MakeCurrent(int line, bool resetting)
 {
     ProfileStore& profiles = services_.Profiles();
@@ -451,10 +462,8 @@ QString ManagerService::MakeCurrent(int line, bool resetting)
         why = QStringLiteral("Cannot switch to profile %1: %2")
                   .arg(line + 1)
                   .arg(Q(r.path.empty() ? r.error : r.path + ": " + r.error));
-    else if (!resetting && profiles.CurrentRecordDamaged())
-        why = QStringLiteral("The record file %1 is damaged; it was neither sent nor saved over. "
-                             "Reset the profile or import one.")
-                  .arg(Q(profiles.Damaged().path));
+    else if (!resetting)
+        why = DamagedRecord(line);
     if (why.isEmpty()) {
         lineMoved_ = true;
         return why;
@@ -510,13 +519,8 @@ void ManagerService::Run(const Job& job)
         window_.StartFactoryReset();
     } else {
         // The window would tell its user in a box; the caller is told instead.
-        if (services_.Profiles().CurrentRecordDamaged()) {
-            FinishRunning(QStringLiteral("Failed"),
-                          QStringLiteral("The record file %1 of profile %2 is damaged; it was "
-                                         "neither sent nor saved over. Reset the profile or "
-                                         "import one.")
-                              .arg(Q(services_.Profiles().Damaged().path))
-                              .arg(job.line + 1));
+        if (const QString why = DamagedRecord(job.line); !why.isEmpty()) {
+            FinishRunning(QStringLiteral("Failed"), why);
             return;
         }
         window_.OnApply();

@@ -77,6 +77,8 @@ private:
     // Reset bound to a line no longer current; on failure (a damaged record too, unless
     // `resetting`) the previous line is current again. Empty on success, else why.
     QString MakeCurrent(int line, bool resetting);
+    // Why the current record (of `line`) is neither sent nor saved over; empty when it is sound.
+    QString DamagedRecord(int line) const;
     void RunChange(const Job& job);
     void OnUploadFinished();
     // Answers `job`'s caller (a success with `args`, or the error) and forgets it.

@@ -387,6 +387,7 @@ private slots:
                  qPrintable(r.err));
         QCOMPARE(Current(), 1u);
         QCOMPARE(ListFile(), list);
+        QCOMPARE(QFileInfo(record).size(), 100);  // kept for a reset or an import
         // brevakctl's switch without upload keeps the line too.
         const Run ctl = Brevakctl({"switch", "3"});
         QCOMPARE(ctl.code, 4);
