@@ -88,7 +88,8 @@ public:
 
     // Inside the main program, in `turn`: every message is kept for the report instead of
     // printed, the caller holds the data folder's writer lock, and there is no program to go
-    // through.
+    // through. Such a run opens no lock file of its own: closing a second descriptor of it would
+    // let go of the program's record locks.
     void RunInProgram(const ProgramTurn& turn);
     const std::optional<ProgramTurn>& InProgram() const { return turn_; }
     ChangeReport TakeReport();

@@ -70,9 +70,12 @@ private slots:
         Async(left, "SwitchProfile", {2u});
         QTest::qWait(300);
         QDBusConnection::disconnectFromBus(left.name());
-        const Run ctl = Brevakctl({"switch", "2", "--apply", "--wait", "2"});
+        // At a terminal, where it shows how long it has waited.
+        const Run ctl = OnTerminal({"switch", "2", "--apply", "--wait", "2"});
         QCOMPARE(ctl.code, 5);
-        QVERIFY2(ctl.err.contains("it was withdrawn and nothing was changed"), qPrintable(ctl.err));
+        QVERIFY2(ctl.out.contains("Waiting for the main program: 1 s of 2") &&
+                     ctl.out.contains("it was withdrawn and nothing was changed"),
+                 qPrintable(ctl.out));
         const Run g = Collect(gaveUp);
         QVERIFY(g.code != 0);
         QCOMPARE(Collect(blocker).code, 0);

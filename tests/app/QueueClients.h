@@ -94,6 +94,18 @@ protected:
     {
         return Collect(Spawn(Bin("brevakctl"), Ctl(args)));
     }
+    // brevakctl on a terminal of its own (script(1)); what it wrote there is `out`.
+    Run OnTerminal(const QStringList& args)
+    {
+        QStringList words;
+        for (const QString& a : QStringList{Bin("brevakctl")} + Ctl(args))
+            words << ShellQuoted(a);
+        return Collect(Spawn("script", {"-qec", words.join(' '), "/dev/null"}));
+    }
+    static QString ShellQuoted(QString word)
+    {
+        return '\'' + word.replace('\'', QLatin1String("'\\''")) + '\'';
+    }
     QProcess* Gdbus(const QString& method, const QStringList& args, int timeoutS = 0)
     {
         QStringList call = {"call", "--session", "--dest", kService, "--object-path", kPath};
