@@ -600,7 +600,8 @@ void ManagerService::OnUploadFinished()
     }
     EmitSignal("ApplyFinished", {ok, message});
     if (ours)
-        FinishRunning(ok ? QString() : QStringLiteral("Failed"), message);
+        FinishRunning(ok ? QString() : QStringLiteral("Failed"),
+                      QStringLiteral("Profile %1: %2").arg(r.profile).arg(message));
     // Uploads asked for meanwhile run now, after the window's own work on this one.
     QMetaObject::invokeMethod(this, &ManagerService::Pump, Qt::QueuedConnection);
 }

@@ -335,6 +335,7 @@ private slots:
         QCOMPARE(last["failedDevice"].toString(), QStringLiteral("10800"));
         QVERIFY(last["failedStep"].toInt() > 0);
         QVERIFY(r.errorMessage().contains(last["failedStepName"].toString()));
+        QVERIFY2(r.errorMessage().startsWith("Profile 1: "), qPrintable(r.errorMessage()));
         QTRY_COMPARE(log_->Of("ApplyFinished").size(), 1);
         QCOMPARE(log_->Of("ApplyFinished")[0][0].toBool(), false);
     }
