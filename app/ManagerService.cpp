@@ -365,8 +365,12 @@ void ManagerService::Enqueue(JobQueue::Kind kind, std::optional<int> line,
                              QStringList words)
 {
     const QString caller = call.service();
-    JobQueue::Admitted a =
-        queue_.Accept(kind, services_.Settings().CurrentProfile(), caller.toStdString(), line);
+    // brevakctl's switch without upload makes its line current too: it merges like SwitchProfile.
+    const std::optional<int> switched = cli::SwitchedLine(words);
+    if (switched)
+        line = switched;
+    JobQueue::Admitted a = queue_.Accept(kind, services_.Settings().CurrentProfile(),
+                                         caller.toStdString(), line, switched.has_value());
     if (a.admission == JobQueue::Admission::QueueFull) {
         const QString why = QStringLiteral("The main program has %1 jobs waiting; try again when "
                                            "they are done. Nothing was changed.")

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "profile/ProfileList.h"
+
 namespace brevak::cli {
 
 ChangeReport RunProgramChange(const QString& dataFolder, const QStringList& words,
@@ -26,6 +28,15 @@ ChangeReport RunProgramChange(const QString& dataFolder, const QStringList& word
                                         "brevakctl")
                              .arg(cli.Options().command));
     return cli.TakeReport();
+}
+
+std::optional<int> SwitchedLine(const QStringList& words)
+{
+    long long line = 0;
+    if (words.size() != 2 || words[0] != QLatin1String("switch") ||
+        !ParseNumber(words[1], 1, kMaxProfiles, line))
+        return std::nullopt;
+    return static_cast<int>(line) - 1;
 }
 
 }  // namespace brevak::cli

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "cli/Cli.h"
 
@@ -15,5 +16,8 @@ namespace brevak::cli {
 // refused (exit 2) without touching anything.
 ChangeReport RunProgramChange(const QString& dataFolder, const QStringList& words,
                               const ProgramTurn& turn);
+
+// The line (0-based) that the change `words` makes current: `switch N`; nullopt for the others.
+std::optional<int> SwitchedLine(const QStringList& words);
 
 }  // namespace brevak::cli

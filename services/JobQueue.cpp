@@ -7,15 +7,15 @@
 namespace brevak {
 
 JobQueue::Admitted JobQueue::Accept(Kind kind, int currentLine, std::string caller,
-                                    std::optional<int> namedLine)
+                                    std::optional<int> namedLine, bool switches)
 {
     Admitted out;
     out.job.kind = kind;
     out.job.line = namedLine.value_or(currentLine);
     out.job.caller = std::move(caller);
-    const auto overtaken = [kind](const Job& j) {
-        return kind == Kind::Switch && j.kind == Kind::Switch;
-    };
+    out.job.switches = kind == Kind::Switch || (switches && namedLine);
+    const bool overtakes = out.job.switches;
+    const auto overtaken = [overtakes](const Job& j) { return overtakes && j.switches; };
     const auto count = static_cast<std::size_t>(std::count_if(waiting_.begin(), waiting_.end(),
                                                               overtaken));
     if (waiting_.size() - count >= maxWaiting_) {

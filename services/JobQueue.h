@@ -26,6 +26,7 @@ public:
         Kind kind = Kind::Apply;
         int line = 0;        // 0-based: a switch's named line, else the line current when accepted
         std::string caller;  // the caller's unique bus name; empty for the program's own jobs
+        bool switches = false;  // makes `line` current: a Switch, or a change that switches
     };
     enum class Admission { Accepted, QueueFull };
     struct Admitted {
@@ -41,10 +42,12 @@ public:
     explicit JobQueue(std::size_t maxWaiting = kMaxWaiting) : maxWaiting_(maxWaiting) {}
 
     // Takes a job. `namedLine` is a switch's (or a change's) own line; any other job is bound to
-    // `currentLine`, the line current now (a running switch's line is current already). QueueFull
-    // (nothing changed) when maxWaiting jobs wait and none of them is overtaken by this one.
+    // `currentLine`, the line current now (a running switch's line is current already). A
+    // Switch, or a Change that `switches` to its named line, overtakes the waiting jobs that
+    // switch. QueueFull (nothing changed) when maxWaiting jobs wait and none of them is overtaken
+    // by this one.
     Admitted Accept(Kind kind, int currentLine, std::string caller,
-                    std::optional<int> namedLine = std::nullopt);
+                    std::optional<int> namedLine = std::nullopt, bool switches = false);
     // The next job, now running; nullopt while one runs or none waits.
     std::optional<Job> Start();
     // The running job has ended (done or failed).

@@ -56,6 +56,20 @@ private slots:
         }
         QCOMPARE(done, 8);
         QCOMPARE(full, 3);
+
+        // brevakctl's switch without upload is a switch too: it overtakes the hotkey's.
+        const int uploads = Uploads();
+        blocker = Blocker();
+        QDBusPendingCall three = Async(hotkey, "SwitchProfile", {3u});
+        const Run files = Brevakctl({"switch", "2"});
+        QVERIFY(QTest::qWaitFor([&] { return Finished(three); }, 60000));
+        QCOMPARE(Collect(blocker).code, 0);
+        QVERIFY2(files.code == 0, qPrintable(files.err));
+        QCOMPARE(three.error().name(), kError + "Superseded");
+        QVERIFY2(three.error().message().contains("newer switch to profile 2"),
+                 qPrintable(three.error().message()));
+        QCOMPARE(Uploads() - uploads, 1);
+        QCOMPARE(Current(), 2u);
     }
 
     // Callers that gave up before their turn: nothing of theirs happens.

@@ -55,6 +55,19 @@ TEST(JobQueueTest, TheNewestSwitchOvertakesTheWaitingOnes)
     EXPECT_EQ(q.Start()->line, 5);
 }
 
+TEST(JobQueueTest, AChangeThatSwitchesOvertakesAndIsOvertakenLikeASwitch)
+{
+    JobQueue q;
+    q.Accept(Kind::Switch, 0, ":1.1", 2);
+    q.Accept(Kind::Change, 0, ":1.2");  // a set: it stays
+    const JobQueue::Admitted files = q.Accept(Kind::Change, 0, ":1.3", 4, true);
+    EXPECT_EQ(Lines(files.superseded), (std::vector<int>{2}));
+    const JobQueue::Admitted hotkey = q.Accept(Kind::Switch, 0, ":1.4", 1);
+    ASSERT_EQ(hotkey.superseded.size(), 1u);
+    EXPECT_EQ(hotkey.superseded[0].id, files.job.id);
+    EXPECT_EQ(q.Waiting(), 2u);
+}
+
 TEST(JobQueueTest, ManySwitchesLeaveOneUpload)
 {
     JobQueue q;
