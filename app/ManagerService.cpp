@@ -340,6 +340,32 @@ bool ManagerService::HandlePrivate(const QDBusMessage& message, const QDBusConne
         PublishChanges();
         return true;
     }
+    if (m == QLatin1String("Upload") && message.signature() == QLatin1String("su")) {
+        // SwitchProfile, Apply or Reset as one job, answered with its upload's report, so
+        // brevakctl reports its own upload and not the one that ended last.
+        const QString method = message.arguments().value(0).toString();
+        const uint line = message.arguments().value(1).toUInt();
+        const bool known = method == QLatin1String("SwitchProfile") ||
+                           method == QLatin1String("Apply") || method == QLatin1String("Reset");
+        if (!known || (method == QLatin1String("SwitchProfile") &&
+                       (line < 1 || line > static_cast<uint>(kMaxProfiles)))) {
+            bus.send(message.createErrorReply(ErrorName(QStringLiteral("InvalidArgs")),
+                                              QStringLiteral("Upload takes SwitchProfile with a "
+                                                             "line 1..6, Apply or Reset")));
+            return true;
+        }
+        if (const auto [refusal, why] = Refusal(); !refusal.isEmpty()) {
+            bus.send(message.createErrorReply(ErrorName(refusal), why));
+            return true;
+        }
+        const JobQueue::Kind kind = method == QLatin1String("Apply")   ? JobQueue::Kind::Apply
+                                    : method == QLatin1String("Reset") ? JobQueue::Kind::Reset
+                                                                       : JobQueue::Kind::Switch;
+        Enqueue(kind,
+                kind == JobQueue::Kind::Switch ? std::optional<int>(int(line) - 1) : std::nullopt,
+                message, bus);
+        return true;
+    }
     if (m == QLatin1String("Change") && message.signature() == QLatin1String("as")) {
         const QStringList words = message.arguments().value(0).toStringList();
         if (words.isEmpty()) {
@@ -605,7 +631,8 @@ void ManagerService::OnUploadFinished()
     EmitSignal("ApplyFinished", {ok, message});
     if (ours)
         FinishRunning(ok ? QString() : QStringLiteral("Failed"),
-                      QStringLiteral("Profile %1: %2").arg(r.profile).arg(message));
+                      QStringLiteral("Profile %1: %2").arg(r.profile).arg(message),
+                      {QVariant::fromValue(lastApply_)});
     // Uploads asked for meanwhile run now, after the window's own work on this one.
     QMetaObject::invokeMethod(this, &ManagerService::Pump, Qt::QueuedConnection);
 }
@@ -639,8 +666,12 @@ void ManagerService::Finish(const Job& job, const QString& errorKind, const QStr
         PublishChanges();
         return;
     }
-    QDBusMessage reply = errorKind.isEmpty()
-                             ? caller.call.createReply(args)
+    // The stable interface's methods return nothing; brevakctl's get the report, also of an
+    // upload that failed.
+    const bool reports =
+        caller.call.interface() == QLatin1String(kManagerPrivateInterface) && !args.isEmpty();
+    QDBusMessage reply = errorKind.isEmpty() || reports
+                             ? caller.call.createReply(reports ? args : QVariantList())
                              : caller.call.createErrorReply(ErrorName(errorKind), message);
     QDBusConnection(caller.bus).send(reply);
     PublishChanges();

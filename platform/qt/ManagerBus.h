@@ -19,7 +19,8 @@ inline constexpr const char* kManagerInterface = "org.brevak.Manager1";
 // "Superseded", "QueueFull".
 inline constexpr const char* kManagerErrorPrefix = "org.brevak.Manager1.Error.";
 // brevakctl's own calls, not part of the stable interface: Change(as words) runs a command's
-// change as one job, Withdraw() takes back the caller's waiting jobs.
+// change as one job, Upload(s method, u line) runs SwitchProfile, Apply or Reset and answers with
+// the upload's report (a{sv}, as LastApply), Withdraw() takes back the caller's waiting jobs.
 inline constexpr const char* kManagerPrivateInterface = "org.brevak.Manager1.Private";
 
 // Whether this session names a bus: DBUS_SESSION_BUS_ADDRESS, or a socket at

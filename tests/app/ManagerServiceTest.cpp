@@ -338,6 +338,17 @@ private slots:
         QVERIFY2(r.errorMessage().startsWith("Profile 1: "), qPrintable(r.errorMessage()));
         QTRY_COMPARE(log_->Of("ApplyFinished").size(), 1);
         QCOMPARE(log_->Of("ApplyFinished")[0][0].toBool(), false);
+
+        // brevakctl gets that upload's own report with its answer.
+        LockHolder holder;
+        QVERIFY(f_->services->HoldRunLock(holder));
+        f_->Sim().FailCommand(fault);
+        const Run ctl = Ctl({"apply", "--json"});
+        QCOMPARE(ctl.code, 6);
+        const QJsonObject json = QJsonDocument::fromJson(ctl.out).object();
+        QCOMPARE(json["profile"].toInt(), 1);
+        QVERIFY(json["failedTransfers"].toInt() > 0);
+        QVERIFY2(ctl.err.contains("the 10800 mouse failed at step"), ctl.err.constData());
     }
 
     void DpiStageAndDevicesAreSignalled()
