@@ -16,8 +16,8 @@ JobQueue::Admitted JobQueue::Accept(Kind kind, int currentLine, std::string call
     out.job.switches = kind == Kind::Switch || (switches && namedLine);
     const bool overtakes = out.job.switches;
     const auto overtaken = [overtakes](const Job& j) { return overtakes && j.switches; };
-    const auto count = static_cast<std::size_t>(std::count_if(waiting_.begin(), waiting_.end(),
-                                                              overtaken));
+    const auto count =
+        static_cast<std::size_t>(std::count_if(waiting_.begin(), waiting_.end(), overtaken));
     if (waiting_.size() - count >= maxWaiting_) {
         out.admission = Admission::QueueFull;
         return out;

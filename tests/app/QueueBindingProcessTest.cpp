@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(Line(2)["pollingRateHz"].toInt(), 1000);
         QCOMPARE(Current(), 2u);
         QVERIFY2(apps.code == 0, qPrintable(apps.err));
-        const QJsonArray rules = QJsonDocument::fromJson(apps.out.toUtf8()).object()["rules"].toArray();
+        const QJsonArray rules =
+            QJsonDocument::fromJson(apps.out.toUtf8()).object()["rules"].toArray();
         QCOMPARE(rules.size(), 1);
         QCOMPARE(rules[0].toObject()["app"].toString(), QStringLiteral("xterm"));
         QFile ini(Data() + "/apps.ini");

@@ -162,19 +162,19 @@ private slots:
             QVERIFY(QDir().mkpath(d));
             QVERIFY(::chown(QFile::encodeName(d).constData(), 65534, 65534) == 0);
         }
-        QFile::setPermissions(tmp_->path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ExeOwner | QFile::ExeOther);
-        QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner |
-                                                 QFile::ExeOwner);
+        QFile::setPermissions(
+            tmp_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+        QFile::setPermissions(home + "/run",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile conf(tmp_->filePath("bus.conf"));
         QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral(
-                       "<busconfig><type>session</type><listen>unix:path=%1/bus</listen>"
-                       "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
-                       "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
-                       .arg(dir)
-                       .toUtf8());
+        conf.write(
+            QStringLiteral("<busconfig><type>session</type><listen>unix:path=%1/bus</listen>"
+                           "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
+                           "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
+                .arg(dir)
+                .toUtf8());
         conf.close();
         QProcess daemon;
         daemon.start("dbus-daemon",
@@ -183,9 +183,9 @@ private slots:
         QDBusConnection::disconnectFromBus(QStringLiteral("reader"));
         address_ = QString::fromUtf8(daemon.readLine()).trimmed();
         QVERIFY(QFile::setPermissions(dir + "/bus", QFile::ReadOwner | QFile::WriteOwner |
-                                                         QFile::ReadOther | QFile::WriteOther));
-        QVERIFY(StartProgram(home, {"setpriv", "--reuid=65534", "--regid=65534",
-                                    "--clear-groups"}));
+                                                        QFile::ReadOther | QFile::WriteOther));
+        QVERIFY(
+            StartProgram(home, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}));
         std::unique_ptr<QProcess> impostor = std::move(program_);
         // Ours runs beside it, without the name.
         program_ = std::make_unique<QProcess>();

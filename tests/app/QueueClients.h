@@ -90,16 +90,12 @@ protected:
     {
         return QStringList{"--data-dir", Data()} + args;
     }
-    Run Brevakctl(const QStringList& args)
-    {
-        return Collect(Spawn(Bin("brevakctl"), Ctl(args)));
-    }
+    Run Brevakctl(const QStringList& args) { return Collect(Spawn(Bin("brevakctl"), Ctl(args))); }
     // brevakctl on a terminal of its own (script(1)); what it wrote there is `out`.
     Run OnTerminal(const QStringList& args)
     {
         QStringList words;
-        for (const QString& a : QStringList{Bin("brevakctl")} + Ctl(args))
-            words << ShellQuoted(a);
+        for (const QString& a : QStringList{Bin("brevakctl")} + Ctl(args)) words << ShellQuoted(a);
         return Collect(Spawn("script", {"-qec", words.join(' '), "/dev/null"}));
     }
     static QString ShellQuoted(QString word)
@@ -111,7 +107,8 @@ protected:
         QStringList call = {"call", "--session", "--dest", kService, "--object-path", kPath};
         if (timeoutS > 0)
             call << "--timeout" << QString::number(timeoutS);
-        return Spawn("gdbus", call + QStringList{"--method", "org.brevak.Manager1." + method} + args);
+        return Spawn("gdbus",
+                     call + QStringList{"--method", "org.brevak.Manager1." + method} + args);
     }
     // A client of this process: its own connection, so it can leave the bus on its own.
     QDBusConnection Client()
@@ -121,9 +118,8 @@ protected:
     }
     QDBusPendingCall Async(QDBusConnection& c, const QString& method, const QVariantList& args = {})
     {
-        QDBusMessage m =
-            QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.brevak.Manager1"),
-                                           method);
+        QDBusMessage m = QDBusMessage::createMethodCall(
+            kService, kPath, QStringLiteral("org.brevak.Manager1"), method);
         m.setArguments(args);
         return c.asyncCall(m, 120000);
     }
@@ -149,7 +145,10 @@ protected:
         const Run r = Brevakctl({"show", "--profile", QString::number(line), "--json"});
         return QJsonDocument::fromJson(r.out.toUtf8()).object()["view"].toObject();
     }
-    static int Stage1Dpi(const QJsonObject& view) { return view["dpi"].toArray()[0].toObject()["dpi"].toInt(); }
+    static int Stage1Dpi(const QJsonObject& view)
+    {
+        return view["dpi"].toArray()[0].toObject()["dpi"].toInt();
+    }
     qint64 WireSize() const { return QFileInfo(WireLog()).size(); }
     QString ListFile() const
     {
@@ -201,7 +200,6 @@ protected:
         return QTest::qWaitFor(
             [&c] { return c.interface()->isServiceRegistered(kService).value(); }, 30000);
     }
-
 
     // A fresh data folder, bus and program (init); everything ended (cleanup).
     void SetUp()
