@@ -4,6 +4,8 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QJsonDocument>
 #include <QDBusVariant>
 #include <QMetaObject>
 #include <utility>
@@ -11,8 +13,10 @@
 #include "app/AppServices.h"
 #include "app/CMouseConfigurationDlg.h"
 #include "app/ManagerInterfaceXml.h"
+#include "cli/ProgramChange.h"
 #include "device/StageDpi.h"
 #include "platform/Trace.h"
+#include "platform/fs/DataFolderLock.h"
 #include "platform/qt/ManagerBus.h"
 #include "profile/ProfileList.h"
 
@@ -105,6 +109,10 @@ bool ManagerService::Register(QDBusConnection bus, QString& error)
     }
     bus_ = bus;
     registered_ = true;
+    leaving_ = new QDBusServiceWatcher(QString(), bus_, QDBusServiceWatcher::WatchForUnregistration,
+                                       this);
+    connect(leaving_, &QDBusServiceWatcher::serviceUnregistered, this,
+            &ManagerService::OnCallerLeft);
     published_ = Properties();
     return true;
 }
@@ -144,7 +152,7 @@ QVariantMap ManagerService::Properties() const
         {QStringLiteral("CurrentProfile"), current},
         {QStringLiteral("Devices"), devices},
         {QStringLiteral("DpiStage"), uint(dpiStage_)},
-        {QStringLiteral("Busy"), window_.UploadRunning() || running_.has_value()},
+        {QStringLiteral("Busy"), window_.UploadRunning() || queue_.Running().has_value()},
         {QStringLiteral("UnappliedChanges"), window_.HasUnappliedChanges()},
         {QStringLiteral("Version"), QString::fromLatin1(kManagerVersion)},
         {QStringLiteral("DataFolder"), Q(services_.DataFolder())},
@@ -208,6 +216,8 @@ bool ManagerService::handleMessage(const QDBusMessage& message, const QDBusConne
     }
     if (message.interface() == QLatin1String(kPropertiesInterface))
         return HandleProperties(message, bus);
+    if (message.interface() == QLatin1String(kManagerPrivateInterface))
+        return HandlePrivate(message, bus);
     if (message.interface() == QLatin1String(kManagerInterface) || message.interface().isEmpty())
         return HandleMethod(message, bus);
     return false;  // introspection and the rest: Qt answers
@@ -241,12 +251,13 @@ bool ManagerService::HandleProperties(const QDBusMessage& message, const QDBusCo
     return true;
 }
 
-std::pair<QString, QString> ManagerService::Refusal() const
+std::pair<QString, QString> ManagerService::Refusal(const QStringList& words) const
 {
     if (window_.DialogOpen())
         return {QStringLiteral("Busy"),
                 QStringLiteral("A dialog or menu is open in the main window; close it first.")};
-    if (window_.HasUnappliedChanges())
+    // The rules are no part of what the window edits.
+    if (words.value(0) != QLatin1String("apps") && window_.HasUnappliedChanges())
         return {QStringLiteral("UnappliedChanges"),
                 QStringLiteral("The main window holds changes that are not applied; apply or "
                                "cancel them there first. Nothing was changed.")};
@@ -261,22 +272,24 @@ bool ManagerService::HandleMethod(const QDBusMessage& message, const QDBusConnec
         bus.send(message.createErrorReply(ErrorName(QStringLiteral("InvalidArgs")), why));
         return true;
     };
-    Job job{Job::Kind::Apply, 0, message, bus};
+    using Kind = JobQueue::Kind;
+    Kind kind = Kind::Apply;
+    std::optional<int> named;
     if (m == QLatin1String("SwitchProfile")) {
         if (signature != QLatin1String("u"))
             return invalid(QStringLiteral("SwitchProfile takes one line number (u)"));
         const uint line = message.arguments().value(0).toUInt();
         if (line < 1 || line > static_cast<uint>(kMaxProfiles))
             return invalid(QStringLiteral("The profile line must be 1..6, not %1").arg(line));
-        job.kind = Job::Kind::Switch;
-        job.line = static_cast<int>(line) - 1;
+        kind = Kind::Switch;
+        named = static_cast<int>(line) - 1;
     } else if (m == QLatin1String("Apply") || m == QLatin1String("Reset") ||
                m == QLatin1String("Reload")) {
         if (!signature.isEmpty())
             return invalid(QStringLiteral("%1 takes no arguments").arg(m));
-        job.kind = m == QLatin1String("Apply")   ? Job::Kind::Apply
-                   : m == QLatin1String("Reset") ? Job::Kind::Reset
-                                                 : Job::Kind::Reload;
+        kind = m == QLatin1String("Apply")   ? Kind::Apply
+               : m == QLatin1String("Reset") ? Kind::Reset
+                                             : Kind::Reload;
     } else if (m == QLatin1String("SetActiveApplication")) {
         if (signature != QLatin1String("s"))
             return invalid(QStringLiteral("SetActiveApplication takes one application id (s)"));
@@ -307,13 +320,120 @@ bool ManagerService::HandleMethod(const QDBusMessage& message, const QDBusConnec
         return true;
     }
     // Told at once; checked again when its turn comes.
-    if (const auto [kind, why] = Refusal(); !kind.isEmpty()) {
-        bus.send(message.createErrorReply(ErrorName(kind), why));
+    if (const auto [refusal, why] = Refusal(); !refusal.isEmpty()) {
+        bus.send(message.createErrorReply(ErrorName(refusal), why));
         return true;
     }
-    waiting_.push_back(std::move(job));
-    Pump();
+    Enqueue(kind, named, message, bus);
     return true;
+}
+
+bool ManagerService::HandlePrivate(const QDBusMessage& message, const QDBusConnection& bus)
+{
+    const QString m = message.member();
+    if (m == QLatin1String("Withdraw") && message.signature().isEmpty()) {
+        // brevakctl gave up waiting: true when its job had not started (nothing was changed).
+        const std::vector<Job> dropped = queue_.Drop(message.service().toStdString());
+        for (const Job& job : dropped) callers_.erase(job.id);
+        const bool withdrawn = !dropped.empty();
+        bus.send(message.createReply(QVariant(withdrawn)));
+        PublishChanges();
+        return true;
+    }
+    if (m == QLatin1String("Upload") && message.signature() == QLatin1String("su")) {
+        // SwitchProfile, Apply or Reset as one job, answered with its upload's report, so
+        // brevakctl reports its own upload and not the one that ended last.
+        const QString method = message.arguments().value(0).toString();
+        const uint line = message.arguments().value(1).toUInt();
+        const bool known = method == QLatin1String("SwitchProfile") ||
+                           method == QLatin1String("Apply") || method == QLatin1String("Reset");
+        if (!known || (method == QLatin1String("SwitchProfile") &&
+                       (line < 1 || line > static_cast<uint>(kMaxProfiles)))) {
+            bus.send(message.createErrorReply(ErrorName(QStringLiteral("InvalidArgs")),
+                                              QStringLiteral("Upload takes SwitchProfile with a "
+                                                             "line 1..6, Apply or Reset")));
+            return true;
+        }
+        if (const auto [refusal, why] = Refusal(); !refusal.isEmpty()) {
+            bus.send(message.createErrorReply(ErrorName(refusal), why));
+            return true;
+        }
+        const JobQueue::Kind kind = method == QLatin1String("Apply")   ? JobQueue::Kind::Apply
+                                    : method == QLatin1String("Reset") ? JobQueue::Kind::Reset
+                                                                       : JobQueue::Kind::Switch;
+        Enqueue(kind,
+                kind == JobQueue::Kind::Switch ? std::optional<int>(int(line) - 1) : std::nullopt,
+                message, bus);
+        return true;
+    }
+    if (m == QLatin1String("Change") && message.signature() == QLatin1String("as")) {
+        const QStringList words = message.arguments().value(0).toStringList();
+        if (words.isEmpty()) {
+            bus.send(message.createErrorReply(ErrorName(QStringLiteral("InvalidArgs")),
+                                              QStringLiteral("Change takes a command")));
+            return true;
+        }
+        if (const auto [refusal, why] = Refusal(words); !refusal.isEmpty()) {
+            bus.send(message.createErrorReply(ErrorName(refusal), why));
+            return true;
+        }
+        Enqueue(JobQueue::Kind::Change, std::nullopt, message, bus, words);
+        return true;
+    }
+    bus.send(message.createErrorReply(
+        QDBusError::UnknownMethod,
+        QStringLiteral("No method \"%1\" in %2").arg(m, QLatin1String(kManagerPrivateInterface))));
+    return true;
+}
+
+void ManagerService::Enqueue(JobQueue::Kind kind, std::optional<int> line,
+                             const QDBusMessage& call, const QDBusConnection& bus,
+                             QStringList words)
+{
+    const QString caller = call.service();
+    // brevakctl's switch without upload makes its line current too: it merges like SwitchProfile.
+    const std::optional<int> switched = cli::SwitchedLine(words);
+    if (switched)
+        line = switched;
+    JobQueue::Admitted a = queue_.Accept(kind, services_.Settings().CurrentProfile(),
+                                         caller.toStdString(), line, switched.has_value());
+    if (a.admission == JobQueue::Admission::QueueFull) {
+        const QString why = QStringLiteral("The main program has %1 jobs waiting; try again when "
+                                           "they are done. Nothing was changed.")
+                                .arg(queue_.Waiting());
+        if (call.type() == QDBusMessage::InvalidMessage)
+            Trace("Switch for the application in front: %s", qPrintable(why));
+        else
+            QDBusConnection(bus).send(call.createErrorReply(ErrorName(QStringLiteral("QueueFull")),
+                                                           why));
+        return;
+    }
+    callers_.emplace(a.job.id, Caller{call, bus, std::move(words)});
+    for (const Job& overtaken : a.superseded)
+        Finish(overtaken, QStringLiteral("Superseded"),
+               QStringLiteral("A newer switch to profile %1 overtook this switch to profile %2, "
+                              "which was not made.")
+                   .arg(a.job.line + 1)
+                   .arg(overtaken.line + 1));
+    if (leaving_ && !caller.isEmpty()) {
+        leaving_->addWatchedService(caller);
+        // A caller that left before the watch began is never announced.
+        if (!QDBusConnection(bus).interface()->isServiceRegistered(caller))
+            OnCallerLeft(caller);
+    }
+    Pump();
+}
+
+void ManagerService::OnCallerLeft(const QString& name)
+{
+    const std::vector<Job> dropped = queue_.Drop(name.toStdString());
+    for (const Job& job : dropped) callers_.erase(job.id);
+    if (!dropped.empty())
+        Trace("D-Bus: %s left the bus; its %zu waiting jobs were dropped", qPrintable(name),
+              dropped.size());
+    if (leaving_ && !queue_.Holds(name.toStdString()))
+        leaving_->removeWatchedService(name);
+    PublishChanges();
 }
 
 void ManagerService::SetActiveAppHandler(std::function<void(const QString&)> handler,
@@ -328,79 +448,151 @@ void ManagerService::SwitchForApplication(int line)
 {
     if (line < 1 || line > kMaxProfiles)
         return;
-    waiting_.push_back(Job{Job::Kind::Switch, line - 1, QDBusMessage(), bus_});
-    Pump();
+    Enqueue(JobQueue::Kind::Switch, line - 1, QDBusMessage(), bus_);
 }
 
 void ManagerService::Pump()
 {
-    while (!running_ && !window_.UploadRunning() && !waiting_.empty()) {
-        Job job = std::move(waiting_.front());
-        waiting_.pop_front();
-        Run(std::move(job));
+    while (!queue_.Running() && !window_.UploadRunning()) {
+        const std::optional<Job> job = queue_.Start();
+        if (!job)
+            break;
+        Run(*job);
     }
     PublishChanges();
 }
 
-void ManagerService::Run(Job job)
+QString ManagerService::DamagedRecord(int line) const
 {
-    if (const auto [kind, why] = Refusal(); !kind.isEmpty()) {
-        Finish(job, kind, why);
+    const ProfileStore& profiles = services_.Profiles();
+    if (!profiles.CurrentRecordDamaged())
+        return {};
+    return QStringLiteral("The record file %1 of profile %2 is damaged; it was neither sent nor "
+                          "saved over. Reset the profile or import one.")
+        .arg(Q(profiles.Damaged().path))
+        .arg(line + 1);
+}
+
+QString ManagerService::MakeCurrent(int line, bool resetting)
+{
+    ProfileStore& profiles = services_.Profiles();
+    const int before = services_.Settings().CurrentProfile();
+    const auto select = [&](int to) {
+        ProfileList list;
+        IoResult r = SelectProfileLine(services_.Fs(), services_.Ini(), profiles.BaseTextPath(),
+                                       to, profiles.ReadLanguageCode(), services_.Settings(), list);
+        switching_ = true;
+        if (r)
+            r = window_.SwitchProfileLine(to);
+        switching_ = false;
+        return r;
+    };
+    QString why;
+    if (const IoResult r = select(line); !r)
+        why = QStringLiteral("Cannot switch to profile %1: %2")
+                  .arg(line + 1)
+                  .arg(Q(r.path.empty() ? r.error : r.path + ": " + r.error));
+    else if (!resetting)
+        why = DamagedRecord(line);
+    if (why.isEmpty()) {
+        lineMoved_ = true;
+        return why;
+    }
+    // The list must not name a line the mouse does not hold.
+    if (line != before) {
+        if (const IoResult back = select(before); !back)
+            Trace("Profile %d could not be made current again: %s", before + 1,
+                  back.error.c_str());
+    }
+    return why + QStringLiteral(" Profile %1 stays current.").arg(before + 1);
+}
+
+void ManagerService::Run(const Job& job)
+{
+    const auto it = callers_.find(job.id);
+    if (const auto [kind, why] = Refusal(it == callers_.end() ? QStringList() : it->second.words);
+        !kind.isEmpty()) {
+        FinishRunning(kind, why);
         return;
     }
-    ProfileStore& profiles = services_.Profiles();
+    lineMoved_ = false;
+    const int current = services_.Settings().CurrentProfile();
     switch (job.kind) {
-        case Job::Kind::Reload: {
-            const int before = services_.Settings().CurrentProfile();
+        case JobQueue::Kind::Reload: {
             window_.ReloadProfile();
             const int after = services_.Settings().CurrentProfile();
-            if (after != before)
+            if (after != current)
                 EmitSignal("ProfileSwitched", {uint(after + 1), ProfileName(after)});
-            Finish(job);
+            FinishRunning();
             return;
         }
-        case Job::Kind::Reset:
-            window_.StartFactoryReset();
+        case JobQueue::Kind::Change:
+            RunChange(job);
+            return;
+        case JobQueue::Kind::Switch:
+        case JobQueue::Kind::Reset:
+        case JobQueue::Kind::Apply:
             break;
-        case Job::Kind::Apply:
-            // The profile as saved: what brevakctl or the profile list wrote last.
-            window_.ReloadProfile();
-            break;
-        case Job::Kind::Switch: {
-            ProfileList list;
-            IoResult r = SelectProfileLine(services_.Fs(), services_.Ini(),
-                                           profiles.BaseTextPath(), job.line,
-                                           profiles.ReadLanguageCode(), services_.Settings(), list);
-            switching_ = true;
-            if (r)
-                r = window_.SwitchProfileLine(job.line);
-            switching_ = false;
-            if (!r) {
-                Finish(job, QStringLiteral("Failed"),
-                       QStringLiteral("Cannot switch to profile %1: %2")
-                           .arg(job.line + 1)
-                           .arg(Q(r.path.empty() ? r.error : r.path + ": " + r.error)));
-                return;
-            }
-            break;
-        }
     }
-    if (job.kind != Job::Kind::Reset) {
+    // A Reset or Apply acts on the line it was asked for, even when a switch came first.
+    if (job.kind == JobQueue::Kind::Switch || job.line != current) {
+        if (const QString why = MakeCurrent(job.line, job.kind == JobQueue::Kind::Reset);
+            !why.isEmpty()) {
+            FinishRunning(QStringLiteral("Failed"), why);
+            return;
+        }
+    } else if (job.kind == JobQueue::Kind::Apply) {
+        // The profile as saved: what brevakctl or the profile list wrote last.
+        window_.ReloadProfile();
+    }
+    if (job.kind == JobQueue::Kind::Reset) {
+        window_.StartFactoryReset();
+    } else {
         // The window would tell its user in a box; the caller is told instead.
-        if (profiles.CurrentRecordDamaged()) {
-            Finish(job, QStringLiteral("Failed"),
-                   QStringLiteral("The record file %1 is damaged; it was neither sent nor saved "
-                                  "over. Reset the profile or import one.")
-                       .arg(Q(profiles.Damaged().path)));
+        if (const QString why = DamagedRecord(job.line); !why.isEmpty()) {
+            FinishRunning(QStringLiteral("Failed"), why);
             return;
         }
         window_.OnApply();
     }
-    if (!window_.UploadRunning()) {
-        Finish(job, QStringLiteral("Failed"), QStringLiteral("The upload could not start."));
-        return;
+    if (!window_.UploadRunning())
+        FinishRunning(QStringLiteral("Failed"), QStringLiteral("The upload could not start."));
+}
+
+void ManagerService::RunChange(const Job& job)
+{
+    const Caller& caller = callers_.at(job.id);
+    const DeviceLink& link = services_.Link();
+    cli::ProgramTurn turn;
+    turn.line = job.line;
+    turn.has10800 = link.IsConnected(MouseVariant::Mouse10800);
+    turn.has3360 = link.IsConnected(MouseVariant::Mouse3360);
+    turn.focusBackend = focusBackend_ ? focusBackend_() : QString();
+    const int before = services_.Settings().CurrentProfile();
+    cli::ChangeReport report;
+    {
+        // Read and written as one: no save of the program's own comes in between.
+        std::optional<ScopedWriterLock> writer;
+        if (DataFolderLock* lock = services_.FolderLock()) {
+            writer.emplace(*lock, std::chrono::seconds(5));
+            if (!writer->Held()) {
+                FinishRunning(QStringLiteral("Failed"),
+                              QStringLiteral("Cannot change the profiles: %1")
+                                  .arg(Q(writer->Result().error)));
+                return;
+            }
+        }
+        report = cli::RunProgramChange(Q(services_.DataFolder()), caller.words, turn);
     }
-    running_ = std::move(job);
+    if (caller.words.value(0) != QLatin1String("apps")) {
+        window_.ReloadProfile();
+        const int after = services_.Settings().CurrentProfile();
+        if (after != before)
+            EmitSignal("ProfileSwitched", {uint(after + 1), ProfileName(after)});
+    }
+    FinishRunning({}, {},
+                  {static_cast<int>(report.code), report.out, report.errors, report.warnings,
+                   QString::fromUtf8(QJsonDocument(report.json).toJson(QJsonDocument::Compact))});
 }
 
 void ManagerService::OnUploadFinished()
@@ -431,30 +623,57 @@ void ManagerService::OnUploadFinished()
         lastApply_.insert(QStringLiteral("failedSteps"), r.failure->step.total);
         lastApply_.insert(QStringLiteral("failedStepName"), Q(r.failure->step.name));
     }
-    std::optional<Job> job = std::exchange(running_, std::nullopt);
-    if (job && job->kind == Job::Kind::Switch) {
+    const bool ours = queue_.Running().has_value();
+    if (ours && lineMoved_) {
         const int line = services_.Settings().CurrentProfile();
         EmitSignal("ProfileSwitched", {uint(line + 1), ProfileName(line)});
     }
     EmitSignal("ApplyFinished", {ok, message});
-    if (job)
-        Finish(*job, ok ? QString() : QStringLiteral("Failed"), message);
+    if (ours)
+        FinishRunning(ok ? QString() : QStringLiteral("Failed"),
+                      QStringLiteral("Profile %1: %2").arg(r.profile).arg(message),
+                      {QVariant::fromValue(lastApply_)});
     // Uploads asked for meanwhile run now, after the window's own work on this one.
     QMetaObject::invokeMethod(this, &ManagerService::Pump, Qt::QueuedConnection);
 }
 
-void ManagerService::Finish(const Job& job, const QString& errorKind, const QString& message)
+void ManagerService::FinishRunning(const QString& errorKind, const QString& message,
+                                   const QVariantList& args)
 {
-    if (job.call.type() == QDBusMessage::InvalidMessage) {
+    const std::optional<Job> job = queue_.Running();
+    queue_.Finish();
+    lineMoved_ = false;
+    if (job)
+        Finish(*job, errorKind, message, args);
+}
+
+void ManagerService::Finish(const Job& job, const QString& errorKind, const QString& message,
+                            const QVariantList& args)
+{
+    const auto it = callers_.find(job.id);
+    if (it == callers_.end()) {
+        PublishChanges();  // its caller withdrew or left
+        return;
+    }
+    const Caller caller = std::move(it->second);
+    callers_.erase(it);
+    if (leaving_ && !job.caller.empty() && !queue_.Holds(job.caller))
+        leaving_->removeWatchedService(caller.call.service());
+    if (caller.call.type() == QDBusMessage::InvalidMessage) {
         // The program's own switch: no caller waits.
         if (!errorKind.isEmpty())
             Trace("Switch for the application in front: %s", qPrintable(message));
         PublishChanges();
         return;
     }
-    QDBusConnection bus = job.bus;
-    bus.send(errorKind.isEmpty() ? job.call.createReply()
-                                 : job.call.createErrorReply(ErrorName(errorKind), message));
+    // The stable interface's methods return nothing; brevakctl's get the report, also of an
+    // upload that failed.
+    const bool reports =
+        caller.call.interface() == QLatin1String(kManagerPrivateInterface) && !args.isEmpty();
+    QDBusMessage reply = errorKind.isEmpty() || reports
+                             ? caller.call.createReply(reports ? args : QVariantList())
+                             : caller.call.createErrorReply(ErrorName(errorKind), message);
+    QDBusConnection(caller.bus).send(reply);
     PublishChanges();
 }
 

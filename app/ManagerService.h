@@ -6,10 +6,15 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QStringList>
 #include <QVariantMap>
-#include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+
+#include "services/JobQueue.h"
+
+class QDBusServiceWatcher;
 
 namespace brevak {
 
@@ -39,31 +44,49 @@ public:
     // FocusBackend property).
     void SetActiveAppHandler(std::function<void(const QString& id)> handler,
                              std::function<QString()> backend);
-    // A switch of the application in front: queued behind any upload like SwitchProfile, with no
-    // caller to answer. `line` is 1..6.
+    // A switch of the application in front: queued like SwitchProfile (it overtakes and is
+    // overtaken as a caller's switch is), with no caller to answer. `line` is 1..6.
     void SwitchForApplication(int line);
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override;
 
 private:
-    // A request that waits for its turn: uploads run one at a time.
-    struct Job {
-        enum class Kind { Switch, Apply, Reset, Reload };
-        Kind kind = Kind::Apply;
-        int line = 0;  // 0-based, Switch only
-        QDBusMessage call;
+    using Job = JobQueue::Job;
+    // Who waits for a job's reply, and what a change carries.
+    struct Caller {
+        QDBusMessage call;  // invalid for the program's own jobs
         QDBusConnection bus;
+        QStringList words;  // Change: brevakctl's command and arguments
     };
 
     bool HandleProperties(const QDBusMessage& message, const QDBusConnection& bus);
     bool HandleMethod(const QDBusMessage& message, const QDBusConnection& bus);
-    // The error that keeps a change from being made now, or an empty name.
-    std::pair<QString, QString> Refusal() const;
+    bool HandlePrivate(const QDBusMessage& message, const QDBusConnection& bus);
+    // Takes a job into the queue (or refuses it as QueueFull) and answers the switches it
+    // overtook.
+    void Enqueue(JobQueue::Kind kind, std::optional<int> line, const QDBusMessage& call,
+                 const QDBusConnection& bus, QStringList words = {});
+    void OnCallerLeft(const QString& name);
+    // The error that keeps a change (brevakctl's `words` for a Change) from being made now, or
+    // an empty name.
+    std::pair<QString, QString> Refusal(const QStringList& words = {}) const;
     void Pump();
-    void Run(Job job);
+    void Run(const Job& job);
+    // Makes `line` current (0-based) as the profile list does, for a switch or for an Apply or
+    // Reset bound to a line no longer current; on failure (a damaged record too, unless
+    // `resetting`) the previous line is current again. Empty on success, else why.
+    QString MakeCurrent(int line, bool resetting);
+    // Why the current record (of `line`) is neither sent nor saved over; empty when it is sound.
+    QString DamagedRecord(int line) const;
+    void RunChange(const Job& job);
     void OnUploadFinished();
-    void Finish(const Job& job, const QString& errorKind = {}, const QString& message = {});
+    // Answers `job`'s caller (a success with `args`, or the error) and forgets it.
+    void Finish(const Job& job, const QString& errorKind = {}, const QString& message = {},
+                const QVariantList& args = {});
+    // The running job is done: the queue moves on.
+    void FinishRunning(const QString& errorKind = {}, const QString& message = {},
+                       const QVariantList& args = {});
     // Publishes what changed since the last call (PropertiesChanged).
     void PublishChanges();
     void EmitSignal(const char* name, const QVariantList& args);
@@ -77,9 +100,11 @@ private:
     std::function<QString()> focusBackend_;
     QDBusConnection bus_;
     bool registered_ = false;
-    std::deque<Job> waiting_;
-    std::optional<Job> running_;  // waits for its upload to finish
-    bool switching_ = false;  // a switch job is loading its profile
+    JobQueue queue_;
+    std::map<uint64_t, Caller> callers_;
+    QDBusServiceWatcher* leaving_ = nullptr;  // the callers of waiting jobs
+    bool switching_ = false;  // a job is making its line current
+    bool lineMoved_ = false;  // the running job made another line current
     int dpiStage_ = 0;
     QVariantMap lastApply_;
     QVariantMap published_;

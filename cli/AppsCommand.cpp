@@ -40,14 +40,16 @@ QString LineText(int line, const ProfileList& list)
 
 // The focus backend as one word and its state in a sentence: the running program's when it
 // answers (its FocusBackend is "word: state"), else what a start in this session would take.
-std::pair<QString, QString> Backend()
+std::pair<QString, QString> Backend(const Cli& cli)
 {
-    if (ManagerClient program; program.Available()) {
-        const QString running = program.Property(QStringLiteral("FocusBackend")).toString();
-        const qsizetype colon = running.indexOf(QLatin1Char(':'));
-        if (colon > 0)
-            return {running.left(colon), running.mid(colon + 1).trimmed()};
-    }
+    QString running;
+    if (const auto& turn = cli.InProgram())
+        running = turn->focusBackend;
+    else if (ManagerClient program; program.Available())
+        running = program.Property(QStringLiteral("FocusBackend")).toString();
+    const qsizetype colon = running.indexOf(QLatin1Char(':'));
+    if (colon > 0)
+        return {running.left(colon), running.mid(colon + 1).trimmed()};
     return {QLatin1String(FocusBackendName(ChooseFocusBackend(FocusDesktop::Detect()))),
             QStringLiteral("the main program is not running; it takes this backend when it "
                            "starts in this session")};
@@ -57,7 +59,7 @@ void Show(Cli& cli, CliSession& s, const AppRules& rules)
 {
     const ProfileList list =
         ReadProfileList(s.Fs(), s.Ini(), s.Profiles().BaseTextPath(), s.Settings());
-    const auto [backend, backendStatus] = Backend();
+    const auto [backend, backendStatus] = Backend(cli);
     QJsonArray array;
     QString text = QStringLiteral("Profiles follow the application in front: %1\n")
                        .arg(rules.enabled ? "on" : "off");
@@ -126,10 +128,7 @@ void CmdApps(Cli& cli)
             return;
         }
     }
-    if (!show && cli.RefusedWhileRunning())
-        return;
-    // The rules window open in the program would write its table over this change.
-    if (!show && cli.ThroughProgram() && !cli.ProgramAcceptsChange())
+    if (!show && (cli.RefusedWhileRunning() || cli.SentToProgram(args)))
         return;
     CliSession s(cli.Options());
     if (s.DataFolder().empty()) {
@@ -172,7 +171,6 @@ void CmdApps(Cli& cli)
             break;
     }
     Show(cli, s, done.rules);
-    cli.FinishThroughProgram();
 }
 
 }  // namespace brevak::cli

@@ -34,7 +34,9 @@ Cli::~Cli() = default;
 
 void Cli::Print(const QString& text)
 {
-    if (!options_.json)
+    if (turn_)
+        report_.out += text;
+    else if (!options_.json)
         Write(stdout, text);
 }
 
@@ -45,17 +47,35 @@ void Cli::Fail(ExitCode code, const QString& message)
     if (errors_.contains(message))
         return;
     errors_ << message;
-    Write(stderr, QStringLiteral("brevakctl: %1\n").arg(message));
+    if (turn_)
+        report_.errors << message;
+    else
+        Write(stderr, QStringLiteral("brevakctl: %1\n").arg(message));
 }
 
 void Cli::Warn(const QString& message)
 {
-    Write(stderr, QStringLiteral("brevakctl: %1\n").arg(message));
+    if (turn_)
+        report_.warnings << message;
+    else
+        Write(stderr, QStringLiteral("brevakctl: %1\n").arg(message));
 }
 
 bool Cli::ShowProgress() const
 {
-    return !options_.json && isatty(STDOUT_FILENO) == 1;
+    return !turn_ && !options_.json && isatty(STDOUT_FILENO) == 1;
+}
+
+void Cli::RunInProgram(const ProgramTurn& turn)
+{
+    turn_ = turn;
+}
+
+ChangeReport Cli::TakeReport()
+{
+    report_.code = Status();
+    report_.json = json_;
+    return std::exchange(report_, {});
 }
 
 DataFolderLock& Cli::FolderLock()
@@ -68,7 +88,7 @@ DataFolderLock& Cli::FolderLock()
 
 bool Cli::RefusedWhileRunning()
 {
-    if (lock_)
+    if (lock_ || turn_)
         return false;
     lock_ = std::make_unique<SingleInstance>(QString::fromLatin1(kMainProgramLock));
     const auto refuse = [this](const QString& who) {
@@ -138,8 +158,11 @@ bool Cli::ReachProgram()
     if (options_.force)
         return false;
     program_ = std::make_unique<ManagerClient>();
-    if (!program_->Available())
+    if (!program_->Available()) {
+        if (!program_->Refused().isEmpty())
+            Warn(program_->Refused());
         return false;
+    }
     const QString theirs = program_->Property(QStringLiteral("DataFolder")).toString();
     const QString ours = QString::fromStdString(ResolveDataFolder(options_.dataDir.toStdString()));
     const QString id = FolderIdentity(ours);
@@ -147,18 +170,50 @@ bool Cli::ReachProgram()
     return *sameFolder_;
 }
 
-QDBusMessage Cli::CallProgram(const QString& method, const QVariantList& args)
+QDBusMessage Cli::CallProgram(const QString& method, const QVariantList& args,
+                              const QString& interface)
 {
     // The program's saves take the writer lock: holding it here would stall both.
     writer_.reset();
-    const QDBusMessage reply = program_->Call(method, args);
+    const int waitS = options_.waitSeconds;
+    const bool progress = ShowProgress();
+    const QDBusMessage reply = program_->CallWaiting(
+        interface, method, args, waitS * 1000, [&](int elapsedMs) {
+            if (progress)
+                Write(stdout, QStringLiteral("\r\033[KWaiting for the main program: %1 s of %2")
+                                  .arg(elapsedMs / 1000)
+                                  .arg(waitS));
+        });
+    if (progress)
+        Write(stdout, QStringLiteral("\r\033[K"));
     if (reply.type() != QDBusMessage::ErrorMessage)
         return reply;
+    if (ManagerClient::TimedOut(reply)) {
+        // Leaving the bus would drop the job too; asking first tells whether it had started.
+        const QDBusMessage withdrawn = program_->Call(QStringLiteral("Withdraw"), {}, 5000,
+                                                      QString::fromLatin1(kManagerPrivateInterface));
+        if (withdrawn.type() != QDBusMessage::ReplyMessage)
+            Fail(kExitRunning, QStringLiteral("The main program does not answer (%1); whether it "
+                                              "made the change is not known.")
+                                   .arg(withdrawn.errorMessage()));
+        else if (withdrawn.arguments().value(0).toBool())
+            Fail(kExitRunning, QStringLiteral("The main program did not come to this job within "
+                                              "%1 s (see --wait); it was withdrawn and nothing "
+                                              "was changed.")
+                                   .arg(waitS));
+        else
+            Fail(kExitRunning, QStringLiteral("The main program had started this job but did not "
+                                              "finish it within %1 s (see --wait); it finishes it "
+                                              "by itself.")
+                                   .arg(waitS));
+        return reply;
+    }
     const QString kind = ManagerClient::ErrorKind(reply);
     if (kind == QLatin1String("InvalidArgs")) {
         Fail(kExitUsage, reply.errorMessage());
     } else if (kind != QLatin1String("Failed")) {
-        // UnappliedChanges and Busy say what to do; anything else is a program that did not answer.
+        // UnappliedChanges, Busy, QueueFull and Superseded say what happened; anything else is
+        // a program that did not answer.
         Fail(kExitRunning,
              kind.isEmpty() ? QStringLiteral("The main program does not answer (%1); nothing was "
                                              "changed.")
@@ -168,48 +223,32 @@ QDBusMessage Cli::CallProgram(const QString& method, const QVariantList& args)
     return reply;
 }
 
-QVariant Cli::ProgramProperty(const QString& name)
-{
-    return program_ ? program_->Property(name) : QVariant();
-}
-
-bool Cli::ProgramAcceptsChange()
+bool Cli::SentToProgram(const QStringList& args)
 {
     if (!throughProgram_)
-        return true;
-    // Reload refuses exactly when a change from outside would be lost or undone. The writer
-    // lock is let go meanwhile: whatever the program writes as it loads must not wait for us.
-    writer_.reset();
-    const QDBusMessage reply = program_->Call(QStringLiteral("Reload"));
-    writer_ = std::make_unique<ScopedWriterLock>(FolderLock(), std::chrono::seconds(5));
-    if (!writer_->Held()) {
-        Fail(kExitRunning, QStringLiteral("Cannot change the profiles: %1")
-                               .arg(QString::fromStdString(writer_->Result().error)));
-        writer_.reset();
         return false;
-    }
+    const QDBusMessage reply =
+        CallProgram(QStringLiteral("Change"), {QStringList{options_.command} + args},
+                    QString::fromLatin1(kManagerPrivateInterface));
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        const QString kind = ManagerClient::ErrorKind(reply);
-        Fail(kExitRunning, kind.isEmpty() || kind == QLatin1String("Failed")
-                               ? QStringLiteral("The main program does not answer (%1); "
-                                                "nothing was changed.")
-                                     .arg(reply.errorMessage())
-                               : reply.errorMessage());
-        return false;
+        if (ManagerClient::ErrorKind(reply) == QLatin1String("Failed"))
+            Fail(kExitFile, reply.errorMessage());
+        return true;
     }
-    reloadProgram_ = true;
+    // The report of the same command run there: printed as if it ran here.
+    const QVariantList a = reply.arguments();
+    status_.Add(static_cast<ExitCode>(a.value(0).toInt()));
+    Print(a.value(1).toString());
+    for (const QString& e : a.value(2).toStringList()) Fail(kExitOk, e);
+    for (const QString& w : a.value(3).toStringList()) Warn(w);
+    const QJsonObject remote = QJsonDocument::fromJson(a.value(4).toString().toUtf8()).object();
+    for (auto it = remote.begin(); it != remote.end(); ++it) json_.insert(it.key(), it.value());
     return true;
 }
 
-void Cli::FinishThroughProgram()
+QVariant Cli::ProgramProperty(const QString& name)
 {
-    if (!std::exchange(reloadProgram_, false))
-        return;
-    writer_.reset();
-    const QDBusMessage reply = program_->Call(QStringLiteral("Reload"));
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        Warn(QStringLiteral("the change is saved, but the main program did not show it: %1")
-                 .arg(reply.errorMessage()));
+    return program_ ? program_->Property(name) : QVariant();
 }
 
 bool Cli::ForgetDevicesInProgram()
@@ -269,7 +308,6 @@ int RunCommand(Cli& cli)
     for (const auto& [name, fn] : commands) {
         if (c == QLatin1String(name)) {
             fn(cli);
-            cli.FinishThroughProgram();
             return cli.Finish();
         }
     }

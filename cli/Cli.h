@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <optional>
@@ -22,6 +23,24 @@ namespace brevak::cli {
 
 // The lock the main program holds while it runs.
 inline constexpr const char* kMainProgramLock = "Brevak_Mutex";
+
+// A change that the running main program makes itself, in its queue's turn: the line the change
+// is bound to and the variants it has open.
+struct ProgramTurn {
+    int line = 0;  // 0-based
+    bool has10800 = false;
+    bool has3360 = false;
+    QString focusBackend;  // the program's focus backend, for `apps`
+};
+
+// What a change run inside the main program reported, carried back to the brevakctl that asked.
+struct ChangeReport {
+    ExitCode code = kExitOk;
+    QString out;
+    QStringList errors;
+    QStringList warnings;
+    QJsonObject json;
+};
 
 class Cli {
 public:
@@ -49,21 +68,18 @@ public:
     // then ThroughProgram() is true, and the command goes through it.
     bool RefusedWhileRunning();
     bool ThroughProgram() const { return throughProgram_; }
-    // Through the program, before changing files: true when the window may take a change now
-    // (no unapplied edits, no dialog open), else exit 5 with the program's reason. The program
-    // shows the files again when this run ends.
-    bool ProgramAcceptsChange();
     // Calls `method` of the running program, after letting go of the writer lock (its saves
-    // need it). A refusal is exit 5 (2 for bad arguments) with the program's words, and the
-    // reply is returned as it came; "Failed" is left to the caller.
-    QDBusMessage CallProgram(const QString& method, const QVariantList& args = {});
+    // need it), waiting up to --wait with progress on a terminal. A refusal is exit 5 (2 for bad
+    // arguments) with the program's words, and the reply is returned as it came; "Failed" is
+    // left to the caller. A call not answered in time is withdrawn (exit 5), or, when the
+    // program had started it, said to be finishing there (exit 5).
+    QDBusMessage CallProgram(const QString& method, const QVariantList& args = {},
+                             const QString& interface = {});
     // A property of the running program (invalid when it does not answer).
     QVariant ProgramProperty(const QString& name);
-    // At the end of a run that changed files through the program: it shows them.
-    void FinishThroughProgram();
     // True once RefusedWhileRunning let a writing command go ahead; other commands write
     // nothing in the data folder but a missing data folder's base files.
-    bool Writing() const { return writer_ != nullptr; }
+    bool Writing() const { return writer_ != nullptr || turn_.has_value(); }
     // The data folder's locks (the folder resolved from the options).
     DataFolderLock& FolderLock();
     // After a write to the devices with --force: tells a running main program, which then
@@ -72,6 +88,18 @@ public:
     // Makes the running main program forget what the devices hold, so that its next Apply
     // sends every step (apply --full through it). False when it could not be told.
     bool ForgetDevicesInProgram();
+
+    // Inside the main program, in `turn`: every message is kept for the report instead of
+    // printed, the caller holds the data folder's writer lock, and there is no program to go
+    // through. Such a run opens no lock file of its own: closing a second descriptor of it would
+    // let go of the program's record locks.
+    void RunInProgram(const ProgramTurn& turn);
+    const std::optional<ProgramTurn>& InProgram() const { return turn_; }
+    ChangeReport TakeReport();
+    // Through the program: sends this command with `args` for the program to run as one job,
+    // waits for it up to --wait, and reports what it did as if run here. False when the command
+    // does not go through the program (then it runs here).
+    bool SentToProgram(const QStringList& args);
 
     ExitCode Status() const { return status_.Code(); }
     // Prints the JSON object (with --json) and returns the exit code.
@@ -90,7 +118,8 @@ private:
     std::unique_ptr<ManagerClient> program_;
     std::optional<bool> sameFolder_;
     bool throughProgram_ = false;
-    bool reloadProgram_ = false;
+    std::optional<ProgramTurn> turn_;
+    ChangeReport report_;
 };
 
 // Runs the command named in the options.

@@ -75,6 +75,22 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
             }
             return true;
         };
+        const auto number = [&](long long low, long long high, const char* what, int& into) {
+            QString text;
+            long long n = 0;
+            if (!value(text))
+                return false;
+            if (!ParseNumber(text, low, high, n)) {
+                error = QStringLiteral("--%1 takes %2 %3..%4, not \"%5\"")
+                            .arg(name, QLatin1String(what))
+                            .arg(low)
+                            .arg(high)
+                            .arg(text);
+                return false;
+            }
+            into = static_cast<int>(n);
+            return true;
+        };
         const auto flag = [&](bool& into) {
             if (inlineValue) {
                 error = QStringLiteral("--%1 takes no value").arg(name);
@@ -103,15 +119,12 @@ bool ParseCliOptions(const QStringList& arguments, CliOptions& out, QString& err
                 out.sim10800 = out.simPad = true;
             }
         } else if (name == QLatin1String("profile")) {
-            QString text;
-            ok = value(text);
-            long long n = 0;
-            if (ok && !ParseNumber(text, 1, 6, n)) {
-                error = QStringLiteral("--profile takes a profile line 1..6, not \"%1\"").arg(text);
-                ok = false;
-            }
+            int line = 0;
+            ok = number(1, 6, "a profile line", line);
             if (ok)
-                out.profile = static_cast<int>(n);
+                out.profile = line;
+        } else if (name == QLatin1String("wait")) {
+            ok = number(1, 86400, "seconds", out.waitSeconds);
         } else if (name == QLatin1String("json")) {
             ok = flag(out.json);
         } else if (name == QLatin1String("force")) {
@@ -234,8 +247,12 @@ QString CliHelpText()
         "                             answer\n"
         "  --json                     one JSON object on standard output\n"
         "  --force                    write even while the main program is running (without\n"
-        "                             it, switch, set, apply, reset and import go through a\n"
-        "                             main program on the session bus that uses this folder)\n"
+        "                             it, switch, set, apply, reset, import and apps go\n"
+        "                             through a main program on the session bus that uses\n"
+        "                             this folder, which makes the change in one step)\n"
+        "  --wait SECONDS             how long to wait for a running main program to come to\n"
+        "                             this command (default 30); a command not started by\n"
+        "                             then is withdrawn\n"
         "  --help, --version\n"
         "\n"
         "Exit codes: 0 done, 2 bad usage or refused value, 3 no mouse, 4 file error,\n"

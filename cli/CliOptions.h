@@ -23,6 +23,7 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     std::optional<int> profile;  // --profile N, 1..6 as the list shows it
+    int waitSeconds = 30;        // --wait: how long a job may wait in the running program
     QString command;
     QStringList args;  // the command's own words, options removed
 };

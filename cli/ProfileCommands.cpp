@@ -101,12 +101,10 @@ void ExportJson(Cli& cli, CliSession& s, const std::string& target)
 
 void ImportJson(Cli& cli, const std::string& path)
 {
-    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
-        return;
     // A trial that writes nothing first: a refused document leaves the folder as it was.
     for (const bool trial : {true, false}) {
         CliSession s(cli.Options());
-        if (!(trial ? StartTrialSession(cli, s) : StartSession(cli, s)))
+        if (!(trial ? StartTrialSession(cli, s) : StartSession(cli, s)) || !HoldTurnLine(cli, s))
             return;
         std::string bytes;
         if (IoResult r = s.Fs().ReadFile(path, bytes, kMaxDocumentBytes); !r) {
@@ -214,22 +212,19 @@ void CmdSet(Cli& cli)
         cli.Fail(kExitUsage, error);
         return;
     }
-    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
+    if (cli.RefusedWhileRunning() || cli.SentToProgram(cli.Options().args))
         return;
     // A trial on a session that writes nothing first: a refused value must leave the folder as
     // `show` would (a new profile's first use would otherwise be saved already).
     for (const bool trial : {true, false}) {
         CliSession s(cli.Options());
         // The DPI scale follows the connected variants; the running program has them open.
-        if (cli.ThroughProgram()) {
-            const QStringList devices =
-                cli.ProgramProperty(QStringLiteral("Devices")).toStringList();
-            s.UseVariants(devices.contains(QLatin1String("10800")),
-                          devices.contains(QLatin1String("3360")));
+        if (const auto& turn = cli.InProgram()) {
+            s.UseVariants(turn->has10800, turn->has3360);
         } else if (request.kind == SetRequest::Kind::Dpi) {
             s.FindDevices();
         }
-        if (!(trial ? StartTrialSession(cli, s) : StartSession(cli, s)))
+        if (!(trial ? StartTrialSession(cli, s) : StartSession(cli, s)) || !HoldTurnLine(cli, s))
             return;
         // A first use saves the record file only in the run that writes.
         const bool checkRecord = !trial || s.Fs().Exists(s.Profiles().RecordPath());
@@ -246,8 +241,10 @@ void CmdSet(Cli& cli)
             return;
         }
         if (!trial) {
+            const int line = s.Settings().CurrentProfile() + 1;
             cli.Object().insert("set", outcome.message);
-            cli.Print(outcome.message + '\n');
+            cli.Object().insert("profile", line);
+            cli.Print(QStringLiteral("%1 (profile %2)\n").arg(outcome.message).arg(line));
         }
     }
 }
@@ -295,7 +292,7 @@ void CmdSwitch(Cli& cli)
         SwitchThroughProgram(cli, n);
         return;
     }
-    if (!cli.ProgramAcceptsChange())
+    if (cli.SentToProgram(cli.Options().args))
         return;
     CliSession s(cli.Options());
     if (upload)
@@ -303,18 +300,26 @@ void CmdSwitch(Cli& cli)
     if (!StartSession(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
+    const int before = s.Settings().CurrentProfile();
     ProfileList list;
-    if (IoResult r = SelectProfileLine(s.Fs(), s.Ini(), profiles.BaseTextPath(), n - 1,
-                                       profiles.ReadLanguageCode(), s.Settings(), list);
-        !r) {
+    const auto select = [&](int line) {
+        return SelectProfileLine(s.Fs(), s.Ini(), profiles.BaseTextPath(), line,
+                                 profiles.ReadLanguageCode(), s.Settings(), list);
+    };
+    if (IoResult r = select(n - 1); !r) {
         cli.Fail(kExitFile,
                  list.names.empty() ? Q(r.error) : FileFailure(r, profiles.BaseTextPath()));
         return;
     }
     if (IoResult r = profiles.SwitchToProfile(n - 1); !r) {
-        cli.Fail(kExitFile, QStringLiteral("Cannot switch to profile %1: %2")
+        // The list must not name a line that was not loaded.
+        const bool back = before == n - 1 || select(before);
+        cli.Fail(kExitFile, QStringLiteral("Cannot switch to profile %1: %2%3")
                                 .arg(n)
-                                .arg(r.path.empty() ? Q(r.error) : FileFailure(r, {})));
+                                .arg(r.path.empty() ? Q(r.error) : FileFailure(r, {}))
+                                .arg(back ? QStringLiteral(" Profile %1 stays current.")
+                                                .arg(before + 1)
+                                          : QString()));
         return;
     }
     cli.Object().insert("current", n);
@@ -360,19 +365,24 @@ void CmdImport(Cli& cli)
     if (!OneArgument(cli, "import FILE[.json]"))
         return;
     const std::string path = cli.Options().args[0].toStdString();
-    if (IsJsonProfileName(QFileInfo(cli.Options().args[0]).fileName().toStdString())) {
-        ImportJson(cli, path);
-        return;
-    }
-    if (QFileInfo(cli.Options().args[0]).fileName().indexOf(QLatin1String(".bin")) < 0) {
+    const bool document =
+        IsJsonProfileName(QFileInfo(cli.Options().args[0]).fileName().toStdString());
+    if (!document &&
+        QFileInfo(cli.Options().args[0]).fileName().indexOf(QLatin1String(".bin")) < 0) {
         cli.Fail(kExitUsage,
                  QStringLiteral("%1 is not a profile: its name holds no \".bin\"").arg(Q(path)));
         return;
     }
-    if (cli.RefusedWhileRunning() || !cli.ProgramAcceptsChange())
+    // The program runs in a folder of its own: it gets the file by its whole path.
+    if (cli.RefusedWhileRunning() ||
+        cli.SentToProgram({QFileInfo(cli.Options().args[0]).absoluteFilePath()}))
         return;
+    if (document) {
+        ImportJson(cli, path);
+        return;
+    }
     CliSession s(cli.Options());
-    if (!StartSession(cli, s))
+    if (!StartSession(cli, s) || !HoldTurnLine(cli, s))
         return;
     ProfileStore& profiles = s.Profiles();
     const ImportResult result = profiles.Import(path);

@@ -78,6 +78,26 @@ bool StartTrialSession(Cli& cli, CliSession& s)
     return Start(cli, s, true);
 }
 
+bool HoldTurnLine(Cli& cli, CliSession& s)
+{
+    const auto& turn = cli.InProgram();
+    if (!turn || turn->line == s.Settings().CurrentProfile())
+        return true;
+    ProfileStore& profiles = s.Profiles();
+    if (!profiles.LoadProfileRecord(turn->line)) {
+        cli.Fail(kExitFile, QStringLiteral("Profile %1 has no readable record file (%2); nothing "
+                                           "was changed.")
+                                .arg(turn->line + 1)
+                                .arg(Q(profiles.ProfileRecordPath(turn->line))));
+        return false;
+    }
+    s.BuildMacroSlots(s.Working());
+    s.Settings().SetCurrentProfile(static_cast<uint8_t>(turn->line));
+    profiles.ReadProfileTexts();
+    s.Captions().SetCaptions(profiles.Labels());
+    return true;
+}
+
 bool RefusedDamagedRecord(Cli& cli, CliSession& s)
 {
     const ProfileStore& profiles = s.Profiles();

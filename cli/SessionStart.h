@@ -25,6 +25,11 @@ bool StartSession(Cli& cli, CliSession& session);
 // of nothing (a later StartSession says it all).
 bool StartTrialSession(Cli& cli, CliSession& session);
 
+// Inside the main program, moves the session to the line its job is bound to (the line current
+// when brevakctl asked), so a change lands there even when another line became current since.
+// False (exit 4, nothing changed) when that line's record file cannot be read.
+bool HoldTurnLine(Cli& cli, CliSession& session);
+
 // Refuses (exit 4, with the way out) when the current profile's record file is damaged: it is
 // neither shown nor sent to the mouse.
 bool RefusedDamagedRecord(Cli& cli, CliSession& session);

@@ -150,29 +150,24 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
     ReportUpload(cli, u, done);
 }
 
-QVariantMap LastApply(Cli& cli)
+// An upload the running main program did for `method` (SwitchProfile with `line`, Apply,
+// Reset): its report, worded as ours. `taken` runs first when the program did the work (it may
+// still have failed).
+void UploadThroughProgram(Cli& cli, const QString& method, uint line, const QString& done,
+                          const std::function<void()>& taken = {})
 {
-    const QVariant v = cli.ProgramProperty(QStringLiteral("LastApply"));
-    return v.canConvert<QDBusArgument>() ? qdbus_cast<QVariantMap>(v.value<QDBusArgument>())
-                                         : QVariantMap();
-}
-
-// An upload the running main program did for `method`: its report, worded as ours. `taken`
-// runs first when the program did the work (it may still have failed).
-void UploadThroughProgram(Cli& cli, const QString& method, const QVariantList& args,
-                          const QString& done, const std::function<void()>& taken = {})
-{
-    const int serial = LastApply(cli).value("serial").toInt();
-    const QDBusMessage reply = cli.CallProgram(method, args);
-    if (reply.type() == QDBusMessage::ErrorMessage &&
-        ManagerClient::ErrorKind(reply) != QLatin1String("Failed"))
-        return;  // refused, or no answer: told already
-    const QVariantMap last = LastApply(cli);
-    if (last.value("serial").toInt() == serial) {
-        // It failed before anything was sent: the profile files.
-        cli.Fail(kExitFile, reply.errorMessage());
+    const QDBusMessage reply = cli.CallProgram(QStringLiteral("Upload"), {method, line},
+                                               QString::fromLatin1(kManagerPrivateInterface));
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        // Failed before anything was sent is the profile files; the rest was told already.
+        if (ManagerClient::ErrorKind(reply) == QLatin1String("Failed"))
+            cli.Fail(kExitFile, reply.errorMessage());
         return;
     }
+    const QVariant report = reply.arguments().value(0);
+    const QVariantMap last = report.canConvert<QDBusArgument>()
+                                 ? qdbus_cast<QVariantMap>(report.value<QDBusArgument>())
+                                 : report.toMap();
     if (taken)
         taken();
     UploadSummary u;
@@ -208,7 +203,7 @@ void ApplySwitched(Cli& cli, CliSession& s)
 
 void SwitchThroughProgram(Cli& cli, int line)
 {
-    UploadThroughProgram(cli, QStringLiteral("SwitchProfile"), {uint(line)},
+    UploadThroughProgram(cli, QStringLiteral("SwitchProfile"), uint(line),
                          QStringLiteral("Applied"), [&cli, line] {
                              const QString name = cli.ProgramProperty(QStringLiteral("Profiles"))
                                                       .toStringList()
@@ -245,7 +240,7 @@ void CmdApply(Cli& cli)
                                                   "everything; nothing was applied."));
             return;
         }
-        UploadThroughProgram(cli, QStringLiteral("Apply"), {}, QStringLiteral("Applied"));
+        UploadThroughProgram(cli, QStringLiteral("Apply"), 0, QStringLiteral("Applied"));
         return;
     }
     CliSession s(cli.Options());
@@ -281,7 +276,7 @@ void CmdReset(Cli& cli)
     if (cli.RefusedWhileRunning())
         return;
     if (cli.ThroughProgram()) {
-        UploadThroughProgram(cli, QStringLiteral("Reset"), {},
+        UploadThroughProgram(cli, QStringLiteral("Reset"), 0,
                              QStringLiteral("Factory settings applied"));
         return;
     }

@@ -93,7 +93,8 @@ void CmdWatch(Cli& cli)
     ManagerClient program;
     if (!program.Available()) {
         cli.Fail(kExitNoMouse,
-                 SessionBusConfigured()
+                 !program.Refused().isEmpty() ? program.Refused()
+                 : SessionBusConfigured()
                      ? QStringLiteral("The main program is not running on this session's bus.")
                      : QStringLiteral("There is no session bus: watch needs one to hear the main "
                                       "program."));

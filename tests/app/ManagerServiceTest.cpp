@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(Call("Apply").type(), QDBusMessage::ReplyMessage);
     }
 
-    void UploadsWaitForTheRunningOne()
+    void UploadsWaitForTheRunningOneAndKeepTheirLine()
     {
         QDBusMessage apply = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Apply");
         QDBusMessage sw = QDBusMessage::createMethodCall(kService, kPath, kInterface,
@@ -314,7 +314,11 @@ private slots:
         // Had one started while another ran, the window would have refused to start it.
         for (const QDBusPendingCall& c : calls) QVERIFY2(!c.isError(), qPrintable(c.error().message()));
         QTRY_COMPARE(log_->Of("ApplyFinished").size(), 3);
-        QCOMPARE(Get("CurrentProfile").toUInt(), 2u);
+        // The last Apply was asked while line 1 was current: it applies line 1, not the line
+        // the switch before it made current.
+        QCOMPARE(Get("CurrentProfile").toUInt(), 1u);
+        QCOMPARE(Get("LastApply").toMap()["profile"].toInt(), 1);
+        QCOMPARE(log_->Of("ProfileSwitched").size(), 2);
         QCOMPARE(Get("Busy").toBool(), false);
     }
 
@@ -331,8 +335,20 @@ private slots:
         QCOMPARE(last["failedDevice"].toString(), QStringLiteral("10800"));
         QVERIFY(last["failedStep"].toInt() > 0);
         QVERIFY(r.errorMessage().contains(last["failedStepName"].toString()));
+        QVERIFY2(r.errorMessage().startsWith("Profile 1: "), qPrintable(r.errorMessage()));
         QTRY_COMPARE(log_->Of("ApplyFinished").size(), 1);
         QCOMPARE(log_->Of("ApplyFinished")[0][0].toBool(), false);
+
+        // brevakctl gets that upload's own report with its answer.
+        LockHolder holder;
+        QVERIFY(f_->services->HoldRunLock(holder));
+        f_->Sim().FailCommand(fault);
+        const Run ctl = Ctl({"apply", "--json"});
+        QCOMPARE(ctl.code, 6);
+        const QJsonObject json = QJsonDocument::fromJson(ctl.out).object();
+        QCOMPARE(json["profile"].toInt(), 1);
+        QVERIFY(json["failedTransfers"].toInt() > 0);
+        QVERIFY2(ctl.err.contains("the 10800 mouse failed at step"), ctl.err.constData());
     }
 
     void DpiStageAndDevicesAreSignalled()
@@ -464,6 +480,21 @@ private slots:
         QCOMPARE(ListFile(), list);
         QCOMPARE(int(f_->services->Settings().CurrentProfile()), 0);
         QCOMPARE(Uploads10800(before), 0);
+
+        // The rules are not what the window edits; a dialog open in it holds them back too.
+        Run r = Ctl({"apps", "set", "xterm", "2"});
+        QVERIFY2(r.code == 0, r.err.constData());
+        f_->services->Settings().DiscardEdits();
+        QDialog rulesWindow(f_->window.get());
+        rulesWindow.setModal(true);
+        rulesWindow.show();
+        QTRY_VERIFY(QApplication::activeModalWidget() == &rulesWindow);
+        const QByteArray rules = ReadFile(f_->dir.filePath("data/apps.ini"));
+        r = Ctl({"apps", "remove", "xterm"});
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains("dialog"), r.err.constData());
+        QCOMPARE(ReadFile(f_->dir.filePath("data/apps.ini")), rules);
+        rulesWindow.hide();
     }
 };
 
