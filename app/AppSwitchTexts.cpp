@@ -61,8 +61,9 @@ QString FocusStateText(const LanguageTable& language, const ActiveWindowSource& 
             break;
     }
     const QString manual = text(TextId::TextAppNotFollowed);
-    return detail.isEmpty() ? manual
-                            : text(TextId::TextFocusFailed).arg(detail) + QLatin1Char('\n') + manual;
+    return detail.isEmpty()
+               ? manual
+               : text(TextId::TextFocusFailed).arg(detail) + QLatin1Char('\n') + manual;
 }
 
 }  // namespace brevak

@@ -10,11 +10,11 @@
 namespace brevak {
 
 enum class FocusBackendKind {
-    X11,     // _NET_ACTIVE_WINDOW on the root window of an X11 session
-    KWin,    // a KWin script (KDE Plasma, Wayland and X11) reports over the session bus
-    Gnome,   // a GNOME Shell extension reports over the session bus
-    Wlroots, // the wlroots foreign-toplevel protocol (sway, Hyprland, labwc, ...)
-    Manual,  // nothing follows the focus; a user's script may call SetActiveApplication
+    X11,      // _NET_ACTIVE_WINDOW on the root window of an X11 session
+    KWin,     // a KWin script (KDE Plasma, Wayland and X11) reports over the session bus
+    Gnome,    // a GNOME Shell extension reports over the session bus
+    Wlroots,  // the wlroots foreign-toplevel protocol (sway, Hyprland, labwc, ...)
+    Manual,   // nothing follows the focus; a user's script may call SetActiveApplication
 };
 
 // Called for each window brought to the front; on the backend's own thread.

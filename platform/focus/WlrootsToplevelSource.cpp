@@ -130,7 +130,7 @@ struct WlrootsToplevelSource::Wayland {
 
     static constexpr wl_registry_listener kRegistryListener{&OnGlobal, &OnGlobalRemove};
     static constexpr zwlr_foreign_toplevel_manager_v1_listener kManagerListener{&OnToplevel,
-                                                                               &OnFinished};
+                                                                                &OnFinished};
     static constexpr zwlr_foreign_toplevel_handle_v1_listener kHandleListener{
         &OnTitle, &OnAppId, &OnOutput, &OnOutput, &OnState, &OnDone, &OnClosed, &OnParent};
 };
@@ -154,7 +154,8 @@ std::unique_ptr<WlrootsToplevelSource> WlrootsToplevelSource::Start(const std::s
     w->registry = wl_display_get_registry(w->display);
     wl_registry_add_listener(w->registry, &Wayland::kRegistryListener, w.get());
     // The globals, then the toplevels the manager lists on binding.
-    if (wl_display_roundtrip(w->display) < 0 || (w->manager && wl_display_roundtrip(w->display) < 0)) {
+    if (wl_display_roundtrip(w->display) < 0 ||
+        (w->manager && wl_display_roundtrip(w->display) < 0)) {
         why = "the Wayland compositor " + name + " closed the connection";
         return nullptr;
     }

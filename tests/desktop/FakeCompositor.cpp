@@ -88,10 +88,9 @@ struct FakeCompositor::Impl {
     }
     void Announce(wl_resource* manager, Toplevel& t, bool activated)
     {
-        wl_resource* handle =
-            wl_resource_create(wl_resource_get_client(manager),
-                               &zwlr_foreign_toplevel_handle_v1_interface,
-                               wl_resource_get_version(manager), 0);
+        wl_resource* handle = wl_resource_create(wl_resource_get_client(manager),
+                                                 &zwlr_foreign_toplevel_handle_v1_interface,
+                                                 wl_resource_get_version(manager), 0);
         wl_resource_set_dispatcher(handle, &OnHandleRequest, nullptr, this, &OnHandleGone);
         t.handles.push_back(handle);
         wl_resource_post_event(manager, kManagerToplevel, handle);
@@ -102,9 +101,8 @@ struct FakeCompositor::Impl {
     static void OnBind(wl_client* client, void* data, uint32_t version, uint32_t id)
     {
         auto* me = static_cast<Impl*>(data);
-        wl_resource* manager =
-            wl_resource_create(client, &zwlr_foreign_toplevel_manager_v1_interface,
-                               static_cast<int>(version), id);
+        wl_resource* manager = wl_resource_create(
+            client, &zwlr_foreign_toplevel_manager_v1_interface, static_cast<int>(version), id);
         wl_resource_set_dispatcher(manager, &OnManagerRequest, nullptr, me, &OnManagerGone);
         me->managers.push_back(manager);
         for (std::size_t i = 0; i < me->toplevels.size(); ++i)
@@ -165,8 +163,8 @@ FakeCompositor::FakeCompositor(bool offerToplevelManager) : impl_(std::make_uniq
     m.display = wl_display_create();
     wl_display_add_socket_fd(m.display, fd);
     if (offerToplevelManager)
-        m.global = wl_global_create(m.display, &zwlr_foreign_toplevel_manager_v1_interface, 3,
-                                    &m, &Impl::OnBind);
+        m.global = wl_global_create(m.display, &zwlr_foreign_toplevel_manager_v1_interface, 3, &m,
+                                    &Impl::OnBind);
     m.wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     wl_event_loop* loop = wl_display_get_event_loop(m.display);
     wl_event_loop_add_fd(loop, m.wakeFd, WL_EVENT_READABLE, &Impl::OnWake, &m);

@@ -152,8 +152,7 @@ TEST_F(ToplevelTrackerTest, MalformedStateArraysAreReadAsFarAsTheyGo)
 TEST_F(ToplevelTrackerTest, AThousandToplevelsAreListedOncePerAppIdAndTheLatestActivatedWins)
 {
     constexpr ToplevelTracker::Id kMany = 1000;
-    for (ToplevelTracker::Id id = 1; id <= kMany; ++id)
-        Open(id, "app" + std::to_string(id % 10));
+    for (ToplevelTracker::Id id = 1; id <= kMany; ++id) Open(id, "app" + std::to_string(id % 10));
     EXPECT_EQ(t_.Count(), kMany);
     const auto open = t_.OpenApplications();
     ASSERT_EQ(open.size(), 10u);

@@ -73,8 +73,7 @@ TEST(WlrootsToplevelSourceTest, ReportsEachActivationOnceAndListsTheOpenApplicat
     compositor.Activate(alpha);
     Reports reports;
     std::string why;
-    const auto source =
-        WlrootsToplevelSource::Start(compositor.Socket(), reports.Callback(), why);
+    const auto source = WlrootsToplevelSource::Start(compositor.Socket(), reports.Callback(), why);
     ASSERT_TRUE(source) << why;
     EXPECT_TRUE(source->Following());
     // This test is the compositor: the peer's name is the test program's.

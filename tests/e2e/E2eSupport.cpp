@@ -31,6 +31,17 @@ QString BinDir()
 
 }  // namespace
 
+void StopProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
 E2eSession::E2eSession()
 {
     if (!tmp_.isValid()) {

@@ -18,6 +18,9 @@ namespace brevak::e2e {
 // The main window at a scale of 1; a start-up box carries the same name but not this size.
 inline constexpr QSize kMainWindowSize(1000, 640);
 
+// Ends a helper process: asked first, killed when it does not end.
+void StopProcess(QProcess& p);
+
 class E2eSession {
 public:
     E2eSession();   // starts Xvfb; Error() says why when it could not

@@ -11,6 +11,7 @@
 #include "platform/qt/AppChannel.h"
 
 using brevak::e2e::E2eSession;
+using brevak::e2e::StopProcess;
 
 namespace {
 
@@ -29,17 +30,6 @@ int RedPixels(const QImage& image)
             n += c.red() > 90 && c.red() > c.green() + 50 && c.red() > c.blue() + 50;
         }
     return n;
-}
-
-void Stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
 }
 
 // Starts a tray host (trayer) in the session; its window, 0 when it did not come.
@@ -96,7 +86,7 @@ private slots:
             {brevak::AppRequest::Kind::Quit, {}}, 10000));
         const int code = session.QuitProgram();
         QVERIFY2(code == 0, session.ProgramStderr().right(1000).constData());
-        Stop(tray);
+        StopProcess(tray);
     }
 
     // Without a mouse the icon is still in the tray host, greyed, and its menu ends the program.
@@ -143,7 +133,7 @@ private slots:
                  program.readAllStandardError().right(800).constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        Stop(tray);
+        StopProcess(tray);
     }
 
     void WithoutTrayNotificationsAndRefusedRestore()
@@ -218,9 +208,9 @@ private slots:
         QCOMPARE(session.Ctl({"quit"}), 0);
         QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(15000));
         QCOMPARE(program.exitCode(), 0);
-        Stop(monitor);
-        Stop(daemon);
-        Stop(bus);
+        StopProcess(monitor);
+        StopProcess(daemon);
+        StopProcess(bus);
     }
 };
 
