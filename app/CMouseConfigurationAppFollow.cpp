@@ -117,6 +117,9 @@ void CMouseConfigurationApp::OpenAppRules()
     data.rules = ReadAppRules(services.Ini(), services.DataFolder());
     data.profiles = ProfileNames(services);
     data.seenApps = follower_->OfferedApplications();
+    Trace("Rules window: %lld applications offered: %s",
+          static_cast<long long>(data.seenApps.size()),
+          data.seenApps.join(QLatin1String(", ")).toUtf8().constData());
     if (const ActiveWindowSource* backend = follower_->Backend())
         data.backend = FocusStateText(language, *backend);
     AppRulesDialog dialog(language, std::move(data),

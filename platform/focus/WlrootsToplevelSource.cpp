@@ -1,6 +1,7 @@
 #include "platform/focus/WlrootsToplevelSource.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -176,6 +177,8 @@ std::unique_ptr<WlrootsToplevelSource> WlrootsToplevelSource::Start(const std::s
         return nullptr;
     }
     source->thread_ = std::thread([p = source.get()] { p->Run(); });
+    // Named, so that a look at the process (top -H, the idle test) tells it from the others.
+    pthread_setname_np(source->thread_.native_handle(), kWlrootsThreadName);
     return source;
 }
 

@@ -17,6 +17,9 @@ namespace brevak {
 inline constexpr const char* kNoForeignToplevel =
     "this compositor does not offer the foreign-toplevel protocol";
 
+// The backend thread's name, as /proc shows it.
+inline constexpr const char* kWlrootsThreadName = "wlroots-focus";
+
 class WlrootsToplevelSource final : public ActiveWindowSource {
 public:
     // Connects to `display` (empty: $WAYLAND_DISPLAY; a name in $XDG_RUNTIME_DIR or a path) and

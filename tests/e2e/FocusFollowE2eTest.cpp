@@ -11,6 +11,7 @@
 #include "E2eSupport.h"
 #include "FocusDesktop.h"
 #include "FollowerProbe.h"
+#include "QuickFocus.h"
 
 using brevak::e2e::E2eSession;
 using namespace brevak;
@@ -120,17 +121,11 @@ private slots:
 
     void FiveQuickActivationsSwitchOnce()
     {
-        QElapsedTimer t;
-        t.start();
-        qint64 longestGap = 0, last = 0;
-        for (const QString& w :
-             {eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_}) {
-            QVERIFY(Activate(w));
-            longestGap = std::max(longestGap, t.elapsed() - last);
-            last = t.elapsed();
-        }
-        // Each activation must come before the one before it has settled.
-        if (longestGap >= 250)
+        const qint64 longestGap = brevak::e2e::FocusQuickly(
+            QStringList{eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_},
+            [this](const QString& w) { return Activate(w); });
+        QVERIFY(longestGap >= 0);
+        if (longestGap >= brevak::e2e::kQuickGapMs)
             QSKIP("the machine is too slow for activations quicker than the settle wait");
         QTRY_VERIFY_WITH_TIMEOUT(probe_->reports.size() >= 5, 15000);
         QTest::qWait(800);

@@ -9,6 +9,7 @@
 #include "../app/PrivateSessionBus.h"
 #include "E2eSupport.h"
 #include "FocusDesktop.h"
+#include "QuickFocus.h"
 #include "app/ApplyProgressOverlay.h"
 #include "app/MainWindowLayout.h"
 #include "panels/CDlgDPISetting.h"
@@ -152,16 +153,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
         QTest::qWait(500);
         const int before = Switches();
-        QElapsedTimer t;
-        t.start();
-        qint64 longestGap = 0, last = 0;
-        for (const QString& w :
-             {eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_}) {
-            QVERIFY(Activate(w));
-            longestGap = std::max(longestGap, t.elapsed() - last);
-            last = t.elapsed();
-        }
-        if (longestGap >= 250)
+        const qint64 longestGap = brevak::e2e::FocusQuickly(
+            QStringList{eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_},
+            [this](const QString& w) { return Activate(w); });
+        QVERIFY(longestGap >= 0);
+        if (longestGap >= brevak::e2e::kQuickGapMs)
             QSKIP("the machine is too slow for activations quicker than the settle wait");
         QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
         QTest::qWait(1000);

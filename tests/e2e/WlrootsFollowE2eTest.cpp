@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "FollowerProbe.h"
+#include "QuickFocus.h"
 #include "SwaySupport.h"
 
 using brevak::e2e::SwayCompositor;
@@ -82,15 +83,11 @@ private slots:
 
     void FiveQuickFocusChangesSwitchOnce()
     {
-        QElapsedTimer t;
-        t.start();
-        qint64 longestGap = 0, last = 0;
-        for (const char* id : {"alpha", "beta", "alpha", "beta", "alpha"}) {
-            QVERIFY(Focus(id));
-            longestGap = std::max(longestGap, t.elapsed() - last);
-            last = t.elapsed();
-        }
-        if (longestGap >= 250)
+        const qint64 longestGap =
+            brevak::e2e::FocusQuickly(QStringList{"alpha", "beta", "alpha", "beta", "alpha"},
+                                      [this](const QString& id) { return Focus(id); });
+        QVERIFY(longestGap >= 0);
+        if (longestGap >= brevak::e2e::kQuickGapMs)
             QSKIP("the machine is too slow for focus changes quicker than the settle wait");
         QTRY_VERIFY_WITH_TIMEOUT(
             !probe_->reports.isEmpty() && probe_->reports.last() == QStringList{"alpha"}, 15000);

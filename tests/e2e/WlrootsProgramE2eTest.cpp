@@ -1,0 +1,187 @@
+// Profiles that follow the application in front on a wlroots compositor, through the real
+// program: Brevak-10800dpi on the virtual devices, its window on an X server (as under
+// XWayland), WAYLAND_DISPLAY naming a headless sway run as an unprivileged user, no
+// XDG_CURRENT_DESKTOP or XDG_SESSION_TYPE (as sway and river often leave them), a private
+// session bus. The rules are set with brevakctl apps; swaymsg moves the focus between foot
+// windows; brevakctl profiles, the wire log and the program's trace show what it did.
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "../app/PrivateSessionBus.h"
+#include "E2eSupport.h"
+#include "QuickFocus.h"
+#include "SwaySupport.h"
+#include "platform/focus/WlrootsToplevelSource.h"
+
+using brevak::e2e::E2eSession;
+using brevak::e2e::StopProcess;
+using brevak::e2e::SwayCompositor;
+using brevak::test::PrivateSessionBus;
+
+class WlrootsProgramE2eTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PrivateSessionBus> bus_;
+    std::unique_ptr<SwayCompositor> sway_;
+    std::unique_ptr<E2eSession> session_;
+
+    int CurrentLine()
+    {
+        QByteArray out;
+        if (session_->Ctl({"profiles", "--json"}, &out) != 0)
+            return 0;
+        return QJsonDocument::fromJson(out).object().value("current").toInt();
+    }
+    int Switches() { return int(session_->ProgramStderr().count("switching to profile line")); }
+    int Uploads() const { return int(session_->WireLines("set_feature", {}, "10800").size()); }
+    QJsonObject Apps()
+    {
+        QByteArray out;
+        session_->Ctl({"apps", "--json"}, &out);
+        return QJsonDocument::fromJson(out).object();
+    }
+    // Voluntary context switches of the program's threads (of those named `thread`, when
+    // given; -1 when there is none): each is one wakeup.
+    long Wakeups(const std::string& thread = {})
+    {
+        long total = 0;
+        bool found = thread.empty();
+        const std::string task =
+            "/proc/" + std::to_string(session_->Program()->processId()) + "/task";
+        for (const auto& t : std::filesystem::directory_iterator(task)) {
+            std::string name;
+            std::getline(std::ifstream(t.path() / "comm"), name);
+            if (!thread.empty() && name != thread)
+                continue;
+            found = true;
+            std::ifstream status(t.path() / "status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                    total += std::stol(line.substr(line.find(':') + 1));
+        }
+        return found ? total : -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (const QString missing = SwayCompositor::Missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        if (QStandardPaths::findExecutable("dbus-run-session").isEmpty())
+            QSKIP("dbus-run-session is not installed (scripts/deps)");
+        bus_ = std::make_unique<PrivateSessionBus>();
+        if (bus_->Address().isEmpty())
+            QSKIP("no private session bus");
+        sway_ = std::make_unique<SwayCompositor>();
+        const QString failed = sway_->Start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        for (const char* id : {"alpha", "beta", "gamma"}) QVERIFY2(sway_->Open(id), id);
+        QVERIFY(sway_->Focus("gamma"));
+
+        session_ = std::make_unique<E2eSession>();
+        if (!session_->Error().isEmpty())
+            QSKIP(qPrintable(session_->Error()));
+        session_->SetEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_->Address());
+        session_->SetEnvironment("WAYLAND_DISPLAY", sway_->WaylandDisplay());
+        session_->SetEnvironment("XDG_SESSION_TYPE", "");
+        session_->SetEnvironment("BREVAK_TRACE", "1");
+        for (const char* line : {"2", "3"}) {
+            QCOMPARE(session_->Ctl({"switch", line}), 0);
+            QCOMPARE(
+                session_->Ctl({"set", "dpi", "1", line == QLatin1String("2") ? "800" : "1600"}), 0);
+        }
+        QCOMPARE(session_->Ctl({"switch", "1"}), 0);
+        QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
+        QVERIFY2(QTest::qWaitFor(
+                     [this] {
+                         return session_->ProgramStderr().contains(
+                             "Focus backend: wlroots (following sway)");
+                     },
+                     15000),
+                 session_->ProgramStderr().right(1500).constData());
+        QCOMPARE(session_->Ctl({"apps", "set", "alpha", "2"}), 0);
+        QCOMPARE(session_->Ctl({"apps", "set", "beta", "3"}), 0);
+        QCOMPARE(session_->Ctl({"apps", "default", "1"}), 0);
+    }
+
+    void cleanupTestCase()
+    {
+        if (session_)
+            session_->QuitProgram();
+        session_.reset();
+        sway_.reset();
+        bus_.reset();
+    }
+
+    void TheBackendIsNamedInWords()
+    {
+        QCOMPARE(Apps().value("backend").toString(), QString("wlroots: following sway"));
+        QByteArray out;
+        QCOMPARE(session_->Ctl({"apps"}, &out), 0);
+        QVERIFY2(out.contains("Backend: wlroots: following sway"), out.constData());
+    }
+
+    void EachApplicationTakesItsLineAndOneWithoutARuleTheDefault()
+    {
+        QCOMPARE(CurrentLine(), 1);
+        int uploads = Uploads();
+        QVERIFY(sway_->Focus("alpha"));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 15000);
+        uploads = Uploads();
+        QVERIFY(sway_->Focus("beta"));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 15000);
+        QVERIFY(sway_->Focus("gamma"));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 1, 15000);
+        QTRY_VERIFY(session_->ProgramStderr().contains(
+            "Application in front \"gamma\": profile 1 (the default)"));
+    }
+
+    void FiveQuickFocusChangesSwitchOnce()
+    {
+        QTest::qWait(800);
+        const int before = Switches();
+        const qint64 longestGap =
+            brevak::e2e::FocusQuickly(QStringList{"alpha", "beta", "alpha", "beta", "alpha"},
+                                      [this](const QString& id) { return sway_->Focus(id); });
+        QVERIFY(longestGap >= 0);
+        if (longestGap >= brevak::e2e::kQuickGapMs)
+            QSKIP("the machine is too slow for focus changes quicker than the settle wait");
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
+        QTest::qWait(1000);
+        QCOMPARE(Switches() - before, 1);
+    }
+
+    // Nothing changes: the program, backend thread included, sleeps.
+    void IdleForTenSecondsWakesAtMostFiveTimes()
+    {
+        QTest::qWait(1500);  // the last switch's upload and its notices are over
+        const long before = Wakeups();
+        const long backendBefore = Wakeups(brevak::kWlrootsThreadName);
+        QVERIFY2(backendBefore >= 0, "no backend thread");
+        QThread::sleep(10);
+        const long wakeups = Wakeups() - before;
+        const long backend = Wakeups(brevak::kWlrootsThreadName) - backendBefore;
+        qInfo("wakeups in 10 s: %ld, of them the backend's thread %ld", wakeups, backend);
+        QCOMPARE(backend, 0L);
+        QVERIFY2(wakeups <= 5, qPrintable(QString::number(wakeups)));
+    }
+
+    // Last: sway goes away; the program keeps running and says it no longer follows.
+    void TheCompositorGoingAwayIsToldAndTheProgramRuns()
+    {
+        sway_->Kill();
+        QTRY_COMPARE_WITH_TIMEOUT(Apps().value("backend").toString(),
+                                  QString("wlroots: stopped following sway: the compositor went "
+                                          "away"),
+                                  15000);
+        QCOMPARE(session_->Program()->state(), QProcess::Running);
+        QCOMPARE(session_->Ctl({"switch", "3"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
+    }
+};
+
+QTEST_MAIN(WlrootsProgramE2eTest)
+#include "WlrootsProgramE2eTest.moc"
