@@ -103,12 +103,14 @@ CMouseConfigurationDlg::CMouseConfigurationDlg(AppServices& services, SkinImages
     BuildControls();
     panels_ = MakeWindowPanels({*this, services_, skins_});
     release_ = new HiddenWindowRelease(*this, skins_, [this] { destroy(); });
+    services_.Settings().SetWorkingChangedListener([this] { OnWorkingCopyChanged(); });
     qApp->installEventFilter(this);
 }
 
 CMouseConfigurationDlg::~CMouseConfigurationDlg()
 {
     Shutdown();
+    services_.Settings().SetWorkingChangedListener({});
     qApp->removeEventFilter(this);
     services_.Profiles().SetPanelHost(nullptr);
     services_.Profiles().SetCaptionHook({});
@@ -382,6 +384,8 @@ void CMouseConfigurationDlg::OnDropdown(int button)
     // The caption is the button's label string: Apply writes it to the profile's text file.
     if (caption != before)
         SetDropdownCaption(button, Q(caption));
+    // The menu, the key capture and the macro assignment write the record themselves.
+    services_.Settings().NotifyWorkingChanged();
 }
 
 void CMouseConfigurationDlg::OnMarkerChanged(int value, int controlId)
@@ -391,6 +395,7 @@ void CMouseConfigurationDlg::OnMarkerChanged(int value, int controlId)
         r.sensitivityX = static_cast<uint8_t>(value);
     if (controlId == kSliderIdY)
         r.sensitivityY = static_cast<uint8_t>(value);
+    services_.Settings().NotifyWorkingChanged();
 }
 
 // --- the buttons' actions ---
@@ -537,6 +542,7 @@ bool CMouseConfigurationDlg::StartFactoryReset()
     // The reset sends everything, as the first Apply of a connection does.
     services_.Memory().ForgetAll();
     BeginFactoryReset(services_.Settings().Working(), *resetSteps_);
+    services_.Settings().NotifyWorkingChanged();
     StartUpload(UploadKind::Reset);
     return true;
 }
@@ -679,6 +685,7 @@ void CMouseConfigurationDlg::OnMacroManagerHeader()
 {
     ClearButtonSelection();
     panels_->RunMacroManager(Captions(), services_.Settings().Working());
+    services_.Settings().NotifyWorkingChanged();
 }
 
 void CMouseConfigurationDlg::RequestQuit()
@@ -793,10 +800,6 @@ void CMouseConfigurationDlg::mousePressEvent(QMouseEvent* event)
 bool CMouseConfigurationDlg::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
-    // Edits come from clicks, drags and keys anywhere in the window and its dialogs.
-    if (t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease || t == QEvent::Wheel)
-        QMetaObject::invokeMethod(this, &CMouseConfigurationDlg::CheckUnapplied,
-                                  Qt::QueuedConnection);
     if (t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(watched);
         // A text field in the window ends its edit with Enter and leaves it with Escape; what

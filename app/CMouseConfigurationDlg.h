@@ -209,7 +209,12 @@ signals:
     // Apply or a factory reset finished (saved, committed); `saveError` empty on success.
     void applyFinished(const QString& saveError);
     void uploadStarted();
+    // HasUnappliedChanges() turned to `unapplied`, after the step that changed it (queued).
     void UnappliedChangesChanged(bool unapplied);
+    // The working copy or the labels changed (an edit, a load, a discard): sent at once from
+    // SettingsStore::NotifyWorkingChanged, the one point every edit path calls. May come for a
+    // write that stored the value already there.
+    void workingCopyChanged();
     // A profile switch or initialisation of the profile list finished (line 0..5).
     void profileSwitched(int line);
     // A device arrived or left.
@@ -255,7 +260,9 @@ private:
     // The notification of a missing mouse, or of one this user may not open; its text.
     QString AnnounceNoMouse();
     QString UploadOutcome(int transfers, int failedTransfers) const;
-    void StartUnappliedWatch();
+    // The settings store's change notification: tells workingCopyChanged and settles the
+    // unapplied state.
+    void OnWorkingCopyChanged();
     // Stores what open text fields hold, by their own rule.
     void CommitOpenFields();
     void CheckUnapplied();
@@ -326,6 +333,7 @@ private:
     // The line in use before an import made another line the one the edits belong to.
     int lineBeforeImport_ = -1;
     bool unappliedReported_ = false;
+    bool unappliedCheckQueued_ = false;
 };
 
 }  // namespace brevak

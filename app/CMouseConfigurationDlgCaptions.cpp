@@ -28,6 +28,7 @@ constexpr int kNoticeShownMs = 15000;
 void CMouseConfigurationDlg::SetDropdownCaption(int k, const QString& caption)
 {
     CBitmapBtn* d = dropdowns_[k];
+    const bool changed = d->Caption() != caption;
     d->SetCaption(caption);
     d->SetShownCaption(
         ShortDropdownCaption(caption, language_, d->CaptionFont(), d->CaptionBox().width()));
@@ -38,6 +39,9 @@ void CMouseConfigurationDlg::SetDropdownCaption(int k, const QString& caption)
         if (const std::optional<TextId> id = FunctionTip(2030 + r.buttonCommandIndex[k]))
             tip += QLatin1Char('\n') + QString::fromStdString(language_.Text(*id));
     d->setToolTip(tip);
+    // The labels are saved with the record: a new one is an edit like any other.
+    if (changed)
+        services_.Settings().NotifyWorkingChanged();
 }
 
 void CMouseConfigurationDlg::SetButtonWidth(CBitmapBtn* button, const QRect& rect)

@@ -135,7 +135,6 @@ bool CMouseConfigurationDlg::RunStartup()
     ApplyPointerSettings(services_.Settings().Working(), services_.Pointer());
     startupDone_ = true;
     MarkApplied();
-    StartUnappliedWatch();
     // The window starts in the tray: what building it read is not needed until it shows.
     release_->Release();
     // Made ready meanwhile, so that the first show unpacks its largest pictures too.

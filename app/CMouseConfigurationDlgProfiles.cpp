@@ -105,6 +105,7 @@ bool CMouseConfigurationDlg::OnProfileAction(int action, int line, const QString
                     // Another profile is shown: the settings column starts closed, as at start.
                     panels_->CollapseAll();
                     panels_->RefreshPanels();
+                    settings.NotifyWorkingChanged();
                     return true;
                 case ImportStatus::NotAProfileName:
                 case ImportStatus::WrongSize:

@@ -1,7 +1,7 @@
 // The main window's edits that are not applied yet: whether there are any, and the question
 // before anything would throw them away.
 #include <QEventLoop>
-#include <QTimer>
+#include <QMetaObject>
 #include <cstring>
 
 #include "app/AppServices.h"
@@ -11,19 +11,22 @@
 
 namespace brevak {
 
-namespace {
-
-// Panels edit the working copy in place and say nothing: a cheap look this often tells.
-constexpr int kUnappliedPollMs = 250;
-
-}  // namespace
-
-void CMouseConfigurationDlg::StartUnappliedWatch()
+void CMouseConfigurationDlg::OnWorkingCopyChanged()
 {
-    auto* poll = new QTimer(this);
-    poll->setInterval(kUnappliedPollMs);
-    connect(poll, &QTimer::timeout, this, &CMouseConfigurationDlg::CheckUnapplied);
-    poll->start();
+    emit workingCopyChanged();
+    // Settled once the step that made the change is over: a load tells of its record and its
+    // labels before it marks them applied, and that is no edit in between. One look however
+    // many notifications the step made.
+    if (unappliedCheckQueued_)
+        return;
+    unappliedCheckQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            unappliedCheckQueued_ = false;
+            CheckUnapplied();
+        },
+        Qt::QueuedConnection);
 }
 
 void CMouseConfigurationDlg::MarkApplied()
@@ -31,6 +34,8 @@ void CMouseConfigurationDlg::MarkApplied()
     savedRecord_ = services_.Settings().Working();
     savedCaptions_ = Captions();
     lineBeforeImport_ = -1;
+    // What was loaded or saved is the working copy now.
+    services_.Settings().NotifyWorkingChanged();
     CheckUnapplied();
 }
 
@@ -77,6 +82,7 @@ void CMouseConfigurationDlg::DiscardUnapplied()
     RefreshSliders();
     panels_->RefreshPanels();
     ShowLabels();
+    settings.NotifyWorkingChanged();
     CheckUnapplied();
 }
 

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImageReader>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <algorithm>
@@ -20,7 +19,6 @@
 #include "E2eSupport.h"
 #include "app/MainWindowLayout.h"
 #include "macro/ui/MacroManagerLayout.h"
-#include "panels/ColumnLayout.h"
 
 namespace {
 
@@ -91,25 +89,13 @@ void OpenButtonDialog(E2eSession& s, int row, QPoint cancel)
 // macro manager last, measured while it is open.
 Memory UseEverything(E2eSession& s, qint64 pid)
 {
-    const int buttonsHeight =
-        QImageReader(qEnvironmentVariable("BREVAK_SKIN_DIR") +
-                     QStringLiteral("/ButtonAssignment/BK_ButtonAssignment.png"))
-            .size()
-            .height();
-    const layout::LeftColumn open = layout::ComputeLeftColumn(true, buttonsHeight);
-    s.ClickAt(layout::kButtonHeader.center());
-    s.ClickAt(open.axisHeader.center());
+    brevak::e2e::OpenEverySection(s);
     OpenButtonDialog(s, 12, QPoint(170 + 27, 118 + 14));
     OpenButtonDialog(s, 13, QPoint(314 + 29, 250 + 12));
-    // From the bottom up, so that the headers above stay where they are.
-    for (int k = brevak::kColumnSections - 1; k >= 0; --k)
-        s.ClickAt(layout::kContainer.topLeft() +
-                  QPoint(60, brevak::kFirstHeaderTop +
-                                 k * (brevak::kHeaderHeight + brevak::kSectionGap) + 10));
     s.ClickAt(layout::kConfigButton.center());
     E2eSession::Settle(300);
     s.ClickAt(QPoint(10 + 248, 16));  // the list's close button
-    s.ClickAt(open.macroHeader.center());
+    s.ClickAt(brevak::e2e::ExpandedLeftColumn().macroHeader.center());
     const unsigned long manager = NewTopLevel(s, 1);
     E2eSession::Settle(500);
     const Memory built = Measure(pid);

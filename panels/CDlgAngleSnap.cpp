@@ -41,6 +41,7 @@ void CDlgAngleSnap::mousePressEvent(QMouseEvent* event)
         on = 0;
     else
         return;
+    context_.settings.NotifyWorkingChanged();
     update();
 }
 

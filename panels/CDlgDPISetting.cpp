@@ -179,8 +179,10 @@ void CDlgDPISetting::CommitOpenEdit()
     if (stage < 0)
         return;
     const std::string text = edits_[stage]->text().toStdString();
-    if (const auto code = edit_.Commit(context_.settings.Working(), scale_, text))
+    if (const auto code = edit_.Commit(context_.settings.Working(), scale_, text)) {
         bars_[stage]->SetValue(*code);
+        context_.settings.NotifyWorkingChanged();
+    }
     HideEdits();
     update();
 }
@@ -214,6 +216,7 @@ void CDlgDPISetting::OnBarReleased(int value, int controlId)
     // A value typed before the drag is kept; the drag, being later, wins on its own stage.
     CommitOpenEdit();
     ReleaseStageBar(context_.settings.Working(), scale_, stage, static_cast<uint8_t>(value));
+    context_.settings.NotifyWorkingChanged();
     update(ToggleRect(stage).united(ValueRect(stage)));
 }
 
@@ -233,13 +236,16 @@ void CDlgDPISetting::mousePressEvent(QMouseEvent* event)
     CommitOpenEdit();
     SettingsRecord& r = context_.settings.Working();
     for (int i = 0; i < kStages; ++i) {
-        if (ToggleRect(i).contains(p))
+        if (ToggleRect(i).contains(p)) {
             ToggleStage(r, i);
+            context_.settings.NotifyWorkingChanged();
+        }
         if (SwatchRect(i).contains(p) && StageColorEditable(r, i)) {
             if (const auto chosen = chooser_(StageColor(r, i), this)) {
                 r.dpiColor[i][0] = static_cast<uint8_t>(chosen->red());
                 r.dpiColor[i][1] = static_cast<uint8_t>(chosen->green());
                 r.dpiColor[i][2] = static_cast<uint8_t>(chosen->blue());
+                context_.settings.NotifyWorkingChanged();
             }
         }
         if (ValueRect(i).contains(p))

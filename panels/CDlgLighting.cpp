@@ -87,6 +87,7 @@ void CDlgLighting::RefreshFromRecord()
 void CDlgLighting::SelectEffect(uint8_t effect)
 {
     brevak::SelectEffect(Record(), target_, effect);
+    context_.settings.NotifyWorkingChanged();
     SyncBars();
     update();
 }
@@ -136,6 +137,7 @@ void CDlgLighting::SyncBars()
 void CDlgLighting::OnBarReleased(int value, int barId)
 {
     ReleaseLightBar(Record(), target_, barId, static_cast<uint8_t>(value));
+    context_.settings.NotifyWorkingChanged();
 }
 
 void CDlgLighting::mousePressEvent(QMouseEvent* event)
@@ -150,7 +152,8 @@ void CDlgLighting::mousePressEvent(QMouseEvent* event)
             break;
         }
     }
-    SelectSwatch(Record(), target_, SwatchAt(p));
+    if (SelectSwatch(Record(), target_, SwatchAt(p)))
+        context_.settings.NotifyWorkingChanged();
     update(SwatchRect(0).united(SwatchRect(kSwatchCount - 1)).adjusted(-2, -2, 2, 2));
 }
 
@@ -166,6 +169,7 @@ void CDlgLighting::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     SetUserColor(Record(), target_, swatch, static_cast<uint8_t>(chosen->red()),
                  static_cast<uint8_t>(chosen->green()), static_cast<uint8_t>(chosen->blue()));
+    context_.settings.NotifyWorkingChanged();
     update(SwatchRect(swatch).adjusted(-2, -2, 2, 2));
 }
 

@@ -78,6 +78,7 @@ int CDlgMouseWheelSpeed::Count() const
 void CDlgMouseWheelSpeed::StoreCount(int count)
 {
     Record().wheelLines = static_cast<uint8_t>(count);
+    context_.settings.NotifyWorkingChanged();
     edit_->setText(QString::number(count));
 }
 
@@ -100,6 +101,7 @@ void CDlgMouseWheelSpeed::OnTextEdited(const QString& text)
         return;
     }
     Record().wheelLines = static_cast<uint8_t>(count);
+    context_.settings.NotifyWorkingChanged();
 }
 
 void CDlgMouseWheelSpeed::OnEditingFinished()
@@ -122,9 +124,11 @@ void CDlgMouseWheelSpeed::mousePressEvent(QMouseEvent* event)
         StoreCount(std::max(Count() - 1, kMinLines));
     } else if (LinesOptionRect().contains(p) || linesCaption.contains(p)) {
         Record().scrollOneScreen = 0;
+        context_.settings.NotifyWorkingChanged();
         RefreshFromRecord();
     } else if (OneScreenOptionRect().contains(p) || oneScreenCaption.contains(p)) {
         Record().scrollOneScreen = 1;
+        context_.settings.NotifyWorkingChanged();
         RefreshFromRecord();
     }
     update();

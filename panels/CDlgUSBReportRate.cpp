@@ -46,7 +46,9 @@ void CDlgUSBReportRate::ComposeInto(QPainter& p)
     SkinImages& skins = context_.skins;
     skins.DrawSkinImage(p, u"Skins\\USBReportRate\\BK_USBReportRate.png", 0, 0);
     SettingsRecord& r = context_.settings.Working();
-    NormalizeRate(r);
+    // A record without a rate shows (and will send) the default: that is an edit to tell.
+    if (NormalizeRate(r))
+        context_.settings.NotifyWorkingChanged();
     // A code without a picture of its own shows the bare dial.
     if (const auto hz = RateHz(r.reportInterval)) {
         skins.DrawSkinImage(p, QStringLiteral("Skins/USBReportRate/%1HZ.png").arg(*hz), kDial.x(),
@@ -75,8 +77,10 @@ void CDlgUSBReportRate::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QPoint p = event->position().toPoint();
-    if (const auto code = RateCodeAtDialPoint(p.x(), p.y()))
+    if (const auto code = RateCodeAtDialPoint(p.x(), p.y())) {
         context_.settings.Working().reportInterval = *code;
+        context_.settings.NotifyWorkingChanged();
+    }
     repaint();
 }
 

@@ -81,6 +81,7 @@ void SpeedDialPanel::mousePressEvent(QMouseEvent* event)
     if (!code)
         return;
     context_.settings.Working().*field_ = static_cast<uint8_t>(*code);
+    context_.settings.NotifyWorkingChanged();
     update();
 }
 

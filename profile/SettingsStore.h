@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "profile/SettingsRecord.h"
 
@@ -13,7 +15,8 @@ class SettingsStore {
 public:
     SettingsStore();
 
-    // The record every panel edits in place.
+    // The record every panel edits in place. Whoever writes through it calls
+    // NotifyWorkingChanged() when done.
     SettingsRecord& Working() { return working_; }
     const SettingsRecord& Working() const { return working_; }
     // What was last applied to the mouse; Discard edits returns to it.
@@ -32,6 +35,21 @@ public:
     // Zeroes the device image and copies its first byte into the working copy's profileIndex.
     void ClearDeviceImage();
 
+    // The one place every edit of the working copy (or of the labels the window keeps with it)
+    // is told: the window's unapplied state and its listeners follow from it, nothing polls.
+    // Called after the write, on the owning thread; may be called for a write that stored the
+    // value already there. Without a listener it does nothing (the CLI has none).
+    void NotifyWorkingChanged()
+    {
+        if (workingChanged_)
+            workingChanged_();
+    }
+    // The one listener of NotifyWorkingChanged (the main window); empty to stop listening.
+    void SetWorkingChangedListener(std::function<void()> listener)
+    {
+        workingChanged_ = std::move(listener);
+    }
+
     // Index 0..5 of the profile whose numbered files are in use.
     uint8_t CurrentProfile() const { return currentProfile_; }
     void SetCurrentProfile(uint8_t index) { currentProfile_ = index; }
@@ -49,6 +67,7 @@ private:
     uint8_t currentProfile_ = 0;
     int32_t lastSwitched_ = -1;
     bool useBaseFiles_ = false;
+    std::function<void()> workingChanged_;
 };
 
 }  // namespace brevak

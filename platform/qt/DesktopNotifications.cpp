@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QVariantMap>
 
 #include "platform/Trace.h"
@@ -45,8 +46,27 @@ int DesktopNotifications::ExpireTimeout(int timeoutMs)
     return timeoutMs < kShortestTimeoutMs ? -1 : timeoutMs;
 }
 
+bool DesktopNotifications::MeansNoService(const QString& errorName)
+{
+    // The bus's own answers for a name nobody owns and that it could not (or may not) start.
+    static const QStringList kNoService = {
+        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+        QStringLiteral("org.freedesktop.DBus.Error.TimedOut"),
+        QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
+    };
+    return kNoService.contains(errorName) ||
+           errorName.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."));
+}
+
 void DesktopNotifications::Notify(const QString& title, const QString& text, int timeoutMs)
 {
+    if (serviceMissing_) {
+        emit notShown(title, text);
+        return;
+    }
     if (inFlight_) {
         waiting_ = NotificationRequest{title, text, timeoutMs, 0};
         return;
@@ -57,16 +77,55 @@ void DesktopNotifications::Notify(const QString& title, const QString& text, int
 void DesktopNotifications::Send(const QString& title, const QString& text, int timeoutMs)
 {
     inFlight_ = true;
-    sender_({title, text, timeoutMs, lastId_}, [this](bool ok, uint id) {
+    lastFailureMeansNoService_ = false;
+    sender_({title, text, timeoutMs, lastId_}, [this, title, text](bool ok, uint id) {
         if (ok)
             lastId_ = id;
         inFlight_ = false;
+        if (!ok) {
+            if (lastFailureMeansNoService_)
+                MarkServiceMissing();
+            emit notShown(title, text);
+        }
         if (waiting_) {
             const NotificationRequest next = *waiting_;
             waiting_.reset();
-            Send(next.title, next.text, next.timeoutMs);
+            Notify(next.title, next.text, next.timeoutMs);
         }
     });
+}
+
+void DesktopNotifications::MarkServiceMissing()
+{
+    if (serviceMissing_)
+        return;
+    serviceMissing_ = true;
+    // Asking at every announcement would have the bus try to start a service each time.
+    Trace("No notification service on the session bus; announcements go to the tray's tip "
+          "until one appears.");
+    WatchForService();
+}
+
+void DesktopNotifications::WatchForService()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (watching_ || !bus.isConnected())
+        return;
+    watching_ = true;
+    // The bus tells when the name gets an owner: nothing is asked meanwhile.
+    auto* watcher = new QDBusServiceWatcher(QString::fromLatin1(kService), bus,
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
+            &DesktopNotifications::OnServiceAppeared);
+}
+
+void DesktopNotifications::OnServiceAppeared()
+{
+    if (!serviceMissing_)
+        return;
+    serviceMissing_ = false;
+    Trace("A notification service appeared on the session bus.");
+    emit serviceAppeared();
 }
 
 void DesktopNotifications::SendOverDBus(const NotificationRequest& request,
@@ -75,6 +134,7 @@ void DesktopNotifications::SendOverDBus(const NotificationRequest& request,
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         Trace("No session bus for a notification: %s", qPrintable(request.text));
+        lastFailureMeansNoService_ = true;
         done(false, 0);
         return;
     }
@@ -87,11 +147,12 @@ void DesktopNotifications::SendOverDBus(const NotificationRequest& request,
          << ExpireTimeout(request.timeoutMs);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [done = std::move(done)](QDBusPendingCallWatcher* w) {
+            [this, done = std::move(done)](QDBusPendingCallWatcher* w) {
                 QDBusPendingReply<uint> reply = *w;
                 w->deleteLater();
                 if (reply.isError()) {
                     Trace("Notification failed: %s", qPrintable(reply.error().message()));
+                    lastFailureMeansNoService_ = MeansNoService(reply.error().name());
                     done(false, 0);
                 } else {
                     done(true, reply.value());

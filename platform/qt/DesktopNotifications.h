@@ -36,21 +36,44 @@ public:
     // Asynchronous; a missing service or a failed call is traced, never raised. One call is in
     // flight at a time and only the newest text waits behind it, so a burst shows one
     // notification, replaced by the id the service gave the previous one.
+    // When the bus has no service to start (or starting one failed), the bus is asked once:
+    // later texts go to notShown at once, until the bus says a service appeared.
     void Notify(const QString& title, const QString& text, int timeoutMs);
+    // The bus could not show notifications at the last try.
+    bool ServiceMissing() const { return serviceMissing_; }
+    // The bus says a notification service appeared (the watcher's report; tests call it).
+    void OnServiceAppeared();
+
+    // Whether a failed call's error means no service is there to show it (none to start, its
+    // start failed, no answer), rather than one that refused this call.
+    static bool MeansNoService(const QString& errorName);
+
 
     static constexpr int kShortestTimeoutMs = 1000;
     // The expire_timeout a notification carries for a requested timeout (-1: desktop default).
     static int ExpireTimeout(int timeoutMs);
 
+signals:
+    // A text that did not reach the desktop, at the failed try or without trying.
+    void notShown(const QString& title, const QString& text);
+    // A service appeared after one was missing; the next text goes to it.
+    void serviceAppeared();
+
 private:
     void Send(const QString& title, const QString& text, int timeoutMs);
     void SendOverDBus(const NotificationRequest& request, std::function<void(bool, uint)> done);
+    // No service: nothing more goes to the bus until the watcher sees one come.
+    void MarkServiceMissing();
+    void WatchForService();
 
     QString appName_;
     Sender sender_;
     uint lastId_ = 0;
     bool inFlight_ = false;
     std::optional<NotificationRequest> waiting_;
+    bool serviceMissing_ = false;
+    bool lastFailureMeansNoService_ = false;
+    bool watching_ = false;
 };
 
 }  // namespace brevak

@@ -65,6 +65,16 @@ WindowFixture::~WindowFixture()
         Sim().SetPlugCallback({});
 }
 
+SettingsRecord& WindowFixture::Working()
+{
+    SettingsStore& settings = services->Settings();
+    // The window is the listener; the store outlives it.
+    if (window)
+        QMetaObject::invokeMethod(
+            window.get(), [&settings] { settings.NotifyWorkingChanged(); }, Qt::QueuedConnection);
+    return settings.Working();
+}
+
 QByteArray WindowFixture::WireLog() const
 {
     QFile f(WireLogPath());

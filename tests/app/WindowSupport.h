@@ -63,7 +63,9 @@ struct WindowFixture {
     ~WindowFixture();
 
     VirtualHidBackend& Sim() { return *services->Sim(); }
-    SettingsRecord& Working() { return services->Settings().Working(); }
+    // The working copy, written as a panel writes it: the store hears of the write once the
+    // test's statement is done (queued, as a panel's own notification settles).
+    SettingsRecord& Working();
     QString WireLogPath() const { return dir.filePath("wire.log"); }
     QByteArray WireLog() const;
     // Clicks Apply and waits until the upload and the saves are done.

@@ -11,8 +11,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QThread>
+
+#include "app/MainWindowLayout.h"
+#include "panels/ColumnLayout.h"
 
 // After Qt: Xlib's macros (None, Bool, ...) clash with Qt's names.
 #include <X11/Xlib.h>
@@ -472,6 +476,25 @@ void E2eSession::Settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
+}
+
+layout::LeftColumn ExpandedLeftColumn()
+{
+    const int buttonsHeight =
+        QImageReader(qEnvironmentVariable("BREVAK_SKIN_DIR") +
+                     QStringLiteral("/ButtonAssignment/BK_ButtonAssignment.png"))
+            .size()
+            .height();
+    return layout::ComputeLeftColumn(true, buttonsHeight);
+}
+
+void OpenEverySection(E2eSession& s)
+{
+    s.ClickAt(layout::kButtonHeader.center());
+    s.ClickAt(ExpandedLeftColumn().axisHeader.center());
+    for (int k = kColumnSections - 1; k >= 0; --k)
+        s.ClickAt(layout::kContainer.topLeft() +
+                  QPoint(60, kFirstHeaderTop + k * (kHeaderHeight + kSectionGap) + 10));
 }
 
 }  // namespace brevak::e2e

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "app/MainWindowLayout.h"
+
 typedef struct _XDisplay Display;
 
 namespace brevak::e2e {
@@ -130,5 +132,12 @@ private:
     QProcess* program_ = nullptr;
     unsigned long mainWindow_ = 0;
 };
+
+// Where the left column's headers are with the button section open, from the skin's picture.
+layout::LeftColumn ExpandedLeftColumn();
+// Opens the button and axis sections of the left column and every section of the settings
+// column with clicks on their headers (the settings column from the bottom up, so that the
+// headers above stay where they are).
+void OpenEverySection(E2eSession& s);
 
 }  // namespace brevak::e2e
