@@ -12,6 +12,7 @@
 #include "E2eSupport.h"
 #include "QuickFocus.h"
 #include "SwaySupport.h"
+#include "ThreadWakeups.h"
 #include "platform/focus/WlrootsToplevelSource.h"
 
 using brevak::e2e::E2eSession;
@@ -41,26 +42,17 @@ class WlrootsProgramE2eTest : public QObject {
         session_->Ctl({"apps", "--json"}, &out);
         return QJsonDocument::fromJson(out).object();
     }
-    // Voluntary context switches of the program's threads (of those named `thread`, when
-    // given; -1 when there is none): each is one wakeup.
-    long Wakeups(const std::string& thread = {})
+    std::string Pid() const { return std::to_string(session_->Program()->processId()); }
+    // The id of the program's thread of this name; empty when there is none.
+    std::string ThreadId(const std::string& name) const
     {
-        long total = 0;
-        bool found = thread.empty();
-        const std::string task =
-            "/proc/" + std::to_string(session_->Program()->processId()) + "/task";
-        for (const auto& t : std::filesystem::directory_iterator(task)) {
-            std::string name;
-            std::getline(std::ifstream(t.path() / "comm"), name);
-            if (!thread.empty() && name != thread)
-                continue;
-            found = true;
-            std::ifstream status(t.path() / "status");
-            for (std::string line; std::getline(status, line);)
-                if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                    total += std::stol(line.substr(line.find(':') + 1));
+        for (const auto& t : std::filesystem::directory_iterator("/proc/" + Pid() + "/task")) {
+            std::string comm;
+            std::getline(std::ifstream(t.path() / "comm"), comm);
+            if (comm == name)
+                return t.path().filename().string();
         }
-        return found ? total : -1;
+        return {};
     }
 
 private slots:
@@ -158,12 +150,13 @@ private slots:
     void IdleForTenSecondsWakesAtMostFiveTimes()
     {
         QTest::qWait(1500);  // the last switch's upload and its notices are over
-        const long before = Wakeups();
-        const long backendBefore = Wakeups(brevak::kWlrootsThreadName);
-        QVERIFY2(backendBefore >= 0, "no backend thread");
+        const std::string backendThread = ThreadId(brevak::kWlrootsThreadName);
+        QVERIFY2(!backendThread.empty(), "no backend thread");
+        const auto before = brevak::e2e::ThreadSwitches(Pid());
         QThread::sleep(10);
-        const long wakeups = Wakeups() - before;
-        const long backend = Wakeups(brevak::kWlrootsThreadName) - backendBefore;
+        const auto after = brevak::e2e::ThreadSwitches(Pid());
+        const long wakeups = brevak::e2e::WakeupsBetween(before, after);
+        const long backend = after.at(backendThread) - before.at(backendThread);
         qInfo("wakeups in 10 s: %ld, of them the backend's thread %ld", wakeups, backend);
         QCOMPARE(backend, 0L);
         QVERIFY2(wakeups <= 5, qPrintable(QString::number(wakeups)));
