@@ -3,11 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTest>
+#include <QThread>
 
 #include "E2eSupport.h"
 
@@ -82,7 +84,15 @@ void SwayCompositor::StartAsUser(QProcess& process, const QString& program, cons
 
 bool SwayCompositor::WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
-    return QTest::qWaitFor(done, timeoutMs);
+    // Without QtTest: the benchmarks use it too.
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 QString SwayCompositor::Start()
