@@ -21,6 +21,7 @@ struct AppRulesDialogData {
     QStringList profiles;  // the profile list's names, line order
     QStringList seenApps;  // applications seen in front, offered by Add
     QString backend;       // how the focus is followed, in the user's words
+    bool followed = true;  // false: nothing follows this desktop's focus by itself
 };
 
 class AppRulesDialog : public QDialog {

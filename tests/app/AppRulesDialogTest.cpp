@@ -74,6 +74,7 @@ private slots:
 
         auto boxes = dialog.findChildren<QCheckBox*>();
         QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0]->text(), QString("Follow the application in front"));
         boxes[0]->setChecked(false);
         boxes[1]->setChecked(false);
         QComboBox* def = nullptr;
@@ -87,6 +88,20 @@ private slots:
         QVERIFY(!r.enabled);
         QVERIFY(!r.notify);
         QCOMPARE(r.defaultLine, 0);
+    }
+
+    // A desktop nothing follows: the box says so (the rules still serve a script's reports).
+    void theFollowBoxSaysWhenThisDesktopIsNotFollowed()
+    {
+        const LanguageTable en("EN");
+        AppRulesDialogData data = Data();
+        data.followed = false;
+        AppRulesDialog dialog(en, data);
+        QCheckBox* follow = dialog.findChildren<QCheckBox*>().value(0);
+        QVERIFY(follow);
+        QCOMPARE(follow->text(),
+                 QString("Follow the application in front (this desktop is not followed)"));
+        QVERIFY(follow->isChecked());
     }
 
     void everyLanguageDrawsIt()

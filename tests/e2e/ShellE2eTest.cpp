@@ -11,6 +11,7 @@
 #include "platform/qt/AppChannel.h"
 
 using brevak::e2e::E2eSession;
+using brevak::e2e::StartTrayHost;
 using brevak::e2e::StopProcess;
 
 namespace {
@@ -30,26 +31,6 @@ int RedPixels(const QImage& image)
             n += c.red() > 90 && c.red() > c.green() + 50 && c.red() > c.blue() + 50;
         }
     return n;
-}
-
-// Starts a tray host (trayer) in the session; its window, 0 when it did not come.
-unsigned long StartTrayHost(E2eSession& session, QProcess& tray)
-{
-    tray.setProcessEnvironment(session.Environment());
-    tray.start("trayer", {"--edge", "top", "--align", "right", "--width", "10", "--height", "32",
-                          "--tint", "0xffffff", "--transparent", "false"});
-    if (!tray.waitForStarted())
-        return 0;
-    QString found;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
-        if (session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
-            !found.trimmed().isEmpty())
-            return found.split('\n').first().trimmed().toULong();
-        QTest::qWait(100);
-    }
-    return 0;
 }
 
 }  // namespace

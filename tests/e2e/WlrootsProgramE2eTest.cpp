@@ -11,6 +11,7 @@
 #include "../app/PrivateSessionBus.h"
 #include "E2eSupport.h"
 #include "QuickFocus.h"
+#include "RulesWindow.h"
 #include "SwaySupport.h"
 #include "ThreadWakeups.h"
 #include "platform/focus/WlrootsToplevelSource.h"
@@ -26,6 +27,8 @@ class WlrootsProgramE2eTest : public QObject {
     std::unique_ptr<PrivateSessionBus> bus_;
     std::unique_ptr<SwayCompositor> sway_;
     std::unique_ptr<E2eSession> session_;
+    QProcess tray_;
+    unsigned long trayWindow_ = 0;
 
     int CurrentLine()
     {
@@ -84,6 +87,8 @@ private slots:
                 session_->Ctl({"set", "dpi", "1", line == QLatin1String("2") ? "800" : "1600"}), 0);
         }
         QCOMPARE(session_->Ctl({"switch", "1"}), 0);
+        if (!QStandardPaths::findExecutable("trayer").isEmpty())
+            trayWindow_ = brevak::e2e::StartTrayHost(*session_, tray_);
         QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
         QVERIFY2(QTest::qWaitFor(
                      [this] {
@@ -101,6 +106,7 @@ private slots:
     {
         if (session_)
             session_->QuitProgram();
+        StopProcess(tray_);
         session_.reset();
         sway_.reset();
         bus_.reset();
@@ -112,6 +118,21 @@ private slots:
         QByteArray out;
         QCOMPARE(session_->Ctl({"apps"}, &out), 0);
         QVERIFY2(out.contains("Backend: wlroots: following sway"), out.constData());
+    }
+
+    // The rules window offers the applications with a window open on the compositor.
+    void TheRulesWindowOffersTheOpenApplications()
+    {
+        if (!trayWindow_)
+            QSKIP("trayer is not installed (scripts/deps)");
+        const auto seen = brevak::e2e::OpenRulesWindow(*session_, trayWindow_);
+        QVERIFY2(seen.window, session_->ProgramStderr().right(800).constData());
+        if (!qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty())
+            seen.picture.save(qEnvironmentVariable("BREVAK_E2E_SHOTS") + "/rules-window-sway.png");
+        for (const char* app : {"alpha", "beta", "gamma"})
+            QVERIFY2(seen.offered.count(app) == 1, qPrintable(seen.offered.join(',')));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !session_->WaitForWindow("^Profiles for applications$", 100); }, 5000));
     }
 
     void EachApplicationTakesItsLineAndOneWithoutARuleTheDefault()
@@ -149,7 +170,8 @@ private slots:
     // Nothing changes: the program, backend thread included, sleeps.
     void IdleForTenSecondsWakesAtMostFiveTimes()
     {
-        QTest::qWait(1500);  // the last switch's upload and its notices are over
+        // The last switch's upload and its balloon (shown for 4 s) are over.
+        QTest::qWait(5000);
         const std::string backendThread = ThreadId(brevak::kWlrootsThreadName);
         QVERIFY2(!backendThread.empty(), "no backend thread");
         const auto before = brevak::e2e::ThreadSwitches(Pid());
