@@ -39,11 +39,15 @@ class WlrootsProgramE2eTest : public QObject {
     }
     int Switches() { return int(session_->ProgramStderr().count("switching to profile line")); }
     int Uploads() const { return int(session_->WireLines("set_feature", {}, "10800").size()); }
-    QJsonObject Apps()
+    // brevakctl apps --json's backend and its state as "word: state", whether the state comes in
+    // the same field or in backendStatus beside it.
+    QString Backend()
     {
         QByteArray out;
         session_->Ctl({"apps", "--json"}, &out);
-        return QJsonDocument::fromJson(out).object();
+        const QJsonObject apps = QJsonDocument::fromJson(out).object();
+        const QString status = apps.value("backendStatus").toString();
+        return apps.value("backend").toString() + (status.isEmpty() ? "" : ": " + status);
     }
     std::string Pid() const { return std::to_string(session_->Program()->processId()); }
     // The id of the program's thread of this name; empty when there is none.
@@ -114,10 +118,13 @@ private slots:
 
     void TheBackendIsNamedInWords()
     {
-        QCOMPARE(Apps().value("backend").toString(), QString("wlroots: following sway"));
+        QCOMPARE(Backend(), QString("wlroots: following sway"));
         QByteArray out;
         QCOMPARE(session_->Ctl({"apps"}, &out), 0);
-        QVERIFY2(out.contains("Backend: wlroots: following sway"), out.constData());
+        const QByteArray line = out.mid(out.indexOf("Backend: "));
+        QVERIFY2(line.startsWith("Backend: wlroots") &&
+                     (line.contains("following sway\n") || line.contains("following sway)\n")),
+                 out.constData());
     }
 
     // The rules window offers the applications with a window open on the compositor.
@@ -188,7 +195,7 @@ private slots:
     void TheCompositorGoingAwayIsToldAndTheProgramRuns()
     {
         sway_->Kill();
-        QTRY_COMPARE_WITH_TIMEOUT(Apps().value("backend").toString(),
+        QTRY_COMPARE_WITH_TIMEOUT(Backend(),
                                   QString("wlroots: stopped following sway: the compositor went "
                                           "away"),
                                   15000);
