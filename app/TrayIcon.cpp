@@ -47,16 +47,6 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& tip, const QString& exitTex
     });
     // The program's name, not the tip: the tip is empty until the language table is built.
     notifications_ = new DesktopNotifications(QStringLiteral("Brevak-10800dpi"), this);
-    // Without a notification service the announcement waits in the tip for whoever looks.
-    connect(notifications_, &DesktopNotifications::notShown, this,
-            [this](const QString&, const QString& text) {
-                unshown_ = text;
-                ShowState();
-            });
-    connect(notifications_, &DesktopNotifications::serviceAppeared, this, [this] {
-        unshown_.clear();
-        ShowState();
-    });
 }
 
 QIcon TrayIcon::ProgramIcon(const QString& skinIconPath)
@@ -162,10 +152,7 @@ QString TrayIcon::ToolTip() const
     QString tip = texts_.tip;
     if (!connected_ && !texts_.noMouse.isEmpty())
         tip = tip.isEmpty() ? texts_.noMouse : QStringLiteral("%1: %2").arg(tip, texts_.noMouse);
-    for (const QString& line : {note_, unshown_})
-        if (!line.isEmpty())
-            tip += QLatin1Char('\n') + line;
-    return tip;
+    return note_.isEmpty() ? tip : tip + QLatin1Char('\n') + note_;
 }
 
 void TrayIcon::SetNote(const QString& note)

@@ -74,8 +74,7 @@ public:
     static constexpr int kFirstProfileId = 100;  // + line
 
     // Shows the balloon on the icon; without a tray, or while the icon is absent (the
-    // not-detected balloon follows the icon's removal), as a desktop notification. One the
-    // desktop could not show stays in the tip (ToolTip()) until a notification service appears.
+    // not-detected balloon follows the icon's removal), as a desktop notification.
     void ShowBalloon(const QString& title, const QString& text, int timeoutMs);
     // Shows the previous balloon's text again under `title` (a stage report out of range).
     void ShowBalloonAgain(const QString& title, int timeoutMs);
@@ -119,7 +118,6 @@ private:
     bool trayAvailable_ = false;
     bool present_ = false;
     Balloon last_;
-    QString unshown_;  // the last announcement no notification service took
     QString note_;
 };
 

@@ -6,6 +6,11 @@ option(BREVAK_WERROR "Treat compiler warnings as errors" OFF)
 
 function(brevak_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports a false overlap in `"text" + std::string&&` at -O2 (GCC bug 105329): every
+  # string concatenation would be a warning in the Release build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   # The fuzz build uses clang, whose extra warnings must not stop a smoke run.
   if(BREVAK_WERROR AND NOT BREVAK_FUZZ)
     target_compile_options(${target} PRIVATE -Werror)

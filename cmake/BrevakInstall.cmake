@@ -83,6 +83,15 @@ if(BREVAK_README_HTML)
   install(FILES ${BREVAK_README_HTML} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${BREVAK_PACKAGE})
 endif()
 
+# Everything the install rules above take from the build tree: installing builds nothing, so
+# scripts/package builds this one target. A new generated file that is installed joins it here.
+add_custom_target(brevak_package_contents)
+foreach(part Brevak-10800dpi Tarnis brevakctl brevak_skins brevak_guide brevak_docs)
+  if(TARGET ${part})
+    add_dependencies(brevak_package_contents ${part})
+  endif()
+endforeach()
+
 # Packages ------------------------------------------------------------------------------------
 set(CPACK_PACKAGE_NAME ${BREVAK_PACKAGE})
 set(CPACK_PACKAGE_VENDOR "Brevak")

@@ -64,7 +64,7 @@ bool DesktopNotifications::MeansNoService(const QString& errorName)
 void DesktopNotifications::Notify(const QString& title, const QString& text, int timeoutMs)
 {
     if (serviceMissing_) {
-        emit notShown(title, text);
+        Trace("Not shown (no notification service): %s", qPrintable(text));
         return;
     }
     if (inFlight_) {
@@ -78,15 +78,12 @@ void DesktopNotifications::Send(const QString& title, const QString& text, int t
 {
     inFlight_ = true;
     lastFailureMeansNoService_ = false;
-    sender_({title, text, timeoutMs, lastId_}, [this, title, text](bool ok, uint id) {
+    sender_({title, text, timeoutMs, lastId_}, [this](bool ok, uint id) {
         if (ok)
             lastId_ = id;
         inFlight_ = false;
-        if (!ok) {
-            if (lastFailureMeansNoService_)
-                MarkServiceMissing();
-            emit notShown(title, text);
-        }
+        if (!ok && lastFailureMeansNoService_)
+            MarkServiceMissing();
         if (waiting_) {
             const NotificationRequest next = *waiting_;
             waiting_.reset();
@@ -101,8 +98,7 @@ void DesktopNotifications::MarkServiceMissing()
         return;
     serviceMissing_ = true;
     // Asking at every announcement would have the bus try to start a service each time.
-    Trace("No notification service on the session bus; announcements go to the tray's tip "
-          "until one appears.");
+    Trace("No notification service on the session bus; none is asked for until one appears.");
     WatchForService();
 }
 
@@ -125,7 +121,6 @@ void DesktopNotifications::OnServiceAppeared()
         return;
     serviceMissing_ = false;
     Trace("A notification service appeared on the session bus.");
-    emit serviceAppeared();
 }
 
 void DesktopNotifications::SendOverDBus(const NotificationRequest& request,

@@ -37,7 +37,7 @@ public:
     // flight at a time and only the newest text waits behind it, so a burst shows one
     // notification, replaced by the id the service gave the previous one.
     // When the bus has no service to start (or starting one failed), the bus is asked once:
-    // later texts go to notShown at once, until the bus says a service appeared.
+    // later texts are traced and dropped at once, until the bus says a service appeared.
     void Notify(const QString& title, const QString& text, int timeoutMs);
     // The bus could not show notifications at the last try.
     bool ServiceMissing() const { return serviceMissing_; }
@@ -52,12 +52,6 @@ public:
     static constexpr int kShortestTimeoutMs = 1000;
     // The expire_timeout a notification carries for a requested timeout (-1: desktop default).
     static int ExpireTimeout(int timeoutMs);
-
-signals:
-    // A text that did not reach the desktop, at the failed try or without trying.
-    void notShown(const QString& title, const QString& text);
-    // A service appeared after one was missing; the next text goes to it.
-    void serviceAppeared();
 
 private:
     void Send(const QString& title, const QString& text, int timeoutMs);

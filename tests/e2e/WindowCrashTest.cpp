@@ -6,8 +6,10 @@
 // the kill left) and the data folder is checked: each line's name, record and labels belong
 // together (see TaggedProfiles.h), the list and the files agree, and no saved record became
 // factory settings. brevakctl must show the same.
-// BREVAK_WINDOW_CRASH_SEED replays a run; BREVAK_WINDOW_CRASH_ROUNDS sets its length.
+// BREVAK_WINDOW_CRASH_SEED replays a run; BREVAK_WINDOW_CRASH_ROUNDS sets its length, shared among
+// the shards that run side by side.
 #include <QtTest>
+#include <algorithm>
 #include <random>
 
 #include "E2eSupport.h"
@@ -298,12 +300,18 @@ private slots:
         if (!session.Error().isEmpty())
             QSKIP(qPrintable(session.Error()));
         session.SetEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        // Shards run side by side, each its own share of the rounds from its own seed.
+        const int shard = std::max(1, EnvInt("BREVAK_TEST_SHARD", 1));
+        const int shards = std::max(shard, EnvInt("BREVAK_TEST_SHARDS", 1));
         const unsigned seed = static_cast<unsigned>(
             EnvInt("BREVAK_WINDOW_CRASH_SEED",
-                   static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 32768)));
-        const int rounds = EnvInt("BREVAK_WINDOW_CRASH_ROUNDS", 30);
-        std::printf("window crash test: seed %u (replay with BREVAK_WINDOW_CRASH_SEED=%u)\n", seed,
-                    seed);
+                   static_cast<int>(QDateTime::currentMSecsSinceEpoch() % 32768)) +
+            shard - 1);
+        const int allRounds = EnvInt("BREVAK_WINDOW_CRASH_ROUNDS", 30);
+        const int rounds = (allRounds + shards - 1) / shards;
+        std::printf("window crash test: shard %d of %d, %d rounds, seed %u (replay with "
+                    "BREVAK_WINDOW_CRASH_SEED=%u BREVAK_WINDOW_CRASH_ROUNDS=%d and one shard)\n",
+                    shard, shards, rounds, seed, seed, rounds);
         std::fflush(stdout);
         std::mt19937 random(seed);
         QTemporaryDir pool;
