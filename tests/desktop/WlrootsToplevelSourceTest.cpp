@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "FakeCompositor.h"
+#include "XvfbServer.h"
 #include "platform/focus/FocusBackends.h"
 #include "platform/focus/WlrootsToplevelSource.h"
 
@@ -64,6 +65,30 @@ TEST(WlrootsToplevelSourceTest, ACompositorWithoutTheProtocolIsNamedAndLeftToScr
                   ->State()
                   .find("cannot connect to the Wayland compositor"),
               std::string::npos);
+}
+
+// The choice at start: the compositor itself tells whether it lists its toplevels.
+TEST(WlrootsToplevelSourceTest, TheCompositorDecidesAtStartAndAnX11SessionKeepsItsBackend)
+{
+    XvfbServer x;
+    if (x.DisplayName().empty())
+        GTEST_SKIP() << "Xvfb could not start";
+    FakeCompositor with(true), without(false);
+    FocusStartConfig config;
+    config.display = x.DisplayName();
+    const auto kind = [&](const FakeCompositor& c, FocusDesktop desktop) {
+        config.waylandDisplay = c.Socket();
+        return StartFocusBackend(desktop, config, [](const auto&) {})->Kind();
+    };
+    // No desktop name, as sway and river often leave it.
+    EXPECT_EQ(kind(with, {"wayland", "", true, true}), FocusBackendKind::Wlroots);
+    EXPECT_EQ(kind(with, {"", "", false, true}), FocusBackendKind::Wlroots);
+    EXPECT_EQ(kind(without, {"wayland", "", true, true}), FocusBackendKind::Manual);
+    config.waylandDisplay = without.Socket();
+    EXPECT_EQ(StartFocusBackend({"wayland", "", true, true}, config, nullptr)->State(),
+              kNoForeignToplevel);
+    // A stale WAYLAND_DISPLAY in an X11 session: the root window is still followed.
+    EXPECT_EQ(kind(without, {"x11", "", true, true}), FocusBackendKind::X11);
 }
 
 TEST(WlrootsToplevelSourceTest, ReportsEachActivationOnceAndListsTheOpenApplications)
