@@ -23,6 +23,13 @@ public:
     std::string Detail() const override { return ":0"; }
 };
 
+class ManualSource final : public ActiveWindowSource {
+public:
+    FocusBackendKind Kind() const override { return FocusBackendKind::Manual; }
+    bool Following() const override { return false; }
+    std::string State() const override { return "not followed"; }
+};
+
 AppRulesDialogData Data(const LanguageTable& language = LanguageTable("EN"))
 {
     AppRulesDialogData d;
@@ -107,24 +114,35 @@ private slots:
     void everyLanguageDrawsIt()
     {
         const QString shots = qEnvironmentVariable("BREVAK_SHOTS");
-        for (const char* code : {"EN", "DE", "CHS", "CHT"}) {
-            const LanguageTable table(code);
-            AppRulesDialog dialog(table, Data(table));
-            QVERIFY(!dialog.windowTitle().isEmpty());
-            for (QLabel* label : dialog.findChildren<QLabel*>())
-                QVERIFY2(!label->text().contains("%1"), qPrintable(label->text()));
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            // Every button shows its whole caption.
-            for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
-                QVERIFY2(b->width() >= b->sizeHint().width(),
-                         qPrintable(QStringLiteral("%1 %2").arg(code, b->text())));
+        for (const char* code : {"EN", "DE", "CHS", "CHT"})
+            for (const bool followed : {true, false}) {
+                const LanguageTable table(code);
+                AppRulesDialogData data = Data(table);
+                data.followed = followed;
+                if (!followed)
+                    data.backend = FocusStateText(table, ManualSource());
+                AppRulesDialog dialog(table, data);
+                QVERIFY(!dialog.windowTitle().isEmpty());
+                for (QLabel* label : dialog.findChildren<QLabel*>())
+                    QVERIFY2(!label->text().contains("%1"), qPrintable(label->text()));
+                dialog.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                // Every button and box shows its whole caption.
+                for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+                    QVERIFY2(b->width() >= b->sizeHint().width(),
+                             qPrintable(QStringLiteral("%1 %2").arg(code, b->text())));
+                }
+                for (QCheckBox* b : dialog.findChildren<QCheckBox*>()) {
+                    QVERIFY2(b->width() >= b->sizeHint().width(),
+                             qPrintable(QStringLiteral("%1 %2").arg(code, b->text())));
+                }
+                const QImage image = dialog.grab().toImage();
+                QVERIFY(!image.isNull());
+                if (!shots.isEmpty())
+                    image.save(QStringLiteral("%1/app-rules-%2%3.png")
+                                   .arg(shots, QLatin1String(code),
+                                        followed ? QString() : QStringLiteral("-not-followed")));
             }
-            const QImage image = dialog.grab().toImage();
-            QVERIFY(!image.isNull());
-            if (!shots.isEmpty())
-                image.save(QStringLiteral("%1/app-rules-%2.png").arg(shots, QLatin1String(code)));
-        }
     }
 };
 
