@@ -1,8 +1,6 @@
 #include "platform/focus/WlrootsToplevelSource.h"
 
 #include <poll.h>
-#include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -172,35 +170,22 @@ std::unique_ptr<WlrootsToplevelSource> WlrootsToplevelSource::Start(const std::s
     w->tracker.TakeChange();
     std::unique_ptr<WlrootsToplevelSource> source(
         new WlrootsToplevelSource(std::move(w), std::move(report)));
-    if (source->wakeFd_ < 0) {
+    if (!source->watcher_.Valid()) {
         why = std::string("eventfd failed: ") + std::strerror(errno);
         return nullptr;
     }
-    source->thread_ = std::thread([p = source.get()] { p->Run(); });
     // Named, so that a look at the process (top -H, the idle test) tells it from the others.
-    pthread_setname_np(source->thread_.native_handle(), kWlrootsThreadName);
+    source->watcher_.Start([p = source.get()] { p->Run(); }, kWlrootsThreadName);
     return source;
 }
 
 WlrootsToplevelSource::WlrootsToplevelSource(std::unique_ptr<Wayland> wayland,
                                              ActiveAppCallback report)
-    : w_(std::move(wayland)),
-      report_(std::move(report)),
-      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : w_(std::move(wayland)), report_(std::move(report))
 {
 }
 
-WlrootsToplevelSource::~WlrootsToplevelSource()
-{
-    if (thread_.joinable()) {
-        const uint64_t one = 1;
-        if (::write(wakeFd_, &one, sizeof one) != sizeof one)
-            Trace("wlroots focus: cannot wake the watcher: %s", std::strerror(errno));
-        thread_.join();
-    }
-    if (wakeFd_ >= 0)
-        ::close(wakeFd_);
-}
+WlrootsToplevelSource::~WlrootsToplevelSource() = default;
 
 bool WlrootsToplevelSource::Following() const
 {
@@ -238,7 +223,7 @@ void WlrootsToplevelSource::Stopped(const std::string& why)
 void WlrootsToplevelSource::Run()
 {
     wl_display* d = w_->display;
-    pollfd fds[2] = {{wl_display_get_fd(d), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    pollfd fds[2] = {{wl_display_get_fd(d), POLLIN, 0}, {watcher_.WakeFd(), POLLIN, 0}};
     for (;;) {
         std::optional<ActiveApplication> change;
         bool failed = false;

@@ -6,10 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/focus/ActiveWindowSource.h"
 #include "platform/focus/ToplevelTracker.h"
+#include "platform/focus/WatcherThread.h"
 
 namespace brevak {
 
@@ -47,10 +47,9 @@ private:
 
     std::unique_ptr<Wayland> w_;
     ActiveAppCallback report_;
-    int wakeFd_ = -1;
     mutable std::mutex mutex_;  // guards the tracker (filled on the thread) and stopped_
     std::string stopped_;
-    std::thread thread_;
+    WatcherThread watcher_;  // last: it ends before what its thread uses
 };
 
 }  // namespace brevak
