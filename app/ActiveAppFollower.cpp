@@ -121,6 +121,8 @@ QStringList ActiveAppFollower::OfferedApplications() const
 
 void ActiveAppFollower::SetActiveApplication(const QString& id)
 {
+    if (source_)
+        source_->Reported();
     ActiveApplication app;
     const std::string name = CleanReportedName(id.toStdString());
     if (!NormalizedAppId(name).empty())

@@ -49,7 +49,9 @@ AppRulesDialog::AppRulesDialog(const LanguageTable& language, AppRulesDialogData
     setStyleSheet(Style());
     auto* layout = new QVBoxLayout(this);
 
-    follow_ = new QCheckBox(T(TextId::TextAppRulesFollow), this);
+    // The rules still hold for a script's reports, so the box stays; it says what it can do.
+    follow_ = new QCheckBox(
+        T(data_.followed ? TextId::TextAppRulesFollow : TextId::TextAppRulesFollowNotHere), this);
     follow_->setChecked(rules_.enabled);
     notify_ = new QCheckBox(T(TextId::TextAppRulesNotify), this);
     notify_->setChecked(rules_.notify);
@@ -144,8 +146,7 @@ AppRulesDialog::AppRulesDialog(const LanguageTable& language, AppRulesDialogData
     // The skin's padding must be in the buttons' sizes before the layout fixes its minimum, or
     // a long caption ("Hinzufügen") is cut.
     ensurePolished();
-    for (QPushButton* b : findChildren<QPushButton*>())
-        b->setMinimumWidth(b->sizeHint().width());
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setMinimumWidth(b->sizeHint().width());
     resize(460, 420);
 }
 

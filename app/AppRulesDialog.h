@@ -22,6 +22,7 @@ struct AppRulesDialogData {
     QStringList seenApps;  // applications seen in front, offered by Add
     QString backend;       // how the focus is followed, in the user's words
     QString readFailure;   // why apps.ini cannot be read; then the window changes nothing
+    bool followed = true;  // false: nothing follows this desktop's focus by itself
 };
 
 class AppRulesDialog : public QDialog {

@@ -49,14 +49,21 @@ QString FocusStateText(const LanguageTable& language, const ActiveWindowSource& 
         case FocusBackendKind::KWin:
             return text(TextId::TextAppRulesBackend).arg(text(TextId::TextFocusKWin));
         case FocusBackendKind::Gnome:
+            if (source.Waiting())
+                return text(TextId::TextFocusGnomeWaiting).arg(detail);
             return source.Following() ? through(TextId::TextFocusGnome)
                                       : text(TextId::TextFocusGnomeOff).arg(detail);
+        case FocusBackendKind::Wlroots:
+            if (source.Following())
+                return through(TextId::TextFocusWlroots);
+            break;  // the compositor went away: Detail() says how
         case FocusBackendKind::Manual:
             break;
     }
     const QString manual = text(TextId::TextAppNotFollowed);
-    return detail.isEmpty() ? manual
-                            : text(TextId::TextFocusFailed).arg(detail) + QLatin1Char('\n') + manual;
+    return detail.isEmpty()
+               ? manual
+               : text(TextId::TextFocusFailed).arg(detail) + QLatin1Char('\n') + manual;
 }
 
 }  // namespace brevak

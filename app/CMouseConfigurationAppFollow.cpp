@@ -152,8 +152,13 @@ void CMouseConfigurationApp::OpenAppRules()
         data.readFailure = FailureText(read);
     data.profiles = ProfileNames(services);
     data.seenApps = follower_->OfferedApplications();
-    if (const ActiveWindowSource* backend = follower_->Backend())
+    Trace("Rules window: %lld applications offered: %s",
+          static_cast<long long>(data.seenApps.size()),
+          data.seenApps.join(QLatin1String(", ")).toUtf8().constData());
+    if (const ActiveWindowSource* backend = follower_->Backend()) {
         data.backend = FocusStateText(language, *backend);
+        data.followed = backend->Following() || backend->Waiting();
+    }
     AppRulesDialog dialog(language, std::move(data),
                           window_->isVisible() ? window_.get() : nullptr);
     if (dialog.exec() != QDialog::Accepted || !dialog.MaySave())

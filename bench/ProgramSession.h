@@ -27,10 +27,10 @@ extern char** environ;
 
 namespace brevak::bench {
 
-
 inline std::string BinDir()
 {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin").string();
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin")
+        .string();
 }
 
 inline pid_t Spawn(const std::vector<std::string>& args, const char* out = nullptr)
@@ -75,7 +75,9 @@ struct Session {
     pid_t program = -1;
     bool ok = false;
 
-    explicit Session(const std::function<void(const std::string& dataDir)>& prepare = {})
+    // `programArgs` go to the program after the session's own (--no-waits, say).
+    explicit Session(const std::function<void(const std::string& dataDir)>& prepare = {},
+                     const std::vector<std::string>& programArgs = {})
     {
         namespace fs = std::filesystem;
         char pattern[] = "/tmp/brevak-programbench-XXXXXX";
@@ -102,8 +104,14 @@ struct Session {
         setenv("GSETTINGS_BACKEND", "memory", 1);
         if (prepare)
             prepare(dir + "/data");
-        program = Spawn({BinDir() + "/Brevak-10800dpi", "--simulate", "--wire-log",
-                         dir + "/wire.log", "--data-dir", dir + "/data"});
+        std::vector<std::string> args{BinDir() + "/Brevak-10800dpi",
+                                      "--simulate",
+                                      "--wire-log",
+                                      dir + "/wire.log",
+                                      "--data-dir",
+                                      dir + "/data"};
+        args.insert(args.end(), programArgs.begin(), programArgs.end());
+        program = Spawn(args);
         for (int i = 0; i < 400 && !ok; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             RunToEnd({"gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",

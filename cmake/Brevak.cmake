@@ -57,3 +57,26 @@ function(brevak_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BREVAK_BIN_DIR})
   brevak_warnings(${name})
 endfunction()
+
+# Generates the client header and interface tables of a Wayland protocol file with
+# wayland-scanner and builds them into `target`; the header is included as
+# "platform/focus/protocol/<name>-client.h".
+function(brevak_wayland_protocol target xml)
+  if(NOT WAYLAND_SCANNER)
+    message(FATAL_ERROR "wayland-scanner was not found (scripts/deps installs libwayland-dev)")
+  endif()
+  get_filename_component(base ${xml} NAME_WE)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${xml})
+  get_filename_component(reldir ${rel} DIRECTORY)
+  set(outdir ${CMAKE_BINARY_DIR}/generated/${reldir})
+  set(header ${outdir}/${base}-client.h)
+  set(code ${outdir}/${base}-protocol.c)
+  add_custom_command(OUTPUT ${header} ${code}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+    COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${header}
+    COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${code}
+    DEPENDS ${xml}
+    VERBATIM)
+  target_sources(${target} PRIVATE ${header} ${code})
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+endfunction()

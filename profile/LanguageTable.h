@@ -227,6 +227,9 @@ enum class TextId : std::size_t {
     TextFocusGnome,
     TextFocusGnomeOff,
     TextFocusFailed,
+    TextFocusWlroots,
+    TextFocusGnomeWaiting,
+    TextAppRulesFollowNotHere,
     Count
 };
 

@@ -166,7 +166,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAppHeldForEdits, "未切换到 %2 的配置“%1”：窗口中有尚未应用的更改。"},
     {TextId::TextAppHeldForDialog, "对话框打开期间，不会切换到 %2 的配置“%1”。"},
     {TextId::TextAppNotFollowed,
-     "此桌面环境不会自动报告前台应用程序；可以用脚本报告（参见 README）。"},
+     "此桌面环境不会自动报告前台应用程序；可以用脚本报告（参见 README）。自动跟随的桌面：X11 桌面、KDE "
+     "Plasma、GNOME（需启用扩展）以及 sway、Hyprland、labwc 等 wlroots 合成器。"},
     {TextId::TextAppRulesTitle, "应用程序配置"},
     {TextId::TextAppRulesMenu, "应用程序配置…"},
     {TextId::TextAppRulesFollow, "跟随前台应用程序"},
@@ -225,6 +226,9 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnomeOff,
      "GNOME Shell 扩展未启用：请运行 \"gnome-extensions enable %1\"，然后注销并重新登录。"},
     {TextId::TextFocusFailed, "无法跟随前台应用程序：%1"},
+    {TextId::TextFocusWlroots, "%1 (wlroots)"},
+    {TextId::TextFocusGnomeWaiting, "GNOME Shell 扩展 %1 已启用；正在等待它的第一次报告。"},
+    {TextId::TextAppRulesFollowNotHere, "跟随前台应用程序（此桌面不会被跟随）"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -166,7 +166,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAppHeldForEdits, "未切換到 %2 的設定檔「%1」：視窗中有尚未套用的變更。"},
     {TextId::TextAppHeldForDialog, "對話方塊開啟期間，不會切換到 %2 的設定檔「%1」。"},
     {TextId::TextAppNotFollowed,
-     "此桌面環境不會自動回報前景應用程式；可以用指令碼回報（參見 README）。"},
+     "此桌面環境不會自動回報前景應用程式；可以用指令碼回報（參見 README）。自動跟隨的桌面：X11 桌面、KDE "
+     "Plasma、GNOME（需啟用擴充功能）以及 sway、Hyprland、labwc 等 wlroots 合成器。"},
     {TextId::TextAppRulesTitle, "應用程式設定檔"},
     {TextId::TextAppRulesMenu, "應用程式設定檔…"},
     {TextId::TextAppRulesFollow, "跟隨前景應用程式"},
@@ -225,6 +226,9 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnomeOff,
      "GNOME Shell 擴充功能未啟用：請執行 \"gnome-extensions enable %1\"，然後登出並重新登入。"},
     {TextId::TextFocusFailed, "無法跟隨前景應用程式：%1"},
+    {TextId::TextFocusWlroots, "%1 (wlroots)"},
+    {TextId::TextFocusGnomeWaiting, "GNOME Shell 擴充功能 %1 已啟用；正在等待它的第一次回報。"},
+    {TextId::TextAppRulesFollowNotHere, "跟隨前景應用程式（此桌面不會被跟隨）"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

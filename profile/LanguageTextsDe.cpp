@@ -196,7 +196,8 @@ constexpr LanguageTexts kTexts{{
      "Profil \"%1\" für %2 wird nicht übernommen, solange ein Dialog geöffnet ist."},
     {TextId::TextAppNotFollowed,
      "Diese Arbeitsumgebung meldet die Anwendung im Vordergrund nicht von selbst; ein Skript kann "
-     "sie melden (siehe README)."},
+     "sie melden (siehe README). Von selbst verfolgt werden: X11-Arbeitsumgebungen, KDE Plasma, "
+     "GNOME (mit der Erweiterung) und wlroots-Compositoren wie sway, Hyprland und labwc."},
     {TextId::TextAppRulesTitle, "Profile für Anwendungen"},
     {TextId::TextAppRulesMenu, "Profile für Anwendungen…"},
     {TextId::TextAppRulesFollow, "Der Anwendung im Vordergrund folgen"},
@@ -266,6 +267,9 @@ constexpr LanguageTexts kTexts{{
      "Die GNOME-Shell-Erweiterung ist nicht aktiviert: Führen Sie \"gnome-extensions enable %1\" "
      "aus, melden Sie sich dann ab und wieder an."},
     {TextId::TextFocusFailed, "Die Anwendung im Vordergrund kann nicht verfolgt werden: %1"},
+    {TextId::TextFocusWlroots, "%1 (wlroots)"},
+    {TextId::TextFocusGnomeWaiting, "Die GNOME-Shell-Erweiterung %1 ist aktiviert; warte auf ihre erste Meldung."},
+    {TextId::TextAppRulesFollowNotHere, "Der Anwendung im Vordergrund folgen (diese Arbeitsumgebung wird nicht verfolgt)"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -186,7 +186,8 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAppHeldForDialog, "Profile \"%1\" for %2 was not taken while a dialog is open."},
     {TextId::TextAppNotFollowed,
      "This desktop does not report the application in front by itself; a script can report it (see "
-     "the README)."},
+     "the README). Followed by themselves: X11 desktops, KDE Plasma, GNOME (with the extension) and "
+     "wlroots compositors such as sway, Hyprland and labwc."},
     {TextId::TextAppRulesTitle, "Profiles for applications"},
     {TextId::TextAppRulesMenu, "Profiles for applications…"},
     {TextId::TextAppRulesFollow, "Follow the application in front"},
@@ -253,6 +254,9 @@ constexpr LanguageTexts kTexts{{
      "The GNOME Shell extension is not enabled: run \"gnome-extensions enable %1\", then log out "
      "and in again."},
     {TextId::TextFocusFailed, "The application in front cannot be followed: %1"},
+    {TextId::TextFocusWlroots, "%1 (wlroots)"},
+    {TextId::TextFocusGnomeWaiting, "The GNOME Shell extension %1 is enabled; waiting for its first report."},
+    {TextId::TextAppRulesFollowNotHere, "Follow the application in front (this desktop is not followed)"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

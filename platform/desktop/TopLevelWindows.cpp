@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/FirmwareGate.h"
-
 namespace brevak {
 namespace {
 
@@ -81,11 +79,6 @@ bool TopLevelWindowExists(const std::string& title, const char* displayName)
     XSetErrorHandler(previous);
     XCloseDisplay(display);
     return found;
-}
-
-bool FirmwareProgrammerRunning()
-{
-    return TopLevelWindowExists(kProgrammerWindowTitle);
 }
 
 }  // namespace brevak

@@ -1,4 +1,4 @@
-// Looks for another program's top-level window by its title (the firmware programmer's).
+// Looks for another program's top-level window by its title.
 #pragma once
 
 #include <string>
@@ -9,7 +9,5 @@ namespace brevak {
 // False without $DISPLAY, when the display cannot be opened, and on Wayland-only sessions
 // (there is no window list to read). displayName null means $DISPLAY. UI thread only.
 bool TopLevelWindowExists(const std::string& title, const char* displayName = nullptr);
-// A window titled "Programmer V1.0.0": the firmware programmer is running.
-bool FirmwareProgrammerRunning();
 
 }  // namespace brevak

@@ -7,6 +7,7 @@
 #include "platform/Trace.h"
 #include "platform/focus/GnomeExtensionSource.h"
 #include "platform/focus/KWinScriptSource.h"
+#include "platform/focus/WlrootsToplevelSource.h"
 #include "platform/focus/X11ActiveWindow.h"
 
 namespace brevak {
@@ -52,10 +53,15 @@ FocusBackendKind ChooseFocusBackend(const FocusDesktop& desktop)
         return FocusBackendKind::KWin;
     const std::string type = Lower(desktop.sessionType);
     const bool wayland = type == "wayland" || (type.empty() && desktop.hasWayland);
+    const bool gnome = InList(desktop.currentDesktop, "gnome");
+    if (wayland && gnome)
+        return FocusBackendKind::Gnome;
+    // Under sway and river XDG_CURRENT_DESKTOP is often unset: the compositor itself tells
+    // whether it lists its toplevels, when the backend starts.
+    if (desktop.hasWayland && !gnome)
+        return FocusBackendKind::Wlroots;
     if (!wayland && desktop.hasDisplay && (type == "x11" || type.empty()))
         return FocusBackendKind::X11;
-    if (wayland && InList(desktop.currentDesktop, "gnome"))
-        return FocusBackendKind::Gnome;
     return FocusBackendKind::Manual;
 }
 
@@ -68,6 +74,8 @@ const char* FocusBackendName(FocusBackendKind kind)
             return "kwin";
         case FocusBackendKind::Gnome:
             return "gnome";
+        case FocusBackendKind::Wlroots:
+            return "wlroots";
         case FocusBackendKind::Manual:
             break;
     }
@@ -90,6 +98,9 @@ std::unique_ptr<ActiveWindowSource> StartFocusBackend(FocusBackendKind kind,
         case FocusBackendKind::Gnome:
             source = GnomeExtensionSource::Start(config.busAddress, why);
             break;
+        case FocusBackendKind::Wlroots:
+            source = WlrootsToplevelSource::Start(config.waylandDisplay, std::move(report), why);
+            break;
         case FocusBackendKind::Manual:
             return std::make_unique<ManualFocusSource>();
     }
@@ -107,9 +118,14 @@ std::unique_ptr<ActiveWindowSource> StartFocusBackend(const FocusDesktop& deskto
 {
     const FocusBackendKind kind = ChooseFocusBackend(desktop);
     auto source = StartFocusBackend(kind, config, report);
+    if (source->Kind() != FocusBackendKind::Manual)
+        return source;
+    // Plasma's KWin that will not load the script, or a Wayland display without the
+    // foreign-toplevel list, in a session that is X11 after all.
     FocusDesktop plainX = desktop;
     plainX.currentDesktop.clear();
-    if (kind == FocusBackendKind::KWin && source->Kind() == FocusBackendKind::Manual &&
+    plainX.hasWayland = false;
+    if ((kind == FocusBackendKind::KWin || kind == FocusBackendKind::Wlroots) &&
         ChooseFocusBackend(plainX) == FocusBackendKind::X11)
         source = StartFocusBackend(FocusBackendKind::X11, config, std::move(report));
     return source;

@@ -85,6 +85,9 @@ std::string GnomeExtensionSource::Detail() const
 
 std::string GnomeExtensionSource::State() const
 {
+    if (Waiting())
+        return "the GNOME Shell extension " + enabledUuid_ +
+               " is enabled; waiting for its first report";
     if (!enabledUuid_.empty())
         return "following the focused window through the GNOME Shell extension " + enabledUuid_;
     return "the GNOME Shell extension is not enabled: run \"gnome-extensions enable " + Detail() +

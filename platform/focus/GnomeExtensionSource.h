@@ -3,6 +3,7 @@
 // program's session service. This side only tells whether one of them is enabled.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,12 @@ public:
                                                        std::string& why);
 
     FocusBackendKind Kind() const override { return FocusBackendKind::Gnome; }
-    bool Following() const override { return !enabledUuid_.empty(); }
+    // Only once the extension has reported: enabled is not yet loaded and running.
+    bool Following() const override { return !enabledUuid_.empty() && reported_; }
+    bool Waiting() const override { return !enabledUuid_.empty() && !reported_; }
     // When neither is enabled: how to enable one.
     std::string State() const override;
+    void Reported() override { reported_ = true; }
     std::string Detail() const override;
 
 private:
@@ -31,6 +35,7 @@ private:
 
     std::string enabledUuid_;
     std::string shellVersion_;
+    std::atomic<bool> reported_ = false;
 };
 
 }  // namespace brevak

@@ -1,7 +1,6 @@
 #include "platform/focus/X11ActiveWindow.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -100,32 +99,20 @@ std::unique_ptr<X11ActiveWindow> X11ActiveWindow::Start(const std::string& displ
     xcb_change_window_attributes(conn->c, conn->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(conn->c);
     std::unique_ptr<X11ActiveWindow> w(new X11ActiveWindow(std::move(conn), std::move(report)));
-    if (w->wakeFd_ < 0) {
+    if (!w->watcher_.Valid()) {
         why = std::string("eventfd failed: ") + std::strerror(errno);
         return nullptr;
     }
-    w->thread_ = std::thread([p = w.get()] { p->Run(); });
+    w->watcher_.Start([p = w.get()] { p->Run(); });
     return w;
 }
 
 X11ActiveWindow::X11ActiveWindow(std::unique_ptr<Connection> connection, ActiveAppCallback report)
-    : c_(std::move(connection)),
-      report_(std::move(report)),
-      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : c_(std::move(connection)), report_(std::move(report))
 {
 }
 
-X11ActiveWindow::~X11ActiveWindow()
-{
-    if (thread_.joinable()) {
-        const uint64_t one = 1;
-        if (::write(wakeFd_, &one, sizeof one) != sizeof one)
-            Trace("X11 focus: cannot wake the watcher: %s", std::strerror(errno));
-        thread_.join();
-    }
-    if (wakeFd_ >= 0)
-        ::close(wakeFd_);
-}
+X11ActiveWindow::~X11ActiveWindow() = default;
 
 std::string X11ActiveWindow::Detail() const
 {
@@ -176,7 +163,7 @@ std::vector<ActiveApplication> X11ActiveWindow::OpenApplications() const
 
 void X11ActiveWindow::Run()
 {
-    pollfd fds[2] = {{xcb_get_file_descriptor(c_->c), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    pollfd fds[2] = {{xcb_get_file_descriptor(c_->c), POLLIN, 0}, {watcher_.WakeFd(), POLLIN, 0}};
     for (;;) {
         // Events already read off the socket by a reply wait never wake poll: drain first.
         bool changed = false;

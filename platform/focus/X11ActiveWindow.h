@@ -5,9 +5,9 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/focus/ActiveWindowSource.h"
+#include "platform/focus/WatcherThread.h"
 
 namespace brevak {
 
@@ -38,8 +38,7 @@ private:
 
     std::unique_ptr<Connection> c_;
     ActiveAppCallback report_;
-    int wakeFd_ = -1;
-    std::thread thread_;
+    WatcherThread watcher_;  // last: it ends before what its thread uses
 };
 
 }  // namespace brevak

@@ -23,6 +23,13 @@ public:
     std::string Detail() const override { return ":0"; }
 };
 
+class ManualSource final : public ActiveWindowSource {
+public:
+    FocusBackendKind Kind() const override { return FocusBackendKind::Manual; }
+    bool Following() const override { return false; }
+    std::string State() const override { return "not followed"; }
+};
+
 AppRulesDialogData Data(const LanguageTable& language = LanguageTable("EN"))
 {
     AppRulesDialogData d;
@@ -76,6 +83,7 @@ private slots:
 
         auto boxes = dialog.findChildren<QCheckBox*>();
         QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0]->text(), QString("Follow the application in front"));
         boxes[0]->setChecked(false);
         boxes[1]->setChecked(false);
         QComboBox* def = nullptr;
@@ -126,26 +134,52 @@ private slots:
             QVERIFY2(!b->isEnabled() || b->text() == "Cancel", qPrintable(b->text()));
     }
 
+    // A desktop nothing follows: the box says so (the rules still serve a script's reports).
+    void theFollowBoxSaysWhenThisDesktopIsNotFollowed()
+    {
+        const LanguageTable en("EN");
+        AppRulesDialogData data = Data();
+        data.followed = false;
+        AppRulesDialog dialog(en, data);
+        QCheckBox* follow = dialog.findChildren<QCheckBox*>().value(0);
+        QVERIFY(follow);
+        QCOMPARE(follow->text(),
+                 QString("Follow the application in front (this desktop is not followed)"));
+        QVERIFY(follow->isChecked());
+    }
+
     void everyLanguageDrawsIt()
     {
         const QString shots = qEnvironmentVariable("BREVAK_SHOTS");
         for (const char* code : {"EN", "DE", "CHS", "CHT"}) {
             const LanguageTable table(code);
-            AppRulesDialog dialog(table, Data(table));
-            QVERIFY(!dialog.windowTitle().isEmpty());
-            for (QLabel* label : dialog.findChildren<QLabel*>())
-                QVERIFY2(!label->text().contains("%1"), qPrintable(label->text()));
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            // Every button shows its whole caption.
-            for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
-                QVERIFY2(b->width() >= b->sizeHint().width(),
-                         qPrintable(QStringLiteral("%1 %2").arg(code, b->text())));
+            for (const bool followed : {true, false}) {
+                AppRulesDialogData data = Data(table);
+                data.followed = followed;
+                if (!followed)
+                    data.backend = FocusStateText(table, ManualSource());
+                AppRulesDialog dialog(table, data);
+                QVERIFY(!dialog.windowTitle().isEmpty());
+                for (QLabel* label : dialog.findChildren<QLabel*>())
+                    QVERIFY2(!label->text().contains("%1"), qPrintable(label->text()));
+                dialog.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                // Every button and box shows its whole caption.
+                for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+                    QVERIFY2(b->width() >= b->sizeHint().width(),
+                             qPrintable(QStringLiteral("%1 %2").arg(code, b->text())));
+                }
+                for (QCheckBox* b : dialog.findChildren<QCheckBox*>()) {
+                    QVERIFY2(b->width() >= b->sizeHint().width(),
+                             qPrintable(QStringLiteral("%1 %2").arg(code, b->text())));
+                }
+                const QImage image = dialog.grab().toImage();
+                QVERIFY(!image.isNull());
+                if (!shots.isEmpty())
+                    image.save(QStringLiteral("%1/app-rules-%2%3.png")
+                                   .arg(shots, QLatin1String(code),
+                                        followed ? QString() : QStringLiteral("-not-followed")));
             }
-            const QImage image = dialog.grab().toImage();
-            QVERIFY(!image.isNull());
-            if (!shots.isEmpty())
-                image.save(QStringLiteral("%1/app-rules-%2.png").arg(shots, QLatin1String(code)));
             AppRulesDialogData failed = Data(table);
             failed.readFailure = "/home/user/.config/Brevak-10800dpi/apps.ini: Permission denied";
             AppRulesDialog refusing(table, failed);

@@ -10,18 +10,20 @@ namespace {
 
 class FakeSource final : public ActiveWindowSource {
 public:
-    FakeSource(FocusBackendKind kind, bool following, std::string detail)
-        : kind_(kind), following_(following), detail_(std::move(detail))
+    FakeSource(FocusBackendKind kind, bool following, std::string detail, bool waiting = false)
+        : kind_(kind), following_(following), waiting_(waiting), detail_(std::move(detail))
     {
     }
     FocusBackendKind Kind() const override { return kind_; }
     bool Following() const override { return following_; }
+    bool Waiting() const override { return waiting_; }
     std::string State() const override { return "in English"; }
     std::string Detail() const override { return detail_; }
 
 private:
     FocusBackendKind kind_;
     bool following_;
+    bool waiting_;
     std::string detail_;
 };
 
@@ -74,6 +76,10 @@ private slots:
             {{K::KWin, true, "12"}, "KWin"},
             {{K::Gnome, true, "brevak@x"}, "brevak@x"},
             {{K::Gnome, false, "brevak@y"}, "gnome-extensions enable brevak@y"},
+            // Enabled, but it has not reported yet: not "followed through" it.
+            {{K::Gnome, false, "brevak@z", true}, "brevak@z"},
+            {{K::Wlroots, true, "sway"}, "sway (wlroots)"},
+            {{K::Wlroots, false, "the compositor went away"}, "the compositor went away"},
             {{K::Manual, false, "cannot connect to the X server :9"},
              "cannot connect to the X server :9"},
             {{K::Manual, false, ""}, "README"},
@@ -82,14 +88,20 @@ private slots:
             const LanguageTable table(code);
             for (const Case& c : cases) {
                 const QString text = FocusStateText(table, c.source);
-                QVERIFY2(text.contains(c.shown) && !text.contains('%') &&
-                             !text.contains("in English"),
-                         qPrintable(QString(code) + ": " + text));
+                QVERIFY2(
+                    text.contains(c.shown) && !text.contains('%') && !text.contains("in English"),
+                    qPrintable(QString(code) + ": " + text));
             }
         }
+        // Waiting and following are told apart, and a stopped compositor is not "followed".
+        const LanguageTable en("EN");
+        QVERIFY(!FocusStateText(en, FakeSource(K::Gnome, false, "x", true)).contains("through"));
+        QVERIFY(FocusStateText(en, FakeSource(K::Gnome, true, "x")).contains("through"));
+        QVERIFY(!FocusStateText(en, FakeSource(K::Wlroots, false, "gone")).contains("through"));
         // Each language says it in its own words.
         const FakeSource x11(K::X11, true, ":0");
-        QVERIFY(FocusStateText(LanguageTable("EN"), x11) != FocusStateText(LanguageTable("DE"), x11));
+        QVERIFY(FocusStateText(LanguageTable("EN"), x11) !=
+                FocusStateText(LanguageTable("DE"), x11));
     }
 };
 

@@ -41,18 +41,25 @@ TEST(FocusBackendChoiceTest, OneBackendPerDesktop)
         {"GNOME on X11", {"x11", "GNOME", true, false}, FocusBackendKind::X11},
         {"Xfce", {"x11", "XFCE", true, false}, FocusBackendKind::X11},
         {"bare X without session type", {"", "", true, false}, FocusBackendKind::X11},
-        {"sway: XWayland display is not followed",
+        {"sway: the compositor, not its XWayland display",
          {"wayland", "sway", true, true},
-         FocusBackendKind::Manual},
-        {"Hyprland", {"", "Hyprland", true, true}, FocusBackendKind::Manual},
+         FocusBackendKind::Wlroots},
+        {"Hyprland", {"", "Hyprland", true, true}, FocusBackendKind::Wlroots},
+        {"river started from a console", {"tty", "", false, true}, FocusBackendKind::Wlroots},
+        {"labwc with a stale X11 session type", {"x11", "", true, true}, FocusBackendKind::Wlroots},
+        {"GNOME on Wayland never takes wlroots", {"", "GNOME", true, true}, FocusBackendKind::Gnome},
         {"a console", {"tty", "", false, false}, FocusBackendKind::Manual},
-        {"kde only as part of a name", {"wayland", "notkde", true, true}, FocusBackendKind::Manual},
+        {"kde only as part of a name", {"wayland", "notkde", true, true}, FocusBackendKind::Wlroots},
+        {"Wayland session without a display to reach",
+         {"wayland", "sway", false, false},
+         FocusBackendKind::Manual},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ChooseFocusBackend(c.desktop), c.kind);
     }
     EXPECT_STREQ(FocusBackendName(FocusBackendKind::KWin), "kwin");
+    EXPECT_STREQ(FocusBackendName(FocusBackendKind::Wlroots), "wlroots");
 }
 
 TEST(FocusBackendChoiceTest, ABackendThatCannotStartBecomesManualAndSaysWhy)
@@ -292,13 +299,13 @@ TEST_F(FocusBusTest, GnomeSourceTellsWhichExtensionToEnable)
         const char* name;
         const char* version;
         const char* enabledUuid;
-        bool following;
+        bool enabled;
         const char* stateHas;
     };
     const Case cases[] = {
-        {"GNOME 46, enabled", "46.2", kGnomeExtensionUuid, true, kGnomeExtensionUuid},
+        {"GNOME 46, enabled", "46.2", kGnomeExtensionUuid, true, "waiting for its first report"},
         {"GNOME 44, legacy enabled", "44.1", kGnomeLegacyExtensionUuid, true,
-         kGnomeLegacyExtensionUuid},
+         "waiting for its first report"},
         {"GNOME 47, none enabled", "47.0", "", false,
          "gnome-extensions enable active-app@brevak.github.io"},
         {"GNOME 43, none enabled", "43.9", "", false,
@@ -324,8 +331,19 @@ TEST_F(FocusBusTest, GnomeSourceTellsWhichExtensionToEnable)
         std::string why;
         auto source = GnomeExtensionSource::Start(bus_->Address(), why);
         ASSERT_TRUE(source) << why;
-        EXPECT_EQ(source->Following(), c.following);
+        // Enabled is not yet running: only a report says the extension follows.
+        EXPECT_FALSE(source->Following());
+        EXPECT_EQ(source->Waiting(), c.enabled);
         EXPECT_NE(source->State().find(c.stateHas), std::string::npos) << source->State();
+        source->Reported();
+        EXPECT_EQ(source->Following(), c.enabled);
+        EXPECT_FALSE(source->Waiting());
+        if (c.enabled) {
+            EXPECT_NE(source->State().find("following the focused window through the GNOME "
+                                           "Shell extension " + std::string(c.enabledUuid)),
+                      std::string::npos)
+                << source->State();
+        }
     }
 }
 

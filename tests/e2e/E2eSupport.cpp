@@ -37,6 +37,51 @@ QString BinDir()
 
 }  // namespace
 
+void StopProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+unsigned long StartTrayHost(E2eSession& session, QProcess& tray)
+{
+    tray.setProcessEnvironment(session.Environment());
+    tray.start("trayer", {"--edge", "top", "--align", "right", "--width", "10", "--height", "32",
+                          "--tint", "0xffffff", "--transparent", "false"});
+    if (!tray.waitForStarted())
+        return 0;
+    QString found;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
+            !found.trimmed().isEmpty())
+            return found.split('\n').first().trimmed().toULong();
+        QThread::msleep(100);
+    }
+    return 0;
+}
+
+void ChooseTrayItem(E2eSession& session, unsigned long trayWindow, int fromEnd)
+{
+    const QRect at = session.WindowRect(trayWindow);
+    const int before = int(session.VisibleTopLevels().size());
+    session.ClickScreen(at.topLeft() + QPoint(at.width() - 12, at.height() / 2), 3);
+    QElapsedTimer clock;
+    clock.start();
+    while (int(session.VisibleTopLevels().size()) <= before && clock.elapsed() < 15000)
+        E2eSession::Settle(100);
+    E2eSession::Settle(500);
+    // Up from no item reaches the last one (Exit); separators are skipped.
+    for (int i = 0; i <= fromEnd; ++i) session.Key(QStringLiteral("Up"));
+    session.Key(QStringLiteral("Return"));
+}
+
 E2eSession::E2eSession()
 {
     if (!tmp_.isValid()) {

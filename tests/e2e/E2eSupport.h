@@ -20,6 +20,17 @@ namespace brevak::e2e {
 // The main window at a scale of 1; a start-up box carries the same name but not this size.
 inline constexpr QSize kMainWindowSize(1000, 640);
 
+// Ends a helper process: asked first, killed when it does not end.
+void StopProcess(QProcess& p);
+
+class E2eSession;
+
+// Starts a tray host (trayer) in the session; its window, 0 when it did not come.
+unsigned long StartTrayHost(E2eSession& session, QProcess& tray);
+// Opens the tray menu of the program's icon at the tray's right end and chooses the item
+// `fromEnd` places above Exit (0: Exit) with the keyboard.
+void ChooseTrayItem(E2eSession& session, unsigned long trayWindow, int fromEnd);
+
 class E2eSession {
 public:
     E2eSession();   // starts Xvfb; Error() says why when it could not

@@ -25,7 +25,7 @@ public:
     explicit FocusDesktop(E2eSession& session) : session_(session) {}
     ~FocusDesktop()
     {
-        for (QProcess* p : {&clock_, &eyes_, &wm_}) Stop(*p);
+        for (QProcess* p : {&clock_, &eyes_, &wm_}) StopProcess(*p);
     }
 
     // Starts the window manager and the clients; empty when openbox activated a window, else
@@ -81,7 +81,7 @@ private:
         QString out;
         QDeadlineTimer deadline(kPatienceMs);
         while (!deadline.hasExpired()) {
-            Stop(process);
+            StopProcess(process);
             // Xt clients refuse the focus unless told, and openbox activates no such window.
             process.start(program, {"-xrm", program + ".input: true"});
             QDeadlineTimer attempt(kPatienceMs / 3);
@@ -93,16 +93,6 @@ private:
             }
         }
         return {};
-    }
-    static void Stop(QProcess& p)
-    {
-        if (p.state() == QProcess::NotRunning)
-            return;
-        p.terminate();
-        if (!p.waitForFinished(3000)) {
-            p.kill();
-            p.waitForFinished(3000);
-        }
     }
 
     E2eSession& session_;

@@ -10,7 +10,8 @@
 
 #include "E2eSupport.h"
 #include "FocusDesktop.h"
-#include "app/ActiveAppFollower.h"
+#include "FollowerProbe.h"
+#include "QuickFocus.h"
 
 using brevak::e2e::E2eSession;
 using namespace brevak;
@@ -20,21 +21,11 @@ class FocusFollowE2eTest : public QObject {
 
 private:
     bool Activate(const QString& window) { return desktop_->Activate(window); }
-    QStringList Switched() const
-    {
-        QStringList out;
-        for (const AppSwitch& s : switches_)
-            out << QString::number(s.line) + ":" + QString::fromStdString(s.app);
-        return out;
-    }
 
     std::unique_ptr<E2eSession> session_;
     std::unique_ptr<brevak::e2e::FocusDesktop> desktop_;
     QString eyesWindow_, clockWindow_;
-    std::unique_ptr<ActiveAppFollower> follower_;
-    std::vector<AppSwitch> switches_;
-    QList<QStringList> reports_;
-    int current_ = 1;
+    std::unique_ptr<brevak::e2e::FollowerProbe> probe_;
     xcb_connection_t* x_ = nullptr;
 
     // A mapped window of this process (as the program's own are) of class `cls` ("name\0name").
@@ -81,7 +72,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        follower_.reset();
+        probe_.reset();
         if (x_)
             xcb_disconnect(x_);
         desktop_.reset();
@@ -90,85 +81,66 @@ private slots:
 
     void init()
     {
-        switches_.clear();
-        reports_.clear();
-        AppSwitchHooks hooks;
-        hooks.currentLine = [this] { return current_; };
-        hooks.lineCount = [] { return 3; };
-        hooks.hasUnappliedChanges = [] { return false; };
-        hooks.modalDialogOpen = [] { return false; };
-        hooks.switchAndUpload = [this](const AppSwitch& s) {
-            switches_.push_back(s);
-            current_ = s.line;
-        };
-        follower_ = std::make_unique<ActiveAppFollower>(hooks);
-        connect(follower_.get(), &ActiveAppFollower::ActiveApplicationReported,
-                [this](const QStringList& names) { reports_ << names; });
+        probe_ = std::make_unique<brevak::e2e::FollowerProbe>();
         AppRules rules;
         std::string why;
         SetAppRule(rules, "xeyes", 2, why);
         SetAppRule(rules, "XClock.desktop", 3, why);
-        follower_->SetRules(rules);
+        probe_->follower->SetRules(rules);
         FocusStartConfig config;
         config.display = session_->DisplayName().toStdString();
-        follower_->Start(FocusBackendKind::X11, config);
-        QVERIFY(follower_->Backend()->Following());
-        QCOMPARE(follower_->Backend()->Kind(), FocusBackendKind::X11);
+        probe_->follower->Start(FocusBackendKind::X11, config);
+        QVERIFY(probe_->follower->Backend()->Following());
+        QCOMPARE(probe_->follower->Backend()->Kind(), FocusBackendKind::X11);
         // Start from the clock in front, settled on its line.
-        current_ = 3;
+        probe_->current = 3;
         QVERIFY(Activate(clockWindow_));
         QTest::qWait(500);
-        QVERIFY(switches_.empty());
-        reports_.clear();
+        QVERIFY(probe_->switches.empty());
+        probe_->reports.clear();
     }
 
-    void cleanup() { follower_.reset(); }
+    void cleanup() { probe_.reset(); }
 
     void ActivatingEachWindowSwitchesToItsProfile()
     {
         QElapsedTimer t;
         t.start();
         QVERIFY(Activate(eyesWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(Switched(), QStringList{"2:XEyes"}, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(probe_->Switched(), QStringList{"2:XEyes"}, 15000);
         const qint64 eyesMs = t.elapsed();
         // The window manager may report no window for a moment in between.
-        QVERIFY2(reports_.contains(QStringList{"XEyes", "xeyes"}),
-                 qPrintable(reports_.value(0).join(',')));
+        QVERIFY2(probe_->reports.contains(QStringList{"XEyes", "xeyes"}),
+                 qPrintable(probe_->reports.value(0).join(',')));
         QVERIFY2(eyesMs >= 300, "switched before the focus settled");
 
         QVERIFY(Activate(clockWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(Switched(), (QStringList{"2:XEyes", "3:XClock"}), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(probe_->Switched(), (QStringList{"2:XEyes", "3:XClock"}), 15000);
         qInfo("activation to switch: %lld ms", static_cast<long long>(eyesMs));
     }
 
     void FiveQuickActivationsSwitchOnce()
     {
-        QElapsedTimer t;
-        t.start();
-        qint64 longestGap = 0, last = 0;
-        for (const QString& w :
-             {eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_}) {
-            QVERIFY(Activate(w));
-            longestGap = std::max(longestGap, t.elapsed() - last);
-            last = t.elapsed();
-        }
-        // Each activation must come before the one before it has settled.
-        if (longestGap >= 250)
+        const qint64 longestGap = brevak::e2e::FocusQuickly(
+            QStringList{eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_},
+            [this](const QString& w) { return Activate(w); });
+        QVERIFY(longestGap >= 0);
+        if (longestGap >= brevak::e2e::kQuickGapMs)
             QSKIP("the machine is too slow for activations quicker than the settle wait");
-        QTRY_VERIFY_WITH_TIMEOUT(reports_.size() >= 5, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe_->reports.size() >= 5, 15000);
         QTest::qWait(800);
-        QCOMPARE(Switched(), QStringList{"2:XEyes"});
+        QCOMPARE(probe_->Switched(), QStringList{"2:XEyes"});
     }
 
     void AnActivationDuringAnUploadIsTakenAfterIt()
     {
-        follower_->SetUploadRunning(true);
+        probe_->follower->SetUploadRunning(true);
         QVERIFY(Activate(eyesWindow_));
-        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!probe_->reports.isEmpty(), 15000);
         QTest::qWait(600);
-        QVERIFY(switches_.empty());
-        follower_->SetUploadRunning(false);
-        QCOMPARE(Switched(), QStringList{"2:XEyes"});
+        QVERIFY(probe_->switches.empty());
+        probe_->follower->SetUploadRunning(false);
+        QCOMPARE(probe_->Switched(), QStringList{"2:XEyes"});
     }
 
     void TheProgramsOwnWindowChangesNothing()
@@ -177,9 +149,9 @@ private slots:
         // would otherwise take line 2.
         const xcb_window_t w = OwnWindow("xeyes\0xeyes");
         QVERIFY(Activate(QString::number(w)));
-        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!probe_->reports.isEmpty(), 15000);
         QTest::qWait(600);
-        QVERIFY(switches_.empty());
+        QVERIFY(probe_->switches.empty());
         xcb_destroy_window(x_, w);
         xcb_flush(x_);
     }
@@ -188,10 +160,10 @@ private slots:
     void AddOffersTheOpenApplications()
     {
         QVERIFY(Activate(eyesWindow_));
-        QTRY_VERIFY_WITH_TIMEOUT(!reports_.isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!probe_->reports.isEmpty(), 15000);
         const xcb_window_t own = OwnWindow("owntool\0OwnTool");
         QTest::qWait(300);  // the window manager lists it
-        const QStringList offered = follower_->OfferedApplications();
+        const QStringList offered = probe_->follower->OfferedApplications();
         xcb_destroy_window(x_, own);
         xcb_flush(x_);
         QCOMPARE(offered.value(0), QString("XEyes"));  // in front last

@@ -9,6 +9,8 @@
 #include "../app/PrivateSessionBus.h"
 #include "E2eSupport.h"
 #include "FocusDesktop.h"
+#include "QuickFocus.h"
+#include "RulesWindow.h"
 #include "app/ApplyProgressOverlay.h"
 #include "app/MainWindowLayout.h"
 #include "panels/CDlgDPISetting.h"
@@ -24,6 +26,8 @@ class FocusProgramE2eTest : public QObject {
     std::unique_ptr<E2eSession> session_;
     std::unique_ptr<FocusDesktop> desktop_;
     QString eyesWindow_, clockWindow_;
+    QProcess tray_;
+    unsigned long trayWindow_ = 0;
 
     bool Activate(const QString& window) { return desktop_->Activate(window); }
     // The current line as brevakctl profiles marks it; 0 when it could not be read.
@@ -101,6 +105,9 @@ private slots:
                 session_->Ctl({"set", "dpi", "1", line == QLatin1String("2") ? "800" : "1600"}), 0);
         }
         QCOMPARE(session_->Ctl({"switch", "1"}), 0);
+        // The tray menu opens the rules window; the icon docks in a tray that is there first.
+        if (!QStandardPaths::findExecutable("trayer").isEmpty())
+            trayWindow_ = brevak::e2e::StartTrayHost(*session_, tray_);
         QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
         QVERIFY(QTest::qWaitFor(
             [this] { return session_->ProgramStderr().contains("Focus backend: x11"); }, 15000));
@@ -128,6 +135,7 @@ private slots:
     {
         if (session_)
             session_->QuitProgram();
+        brevak::e2e::StopProcess(tray_);
         desktop_.reset();
         session_.reset();
         bus_.reset();
@@ -153,20 +161,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
         QTest::qWait(500);
         const int before = Switches();
-        QElapsedTimer t;
-        t.start();
-        qint64 longestGap = 0, last = 0;
-        for (const QString& w :
-             {eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_}) {
-            QVERIFY(Activate(w));
-            longestGap = std::max(longestGap, t.elapsed() - last);
-            last = t.elapsed();
-        }
-        if (longestGap >= 250)
+        const qint64 longestGap = brevak::e2e::FocusQuickly(
+            QStringList{eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_},
+            [this](const QString& w) { return Activate(w); });
+        QVERIFY(longestGap >= 0);
+        if (longestGap >= brevak::e2e::kQuickGapMs)
             QSKIP("the machine is too slow for activations quicker than the settle wait");
         QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
         QTest::qWait(1000);
         QCOMPARE(Switches() - before, 1);
+    }
+
+    // The rules window offers the applications with an open window, not only the tray host.
+    void TheRulesWindowOffersTheOpenApplications()
+    {
+        if (QStandardPaths::findExecutable("trayer").isEmpty())
+            QSKIP("trayer is not installed (scripts/deps)");
+        QVERIFY(trayWindow_ != 0);
+        const auto seen = brevak::e2e::OpenRulesWindow(*session_, trayWindow_);
+        QVERIFY2(seen.window, session_->ProgramStderr().right(800).constData());
+        if (!qEnvironmentVariable("BREVAK_E2E_SHOTS").isEmpty())
+            seen.picture.save(qEnvironmentVariable("BREVAK_E2E_SHOTS") + "/rules-window-x11.png");
+        for (const char* app : {"XEyes", "XClock"})
+            QVERIFY2(seen.offered.contains(app), qPrintable(seen.offered.join(',')));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !session_->WaitForWindow("^Profiles for applications$", 100); }, 5000));
     }
 
     void TheProgramsOwnWindowChangesNothing()

@@ -12,6 +12,7 @@
 #include "platform/qt/AppChannel.h"
 
 using brevak::e2e::E2eSession;
+using brevak::e2e::StopProcess;
 using brevak::e2e::TrayHost;
 
 namespace {
@@ -31,17 +32,6 @@ int RedPixels(const QImage& image)
             n += c.red() > 90 && c.red() > c.green() + 50 && c.red() > c.blue() + 50;
         }
     return n;
-}
-
-void Stop(QProcess& p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
 }
 
 }  // namespace
@@ -191,9 +181,9 @@ private slots:
         QCOMPARE(session.Ctl({"quit"}), 0);
         QVERIFY(program.state() == QProcess::NotRunning || program.waitForFinished(15000));
         QCOMPARE(program.exitCode(), 0);
-        Stop(monitor);
-        Stop(daemon);
-        Stop(bus);
+        StopProcess(monitor);
+        StopProcess(daemon);
+        StopProcess(bus);
     }
 };
 

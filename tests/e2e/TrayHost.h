@@ -21,38 +21,12 @@ public:
     }
 
     explicit TrayHost(E2eSession& session) : session_(session) {}
-    ~TrayHost()
-    {
-        if (tray_.state() == QProcess::NotRunning)
-            return;
-        tray_.terminate();
-        if (!tray_.waitForFinished(3000)) {
-            tray_.kill();
-            tray_.waitForFinished(3000);
-        }
-    }
+    ~TrayHost() { StopProcess(tray_); }
     TrayHost(const TrayHost&) = delete;
     TrayHost& operator=(const TrayHost&) = delete;
 
     // Starts trayer; its window, 0 when it did not come.
-    unsigned long Start()
-    {
-        tray_.setProcessEnvironment(session_.Environment());
-        tray_.start("trayer", {"--edge", "top", "--align", "right", "--width", "10", "--height",
-                               "32", "--tint", "0xffffff", "--transparent", "false"});
-        if (!tray_.waitForStarted())
-            return 0;
-        QString found;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000) {
-            if (session_.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
-                !found.trimmed().isEmpty())
-                return window_ = found.split('\n').first().trimmed().toULong();
-            QTest::qWait(100);
-        }
-        return 0;
-    }
+    unsigned long Start() { return window_ = StartTrayHost(session_, tray_); }
     unsigned long Window() const { return window_; }
 
     // Opens the icon's menu (a right click at the tray's right end, where the icon sits); false
