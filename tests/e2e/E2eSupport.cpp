@@ -58,7 +58,8 @@ unsigned long StartTrayHost(E2eSession& session, QProcess& tray)
     QString found;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000) {
+    // trayer can take over ten seconds to map its window while the whole suite runs.
+    while (clock.elapsed() < 30000) {
         if (session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
             !found.trimmed().isEmpty())
             return found.split('\n').first().trimmed().toULong();
