@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 
 #include "app/MainWindowLayout.h"
@@ -51,19 +52,27 @@ void StopProcess(QProcess& p)
 unsigned long StartTrayHost(E2eSession& session, QProcess& tray)
 {
     tray.setProcessEnvironment(session.Environment());
-    tray.start("trayer", {"--edge", "top", "--align", "right", "--width", "10", "--height", "32",
-                          "--tint", "0xffffff", "--transparent", "false"});
-    if (!tray.waitForStarted())
-        return 0;
-    QString found;
-    QElapsedTimer clock;
-    clock.start();
-    // trayer can take over ten seconds to map its window while the whole suite runs.
-    while (clock.elapsed() < 30000) {
-        if (session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
-            !found.trimmed().isEmpty())
-            return found.split('\n').first().trimmed().toULong();
-        QThread::msleep(100);
+    tray.setProcessChannelMode(QProcess::MergedChannels);
+    // trayer can take over ten seconds to map its window while the whole suite runs, and now and
+    // then ends at start on a busy X server: it is started again then.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        tray.start("trayer", {"--edge", "top", "--align", "right", "--width", "10", "--height",
+                              "32", "--tint", "0xffffff", "--transparent", "false"});
+        if (!tray.waitForStarted())
+            return 0;
+        QString found;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && tray.state() == QProcess::Running) {
+            if (session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
+                !found.trimmed().isEmpty())
+                return found.split('\n').first().trimmed().toULong();
+            QTest::qWait(100);
+        }
+        qWarning("trayer showed no window (try %d, %s): %s", attempt,
+                 tray.state() == QProcess::Running ? "still running" : "ended",
+                 tray.readAll().right(500).constData());
+        StopProcess(tray);
     }
     return 0;
 }
