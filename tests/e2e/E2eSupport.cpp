@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QTest>
 #include <QThread>
 
 #include "app/MainWindowLayout.h"
@@ -67,7 +66,8 @@ unsigned long StartTrayHost(E2eSession& session, QProcess& tray)
             if (session.Xdotool({"search", "--onlyvisible", "--class", "trayer"}, &found) &&
                 !found.trimmed().isEmpty())
                 return found.split('\n').first().trimmed().toULong();
-            QTest::qWait(100);
+            QThread::msleep(100);
+            QCoreApplication::processEvents();
         }
         qWarning("trayer showed no window (try %d, %s): %s", attempt,
                  tray.state() == QProcess::Running ? "still running" : "ended",
