@@ -1,0 +1,217 @@
+#include "HidrawSession.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace brevak::test {
+
+QStringList WireLinesOf(const QString& path)
+{
+    QStringList lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype space = line.indexOf(' ');
+        lines.append(QString::fromLatin1(line.mid(space + 1)));
+    }
+    return lines;
+}
+
+HidrawSession::HidrawSession()
+{
+    if (!kernel_.Error().isEmpty())
+        error_ = kernel_.Error();
+    else if (!sandbox_.IsValid())
+        error_ = QStringLiteral("no temporary folder");
+}
+
+HidrawSession::~HidrawSession()
+{
+    EndProgram();
+}
+
+QString HidrawSession::Error() const
+{
+    return error_.isEmpty() ? kernel_.Error() : error_;
+}
+
+QProcessEnvironment HidrawSession::Environment() const
+{
+    QProcessEnvironment env = sandbox_.Environment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               bus_ ? bus_->Address() : QStringLiteral("disabled:"));
+    return env;
+}
+
+CliRun HidrawSession::Ctl(const QStringList& args, int timeoutMs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    p.setWorkingDirectory(sandbox_.Root());
+    p.start(CliSandbox::Program(QStringLiteral("brevakctl")),
+            QStringList{QStringLiteral("--data-dir"), sandbox_.DataDir()} + args);
+    CliRun run;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        run.err = "brevakctl did not finish";
+        return run;
+    }
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return run;
+}
+
+CliRun HidrawSession::CtlAsNobody(const QStringList& args) const
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return {};
+    // The sandbox becomes the other user's: its data and runtime folders.
+    QDirIterator it(sandbox_.Root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    [[maybe_unused]] int r = ::chown(sandbox_.Root().toLocal8Bit().constData(), nobody->pw_uid,
+                                     nobody->pw_gid);
+    while (it.hasNext())
+        r = ::lchown(it.next().toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid);
+    QProcess p;
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("HOME"), sandbox_.Root());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(sandbox_.Root());
+    p.start(QStringLiteral("setpriv"),
+            QStringList{QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                        QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                        QStringLiteral("--clear-groups"),
+                        CliSandbox::Program(QStringLiteral("brevakctl")),
+                        QStringLiteral("--data-dir"), sandbox_.DataDir()} +
+                args);
+    CliRun run;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        run.err = "brevakctl did not finish";
+    } else {
+        run.out = p.readAllStandardOutput();
+        run.err = p.readAllStandardError();
+        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    QDirIterator back(sandbox_.Root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    r = ::chown(sandbox_.Root().toLocal8Bit().constData(), 0, 0);
+    while (back.hasNext()) r = ::lchown(back.next().toLocal8Bit().constData(), 0, 0);
+    return run;
+}
+
+QStringList HidrawSession::SimulatedWire(const QStringList& args, const QString& simulate) const
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    QDirIterator it(sandbox_.DataDir(), QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile::copy(path, data + "/" + QFileInfo(path).fileName());
+    }
+    const QString wire = dir.filePath(QStringLiteral("wire.log"));
+    QProcess p;
+    QProcessEnvironment env = Environment();
+    // The virtual devices need no kernel.
+    env.remove(QStringLiteral("LD_PRELOAD"));
+    env.remove(QStringLiteral("UMOCKDEV_DIR"));
+    p.setProcessEnvironment(env);
+    p.start(CliSandbox::Program(QStringLiteral("brevakctl")),
+            QStringList{QStringLiteral("--data-dir"), data, QStringLiteral("--simulate=") + simulate,
+                        QStringLiteral("--no-waits"), QStringLiteral("--wire-log"), wire} +
+                args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return WireLinesOf(wire);
+}
+
+bool HidrawSession::StartProgram(const QStringList& extra)
+{
+    if (!bus_)
+        bus_ = std::make_unique<PrivateSessionBus>();
+    if (bus_->Address().isEmpty()) {
+        error_ = QStringLiteral("no private session bus");
+        return false;
+    }
+    program_ = std::make_unique<QProcess>();
+    program_->setProcessEnvironment(Environment());
+    program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program_->start(CliSandbox::Program(QStringLiteral("Brevak-10800dpi")),
+                    QStringList{QStringLiteral("--data-dir"), sandbox_.DataDir()} + extra);
+    if (!program_->waitForStarted(10000)) {
+        error_ = QStringLiteral("the main program did not start");
+        return false;
+    }
+    const bool up = QTest::qWaitFor(
+        [this] {
+            return program_->state() == QProcess::Running &&
+                   !Property(QStringLiteral("CurrentProfile")).isEmpty();
+        },
+        30000);
+    if (!up)
+        error_ = QStringLiteral("the main program did not take its name on the bus");
+    return up;
+}
+
+void HidrawSession::EndProgram()
+{
+    if (!program_ || program_->state() == QProcess::NotRunning)
+        return;
+    Ctl({QStringLiteral("quit")}, 20000);
+    if (!program_->waitForFinished(20000)) {
+        program_->kill();
+        program_->waitForFinished();
+    }
+}
+
+QString HidrawSession::Bus(const QStringList& methodAndArgs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    p.start(QStringLiteral("gdbus"),
+            QStringList{QStringLiteral("call"), QStringLiteral("--session"),
+                        QStringLiteral("--dest"), QStringLiteral("org.brevak.Manager1"),
+                        QStringLiteral("--object-path"), QStringLiteral("/org/brevak/Manager1"),
+                        QStringLiteral("--method")} +
+                methodAndArgs);
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QString();
+}
+
+QString HidrawSession::Property(const QString& name) const
+{
+    return Bus({QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                QStringLiteral("org.brevak.Manager1"), name});
+}
+
+int HidrawSession::ProgramFdCount() const
+{
+    if (!program_)
+        return -1;
+    return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(program_->processId()))
+                                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+}  // namespace brevak::test
