@@ -89,6 +89,7 @@ struct Handlers {
     {
         std::string line = WireLog::FormatLine(0, DeviceName(node.unit), op, data, length);
         line.erase(0, line.find(' ') + 1);  // the time says nothing here
+        while (!line.empty() && line.back() == '\n') line.pop_back();
         node.kernel->transcript_.append(QString::fromStdString(line));
     }
 
