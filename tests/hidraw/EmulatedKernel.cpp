@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 
 #include "device/DeviceIds.h"
 #include "hid/DescriptorVectors.h"
@@ -384,10 +385,26 @@ void EmulatedKernel::AttachNode(Node& node, const std::string& syspath)
             g_clear_error(&error);
         }
     }
+    OpenToOtherUsers();
     std::lock_guard lock(mutex_);
     node.alive = true;
     node.readable = false;
     ++node.generation;
+}
+
+void EmulatedKernel::OpenToOtherUsers()
+{
+    // A client run as another user reaches the handler's sockets and the tree; the node's own
+    // mode alone decides whether it may open the node.
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(Root().toStdString(), error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const auto type = it->symlink_status(error).type();
+        if (type == std::filesystem::file_type::directory)
+            ::chmod(it->path().c_str(), 0755);
+        else if (type == std::filesystem::file_type::socket)
+            ::chmod(it->path().c_str(), 0777);
+    }
 }
 
 std::string EmulatedKernel::AddHidTree(const std::string& usbName, uint16_t vendorId,

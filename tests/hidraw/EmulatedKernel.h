@@ -75,6 +75,7 @@ private:
     Node* NewNode(Unit* unit, const std::string& kind, std::vector<uint8_t> descriptor);
     void AttachNode(Node& node, const std::string& syspath);
     void RemoveDanglingLinks();
+    void OpenToOtherUsers();
 
     UMockdevTestbed* testbed_ = nullptr;
     QString error_;

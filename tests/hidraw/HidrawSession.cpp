@@ -47,8 +47,10 @@ QString HidrawSession::Error() const
 QProcessEnvironment HidrawSession::Environment() const
 {
     QProcessEnvironment env = sandbox_.Environment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               bus_ ? bus_->Address() : QStringLiteral("disabled:"));
+    if (bus_)
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->Address());
+    else
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return env;
 }
 
