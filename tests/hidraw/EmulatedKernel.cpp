@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <array>
@@ -353,24 +354,10 @@ EmulatedKernel::Node* EmulatedKernel::NewNode(Unit* unit, const std::string& kin
     return nodes_.back().get();
 }
 
-void EmulatedKernel::AttachNode(Node& node, const std::string& syspath)
+void EmulatedKernel::PrepareNode(Node& node)
 {
-    node.syspath = syspath;
-    node.masterFd = umockdev_testbed_get_dev_fd(testbed_, node.devnode.c_str());
-    if (node.masterFd >= 0) {
-        termios raw{};
-        if (::tcgetattr(node.masterFd, &raw) == 0) {
-            ::cfmakeraw(&raw);
-            ::tcsetattr(node.masterFd, TCSANOW, &raw);
-        }
-    }
-    // The pty behind the node: who may open it is decided there.
-    char target[PATH_MAX] = {};
-    const std::string link = Root().toStdString() + node.devnode;
-    if (::readlink(link.c_str(), target, sizeof target - 1) > 0)
-        ::chmod(target, node.unit ? node.unit->mode : 0666);
-    else
-        ::chmod(link.c_str(), node.unit ? node.unit->mode : 0666);
+    // The handler is there before the node: the node's "add" goes out as it is created, and a
+    // program that opens it at once must reach the handler.
     if (!node.handler) {
         node.handler = umockdev_ioctl_base_new();
         g_signal_connect(node.handler, "client-connected", G_CALLBACK(Handlers::Connected), &node);
@@ -385,11 +372,36 @@ void EmulatedKernel::AttachNode(Node& node, const std::string& syspath)
             g_clear_error(&error);
         }
     }
-    OpenToOtherUsers();
     std::lock_guard lock(mutex_);
     node.alive = true;
     node.readable = false;
     ++node.generation;
+}
+
+void EmulatedKernel::FinishNode(Node& node, const std::string& syspath)
+{
+    const int masterFd = umockdev_testbed_get_dev_fd(testbed_, node.devnode.c_str());
+    if (masterFd >= 0) {
+        termios raw{};
+        if (::tcgetattr(masterFd, &raw) == 0) {
+            ::cfmakeraw(&raw);
+            ::tcsetattr(masterFd, TCSANOW, &raw);
+        }
+    }
+    // The pty behind the node: who may open it is decided there.
+    char target[PATH_MAX] = {};
+    const std::string link = Root().toStdString() + node.devnode;
+    if (::readlink(link.c_str(), target, sizeof target - 1) > 0)
+        ::chmod(target, node.unit ? node.unit->mode : 0666);
+    else
+        ::chmod(link.c_str(), node.unit ? node.unit->mode : 0666);
+    OpenToOtherUsers();
+    std::lock_guard lock(mutex_);
+    node.syspath = syspath;
+    node.masterFd = masterFd;
+    // Input queued before the master was known still wakes the reader.
+    node.readable = false;
+    Handlers::UpdateReadable(node);
 }
 
 void EmulatedKernel::OpenToOtherUsers()
@@ -440,18 +452,18 @@ std::string EmulatedKernel::AddHidTree(const std::string& usbName, uint16_t vend
         // kernel puts it into a "hidraw" folder and links it to its HID device.
         const std::string raw = std::string(hid).substr(4) + "/hidraw/" + nodeName;
         const std::string minor = nodeName.substr(6);
+        // The link to the HID device comes with the node, before its "add" goes out.
         const std::string record = "P: " + raw + "\nN: " + nodeName +
                                    "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=" + node.devnode +
-                                   "\nA: dev=244:" + minor + "\n";
+                                   "\nA: dev=244:" + minor + "\nL: device=../..\n";
+        PrepareNode(node);
         GError* error = nullptr;
         if (!umockdev_testbed_add_from_string(testbed_, record.c_str(), &error)) {
             error_ = QStringLiteral("cannot add %1: %2")
                          .arg(QString::fromStdString(nodeName), QString::fromUtf8(error->message));
             g_clear_error(&error);
         }
-        [[maybe_unused]] const int linked =
-            ::symlink("../..", (Root().toStdString() + "/sys" + raw + "/device").c_str());
-        AttachNode(node, "/sys" + raw);
+        FinishNode(node, "/sys" + raw);
         g_free(hid);
         g_free(iface);
     }
@@ -489,6 +501,12 @@ void EmulatedKernel::Plug(SimDevice device)
                       {"listening", kVendorListening},
                       {"command", kVendorCommand}};
         for (const auto& [kind, bytes] : layout) unit.nodes.push_back(NewNode(&unit, kind, bytes));
+    } else {
+        // A re-plug gets new node names: umockdev keeps a removed node's pty under its name.
+        std::vector<Node*> fresh;
+        for (const Node* old : unit.nodes) fresh.push_back(NewNode(&unit, old->kind, old->descriptor));
+        std::lock_guard lock(mutex_);
+        unit.nodes = fresh;
     }
     for (Node* node : unit.nodes) interfaces.push_back(node->descriptor);
     {
@@ -515,8 +533,14 @@ void EmulatedKernel::Unplug(SimDevice device)
             Handlers::UpdateReadableGone(*node);
         }
     }
-    // The kernel reports the leaves first: the hidraw nodes, then their parents.
-    for (Node* node : unit.nodes) umockdev_testbed_uevent(testbed_, node->syspath.c_str(), "remove");
+    // The kernel reports the leaves first: the hidraw nodes, then their parents. Each node
+    // leaves sysfs right after its event, the vendor interfaces first, so that a program that
+    // searches again on the last event no longer finds the mouse. (The /dev node stays: a
+    // failed open of a node with an ioctl handler leaks a socket in umockdev's preload.)
+    for (auto it = unit.nodes.rbegin(); it != unit.nodes.rend(); ++it) {
+        umockdev_testbed_uevent(testbed_, (*it)->syspath.c_str(), "remove");
+        umockdev_testbed_remove_device(testbed_, (*it)->syspath.c_str());
+    }
     for (Node* node : unit.nodes) {
         const std::string hid = node->syspath.substr(0, node->syspath.rfind("/hidraw/"));
         umockdev_testbed_uevent(testbed_, hid.c_str(), "remove");
@@ -533,7 +557,7 @@ void EmulatedKernel::Unplug(SimDevice device)
 void EmulatedKernel::RemoveDanglingLinks()
 {
     // umockdev leaves the class and bus links of the children behind.
-    for (const char* top : {"/sys/class", "/sys/bus"}) {
+    for (const char* top : {"/sys/class", "/sys/bus", "/sys/dev"}) {
         QDirIterator it(Root() + top, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {

@@ -73,7 +73,8 @@ private:
                            uint16_t version, const std::vector<std::vector<uint8_t>>& interfaces,
                            const std::vector<Node*>& nodes);
     Node* NewNode(Unit* unit, const std::string& kind, std::vector<uint8_t> descriptor);
-    void AttachNode(Node& node, const std::string& syspath);
+    void PrepareNode(Node& node);
+    void FinishNode(Node& node, const std::string& syspath);
     void RemoveDanglingLinks();
     void OpenToOtherUsers();
 

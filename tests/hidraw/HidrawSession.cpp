@@ -1,11 +1,18 @@
 #include "HidrawSession.h"
 
 #include <pwd.h>
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <unistd.h>
 
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +31,35 @@ QStringList WireLinesOf(const QString& path)
         lines.append(QString::fromLatin1(line.mid(space + 1)));
     }
     return lines;
+}
+
+bool NoticeCatcher::Listen(const QString& address)
+{
+    connectionName_ = QStringLiteral("notices-%1").arg(reinterpret_cast<quintptr>(this));
+    QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName_);
+    return bus.isConnected() &&
+           bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), this) &&
+           bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+}
+
+NoticeCatcher::~NoticeCatcher()
+{
+    if (!connectionName_.isEmpty())
+        QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+QString NoticeCatcher::introspect(const QString&) const
+{
+    return {};
+}
+
+bool NoticeCatcher::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
+{
+    if (message.member() != QLatin1String("Notify") || message.arguments().size() < 5)
+        return false;
+    texts_ << message.arguments().at(4).toString();
+    connection.send(message.createReply(QVariantList{uint(texts_.size())}));
+    return true;
 }
 
 HidrawSession::HidrawSession()
@@ -144,17 +180,24 @@ QStringList HidrawSession::SimulatedWire(const QStringList& args, const QString&
     return WireLinesOf(wire);
 }
 
-bool HidrawSession::StartProgram(const QStringList& extra)
+QString HidrawSession::BusAddress()
 {
     if (!bus_)
         bus_ = std::make_unique<PrivateSessionBus>();
-    if (bus_->Address().isEmpty()) {
+    return bus_->Address();
+}
+
+bool HidrawSession::StartProgram(const QStringList& extra)
+{
+    if (BusAddress().isEmpty()) {
         error_ = QStringLiteral("no private session bus");
         return false;
     }
     program_ = std::make_unique<QProcess>();
     program_->setProcessEnvironment(Environment());
     program_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that aborts must not leave the program holding the test's output open.
+    program_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     program_->start(CliSandbox::Program(QStringLiteral("Brevak-10800dpi")),
                     QStringList{QStringLiteral("--data-dir"), sandbox_.DataDir()} + extra);
     if (!program_->waitForStarted(10000)) {
@@ -207,13 +250,57 @@ QString HidrawSession::Property(const QString& name) const
                 QStringLiteral("org.brevak.Manager1"), name});
 }
 
+namespace {
+
+// The socket inodes a process holds.
+QSet<QString> SocketsOf(qint64 pid)
+{
+    QSet<QString> inodes;
+    const QString dir = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& n :
+         QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(dir + "/" + n);
+        const qsizetype at = target.indexOf(QLatin1String("socket:["));
+        if (at >= 0)
+            inodes.insert(target.mid(at + 8).chopped(1));
+    }
+    return inodes;
+}
+
+}  // namespace
+
 int HidrawSession::ProgramFdCount() const
 {
     if (!program_)
         return -1;
-    return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(program_->processId()))
-                                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                                .size());
+    const QString dir = QStringLiteral("/proc/%1/fd").arg(program_->processId());
+    int count = static_cast<int>(
+        QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+    // umockdev's preload connects a socket to the node's ioctl handler on every open of an
+    // emulated node, and leaks it when the open itself fails (a node removed between the
+    // program's listing and its open). Those sockets are the preload's, not the program's:
+    // their peers live in this process.
+    const QSet<QString> ours = SocketsOf(QCoreApplication::applicationPid());
+    const QSet<QString> program = SocketsOf(program_->processId());
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {QStringLiteral("-xH")});
+    ss.waitForFinished(10000);
+    for (const QByteArray& line : ss.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 6 && program.contains(QString::fromLatin1(f[f.size() - 3])) &&
+            ours.contains(QString::fromLatin1(f.last())))
+            --count;
+    }
+    return count;
+}
+
+QString HidrawSession::ProgramFds() const
+{
+    QStringList out;
+    const QString dir = QStringLiteral("/proc/%1/fd").arg(program_->processId());
+    for (const QString& n : QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        out << n + " " + QFileInfo(dir + "/" + n).symLinkTarget();
+    return out.join('\n');
 }
 
 }  // namespace brevak::test

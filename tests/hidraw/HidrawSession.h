@@ -2,6 +2,8 @@
 // session bus, and the simulator's wire log for the same work, to compare with.
 #pragma once
 
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
 #include <QProcess>
 #include <QStringList>
 #include <memory>
@@ -11,6 +13,22 @@
 #include "cli/CliSupport.h"
 
 namespace brevak::test {
+
+// The session's notification daemon: it takes every Notify and keeps its text.
+class NoticeCatcher final : public QDBusVirtualObject {
+public:
+    // False when the name could not be taken on the bus at `address`.
+    bool Listen(const QString& address);
+    ~NoticeCatcher() override;
+    QStringList Texts() const { return texts_; }
+
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+private:
+    QString connectionName_;
+    QStringList texts_;
+};
 
 class HidrawSession {
 public:
@@ -32,6 +50,8 @@ public:
     // own that starts as a copy of this one; the wire log's lines without their times.
     QStringList SimulatedWire(const QStringList& args, const QString& simulate) const;
 
+    // The private session bus of the main program (started on the first call); "" when none.
+    QString BusAddress();
     // Starts Brevak-10800dpi on the real path with a private session bus; waits until its name
     // is on the bus. False (and Error()) when it did not come.
     bool StartProgram(const QStringList& extra = {});
@@ -43,6 +63,7 @@ public:
     QProcessEnvironment Environment() const;
     // Open descriptors of the main program.
     int ProgramFdCount() const;
+    QString ProgramFds() const;
 
 private:
     EmulatedKernel kernel_;
