@@ -218,8 +218,6 @@ struct Handlers {
         if (unit.answerFault == AnswerFault::Short)
             n = std::min<std::size_t>(n, 4);
         std::memcpy(data, answer.data(), n);
-        if (unit.answerFault == AnswerFault::Long && n < size)
-            ++n;  // one byte more than the report holds
         Record(node, "get_feature", data, n);
         return static_cast<int>(n);
     }

@@ -21,8 +21,8 @@ typedef struct _UMockdevTestbed UMockdevTestbed;
 
 namespace brevak::test {
 
-// How a node answers a get-feature on purpose wrongly.
-enum class AnswerFault { None, Short, Long };
+// How a node answers a get-feature on purpose wrongly (Short: 4 bytes of the 9).
+enum class AnswerFault { None, Short };
 
 // Runs in the test process, which must itself run under umockdev's preload (the uevents go out
 // only then); the programs under test inherit the testbed through UMOCKDEV_DIR. The handlers

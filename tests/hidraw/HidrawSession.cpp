@@ -110,45 +110,75 @@ CliRun HidrawSession::Ctl(const QStringList& args, int timeoutMs) const
     return run;
 }
 
-CliRun HidrawSession::CtlAsNobody(const QStringList& args) const
+namespace {
+
+// The sandbox's data and runtime folders change hands.
+void HandOver(const QString& root, uid_t uid, gid_t gid)
+{
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    [[maybe_unused]] int r = ::chown(root.toLocal8Bit().constData(), uid, gid);
+    while (it.hasNext()) r = ::lchown(it.next().toLocal8Bit().constData(), uid, gid);
+}
+
+}  // namespace
+
+CliRun HidrawSession::RunAsNobody(const QString& program, const QStringList& args,
+                                  const QProcessEnvironment& env, const QByteArray& until,
+                                  int timeoutMs) const
 {
     const passwd* nobody = ::getpwnam("nobody");
     if (!nobody)
         return {};
-    // The sandbox becomes the other user's: its data and runtime folders.
-    QDirIterator it(sandbox_.Root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    [[maybe_unused]] int r = ::chown(sandbox_.Root().toLocal8Bit().constData(), nobody->pw_uid,
-                                     nobody->pw_gid);
-    while (it.hasNext())
-        r = ::lchown(it.next().toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid);
+    HandOver(sandbox_.Root(), nobody->pw_uid, nobody->pw_gid);
     QProcess p;
-    QProcessEnvironment env = Environment();
-    env.insert(QStringLiteral("HOME"), sandbox_.Root());
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(sandbox_.Root());
     p.start(QStringLiteral("setpriv"),
             QStringList{QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
                         QStringLiteral("--regid=%1").arg(nobody->pw_gid),
-                        QStringLiteral("--clear-groups"),
-                        CliSandbox::Program(QStringLiteral("brevakctl")),
+                        QStringLiteral("--clear-groups"), CliSandbox::Program(program),
                         QStringLiteral("--data-dir"), sandbox_.DataDir()} +
                 args);
     CliRun run;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = "brevakctl did not finish";
-    } else {
-        run.out = p.readAllStandardOutput();
-        run.err = p.readAllStandardError();
-        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            run.err += p.readAllStandardError();
+            return p.state() == QProcess::NotRunning || (!until.isEmpty() && run.err.contains(until));
+        },
+        timeoutMs);
+    if (p.state() != QProcess::NotRunning) {
+        p.terminate();
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            p.waitForFinished();
+        }
     }
-    QDirIterator back(sandbox_.Root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                      QDirIterator::Subdirectories);
-    r = ::chown(sandbox_.Root().toLocal8Bit().constData(), 0, 0);
-    while (back.hasNext()) r = ::lchown(back.next().toLocal8Bit().constData(), 0, 0);
+    run.out = p.readAllStandardOutput();
+    run.err += p.readAllStandardError();
+    if (!done)
+        run.err += QByteArray(program.toUtf8()) + " did not finish";
+    else if (until.isEmpty())
+        run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    HandOver(sandbox_.Root(), 0, 0);
     return run;
+}
+
+CliRun HidrawSession::CtlAsNobody(const QStringList& args) const
+{
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("HOME"), sandbox_.Root());
+    return RunAsNobody(QStringLiteral("brevakctl"), args, env, {}, 120000);
+}
+
+QByteArray HidrawSession::ProgramAsNobodyUntil(const QByteArray& text, int timeoutMs) const
+{
+    // No session bus: the notices go to the trace, which is what the test reads.
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("HOME"), sandbox_.Root());
+    env.insert(QStringLiteral("BREVAK_TRACE"), QStringLiteral("1"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    return RunAsNobody(QStringLiteral("Brevak-10800dpi"), {}, env, text, timeoutMs).err;
 }
 
 QStringList HidrawSession::SimulatedWire(const QStringList& args, const QString& simulate) const

@@ -46,6 +46,9 @@ public:
     CliRun Ctl(const QStringList& args, int timeoutMs = 120000) const;
     // The same as another user (uid and gid of "nobody"), with the data folder handed over.
     CliRun CtlAsNobody(const QStringList& args) const;
+    // Brevak-10800dpi as that user, without a session bus and with the trace on; its standard
+    // error once it holds `text` (or after timeoutMs), after which the program is ended.
+    QByteArray ProgramAsNobodyUntil(const QByteArray& text, int timeoutMs) const;
     // The same work on the virtual devices (--simulate=LIST --wire-log), in a data folder of its
     // own that starts as a copy of this one; the wire log's lines without their times.
     QStringList SimulatedWire(const QStringList& args, const QString& simulate) const;
@@ -66,6 +69,12 @@ public:
     QString ProgramFds() const;
 
 private:
+    // `program` --data-dir DATA <args> as "nobody", with the sandbox handed over meanwhile;
+    // ended once its standard error holds `until` (when not empty).
+    CliRun RunAsNobody(const QString& program, const QStringList& args,
+                       const QProcessEnvironment& env, const QByteArray& until,
+                       int timeoutMs) const;
+
     EmulatedKernel kernel_;
     CliSandbox sandbox_;
     std::unique_ptr<PrivateSessionBus> bus_;
