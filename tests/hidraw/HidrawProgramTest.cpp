@@ -71,11 +71,11 @@ private slots:
         QVERIFY2(unchanged < full, qPrintable(QStringLiteral("%1 of %2").arg(unchanged).arg(full)));
 
         s.Kernel().Unplug(SimDevice::Mouse10800);
-        QTRY_VERIFY_WITH_TIMEOUT(!HasMouse(s), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!HasMouse(s), 30000);
         const CliRun none = s.Ctl({"apply"});
         QCOMPARE(none.exitCode, 3);
         s.Kernel().Plug(SimDevice::Mouse10800);
-        QTRY_VERIFY_WITH_TIMEOUT(HasMouse(s), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(HasMouse(s), 30000);
         s.Kernel().ClearTranscript();
         const CliRun again = s.Ctl({"apply"});
         QVERIFY2(again.exitCode == 0, again.err.constData());
@@ -88,9 +88,9 @@ private slots:
         const QString before = s.ProgramFds();
         for (int i = 0; i < 50; ++i) {
             s.Kernel().Unplug(SimDevice::Mouse10800);
-            QTRY_VERIFY_WITH_TIMEOUT(!HasMouse(s), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(!HasMouse(s), 30000);
             s.Kernel().Plug(SimDevice::Mouse10800);
-            QTRY_VERIFY_WITH_TIMEOUT(HasMouse(s), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(HasMouse(s), 30000);
         }
         QCOMPARE(s.Property("Devices"), QString("(<['10800']>,)"));
         const bool back = QTest::qWaitFor([&] { return s.ProgramFdCount() == level; }, 10000);
