@@ -601,10 +601,16 @@ void ManagerService::OnUploadFinished()
     const bool mouse = r.devices.contains(QLatin1String("10800")) ||
                        r.devices.contains(QLatin1String("3360"));
     const bool ok = r.ok && mouse;
+    QStringList denied;
+    if (!mouse)
+        for (const std::string& path : services_.Link().DeniedMousePaths()) denied << Q(path);
     const QString message =
-        mouse ? r.message
-              : QStringLiteral("No mouse is connected: the profile was saved, but nothing "
-                               "reached the mouse.");
+        mouse               ? r.message
+        : denied.isEmpty() ? QStringLiteral("No mouse is connected: the profile was saved, but "
+                                            "nothing reached the mouse.")
+                           : MouseDeniedWords(denied) +
+                                 QStringLiteral(". The profile was saved, but nothing reached "
+                                                "the mouse.");
     lastApply_ = {
         {QStringLiteral("serial"), lastApply_.value(QStringLiteral("serial")).toInt() + 1},
         {QStringLiteral("ok"), ok},
@@ -616,6 +622,7 @@ void ManagerService::OnUploadFinished()
         {QStringLiteral("saved"), r.saveError.isEmpty()},
         {QStringLiteral("saveError"), r.saveError},
         {QStringLiteral("pointerBackend"), Q(services_.Pointer().Name())},
+        {QStringLiteral("denied"), denied},
     };
     if (r.failure) {
         lastApply_.insert(QStringLiteral("failedDevice"), Q(r.failure->device));

@@ -303,7 +303,7 @@ int RunCommand(Cli& cli)
         {"switch", CmdSwitch},   {"export", CmdExport}, {"import", CmdImport},
         {"macros", CmdMacros},   {"quit", CmdQuit},     {"sim", CmdSim},
         {"watch", CmdWatch},
-        {"apps", CmdApps},
+        {"apps", CmdApps},       {"doctor", CmdDoctor},
     };
     for (const auto& [name, fn] : commands) {
         if (c == QLatin1String(name)) {

@@ -127,6 +127,7 @@ int RunCommand(Cli& cli);
 
 // The commands, one function each; they report through `cli`.
 void CmdDevices(Cli& cli);
+void CmdDoctor(Cli& cli);
 void CmdShow(Cli& cli);
 void CmdSet(Cli& cli);
 void CmdApply(Cli& cli);

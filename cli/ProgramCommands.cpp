@@ -4,6 +4,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
+#include "cli/DeviceView.h"
 #include "cli/SessionStart.h"
 #include "device/DeviceIds.h"
 #include "platform/fs/DataFolderLock.h"
@@ -17,38 +18,6 @@ namespace {
 
 // How long `quit` waits for the end: a real upload takes a few seconds.
 constexpr std::chrono::milliseconds kQuitWait{30000};
-
-QString Hex4(uint16_t v)
-{
-    return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0'));
-}
-
-const char* VariantName(uint16_t productId)
-{
-    switch (productId) {
-        case kProduct10800:
-            return "10800";
-        case kProduct3360:
-            return "3360";
-        case kProductPad:
-            return "pad";
-        default:
-            return "";
-    }
-}
-
-// The enumerated interface of a connected device: its command collection, or the pad's.
-const HidInterfaceInfo* InterfaceOf(const std::vector<HidInterfaceInfo>& all, uint16_t productId)
-{
-    const bool pad = productId == kProductPad;
-    for (const HidInterfaceInfo& i : all) {
-        if (i.vendorId == kVendorId && i.productId == productId && !i.permissionDenied &&
-            i.usagePage == (pad ? kPadUsagePage : kCommandUsagePage) &&
-            i.usage == (pad ? kPadUsage : kCommandUsage))
-            return &i;
-    }
-    return nullptr;
-}
 
 }  // namespace
 

@@ -44,6 +44,7 @@ struct UploadSummary {
     int profile = 0;
     bool saved = true;
     QString pointerBackend;
+    QStringList denied;  // nodes of a plugged-in mouse that this user may not open
 };
 
 // Exit codes, messages and the JSON fields of an upload: one wording for both ways.
@@ -51,7 +52,12 @@ void ReportUpload(Cli& cli, const UploadSummary& u, const QString& done)
 {
     const bool mouse =
         u.devices.contains(QLatin1String("10800")) || u.devices.contains(QLatin1String("3360"));
-    if (!mouse) {
+    if (!mouse && !u.denied.isEmpty()) {
+        cli.Fail(kExitNoMouse,
+                 QStringLiteral("%1, then run brevakctl apply. The profile was %2 and the "
+                                "pointer settings applied, but nothing reached the mouse.")
+                     .arg(MouseDeniedWords(u.denied), u.saved ? "saved" : "not saved"));
+    } else if (!mouse) {
         cli.Fail(
             kExitNoMouse,
             QStringLiteral("No mouse is connected: the profile was %1 and the pointer settings "
@@ -84,6 +90,8 @@ void ReportUpload(Cli& cli, const UploadSummary& u, const QString& done)
     out.insert("profile", u.profile);
     out.insert("saved", u.saved);
     out.insert("pointerBackend", u.pointerBackend);
+    if (!mouse)
+        out.insert("denied", QJsonArray::fromStringList(u.denied));
     if (!u.devices.isEmpty() && u.failedTransfers == 0) {
         const QString stored =
             u.saved ? QStringLiteral("profile %1 saved").arg(u.profile)
@@ -147,6 +155,8 @@ void ApplyRecord(Cli& cli, CliSession& s, const QString& running, const QString&
     u.firstFailure = watch.firstFailure;
     u.profile = s.Settings().CurrentProfile() + 1;
     u.pointerBackend = Q(s.Pointer().Name());
+    if (!targets.command10800 && !targets.command3360)
+        for (const std::string& path : link.DeniedMousePaths()) u.denied << Q(path);
     ReportUpload(cli, u, done);
 }
 
@@ -188,6 +198,7 @@ void UploadThroughProgram(Cli& cli, const QString& method, uint line, const QStr
         cli.Fail(kExitFile,
                  QStringLiteral("Cannot write %1").arg(last.value("saveError").toString()));
     u.pointerBackend = last.value("pointerBackend").toString();
+    u.denied = last.value("denied").toStringList();
     ReportUpload(cli, u, done);
 }
 

@@ -288,13 +288,14 @@ std::vector<std::string> DeviceLink::PermissionDeniedPaths() const
     return deniedPaths_;
 }
 
-bool DeviceLink::MouseAccessDenied() const
+std::vector<std::string> DeviceLink::DeniedMousePaths() const
 {
+    std::vector<std::string> paths;
     for (const HidInterfaceInfo& info : backend_.Enumerate())
         if (info.permissionDenied && info.vendorId == kVendorId &&
             (info.productId == kProduct10800 || info.productId == kProduct3360))
-            return true;
-    return false;
+            paths.push_back(info.path);
+    return paths;
 }
 
 UploadTargets DeviceLink::Targets() const

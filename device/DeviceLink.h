@@ -90,9 +90,10 @@ public:
     std::string LastPath() const;
     // Paths of interfaces with our ids that this user may not open (missing udev rule).
     std::vector<std::string> PermissionDeniedPaths() const;
-    // Asks the system now: an interface of either mouse variant is present that this user may
-    // not open. The remembered paths above may be stale after a replug.
-    bool MouseAccessDenied() const;
+    // Asks the system now: the interfaces of either mouse variant that are present and that
+    // this user may not open. The remembered paths above may be stale after a replug.
+    std::vector<std::string> DeniedMousePaths() const;
+    bool MouseAccessDenied() const { return !DeniedMousePaths().empty(); }
 
     UploadTargets Targets() const;
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "device/DeviceIds.h"
+#include "sim/PadFirmware.h"
 
 namespace brevak {
 namespace {
@@ -59,7 +60,7 @@ struct VirtualHidBackend::Unit {
     int dropCountdown = 0;    // transfers of dropCommand until the dropped one; 0: none
     uint8_t lastCommand = 0;  // of the last feature report: the command its blocks belong to
     MouseFirmware firmware;
-    PadMemory pad;
+    PadFirmware pad;
     std::vector<Handle*> handles;
 };
 
@@ -92,7 +93,7 @@ public:
                 TakeFirmwareInput();
             } else if (iface_ == SimInterface::Pad) {
                 backend_.Log(unit_, "set_feature", data, length);
-                ok = PadReport(data, length);
+                ok = unit_.pad.SetFeature(data, length);
             }
         }
         if (vanished)
@@ -116,8 +117,7 @@ public:
                 if (iface_ == SimInterface::Command) {
                     answer = unit_.firmware.Answer();
                 } else {
-                    ++unit_.pad.readBacks;
-                    answer[1] = data[1];
+                    answer = unit_.pad.Answer(length > 1 ? data[1] : 0);
                 }
                 std::size_t n = std::min(length, answer.size());
                 if (unit_.fault == SimFault::ShortRead)
@@ -232,21 +232,6 @@ private:
                 report.resize(10);
             backend_.Broadcast(unit_, SimInterface::Command, report);
         }
-    }
-
-    bool PadReport(const uint8_t* data, std::size_t length)
-    {
-        if (length < 9 || data[0] != 0x00)
-            return false;
-        const uint8_t code = data[1];
-        if (code >= 0x09 && code <= 0x0B)
-            std::copy(data + 2, data + 8, unit_.pad.colors.begin() + 6 * (code - 0x09));
-        else if (code == 0x08)
-            std::copy(data + 2, data + 9, unit_.pad.lighting.begin());
-        else
-            return false;
-        ++unit_.pad.reports;
-        return true;
     }
 
     VirtualHidBackend& backend_;
@@ -477,7 +462,7 @@ void VirtualHidBackend::SetMemory(SimDevice device, const MouseMemory& memory)
 PadMemory VirtualHidBackend::PadState() const
 {
     std::lock_guard lock(mutex_);
-    return UnitOf(SimDevice::Pad).pad;
+    return UnitOf(SimDevice::Pad).pad.Memory();
 }
 
 }  // namespace brevak

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include "device/DeviceIds.h"
+
 namespace brevak {
 
 bool SessionBusConfigured()
@@ -22,6 +24,13 @@ bool SessionBusConfigured()
     struct stat st {};
     return !runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &st) == 0 &&
            S_ISSOCK(st.st_mode);
+}
+
+QString MouseDeniedWords(const QStringList& paths)
+{
+    return QStringLiteral("The mouse is connected, but this user may not open it (permission "
+                          "denied on %1). Install the udev rule with: %2")
+        .arg(paths.join(QStringLiteral(", ")), QLatin1String(kUdevRuleCommand));
 }
 
 QString FolderIdentity(const QString& path)

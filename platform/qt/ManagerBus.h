@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -31,6 +32,10 @@ bool SessionBusConfigured();
 // The device and inode of a folder, "dev:ino"; empty when it cannot be read. Two paths name the
 // same data folder exactly when these match.
 QString FolderIdentity(const QString& path);
+
+// Why nothing reached a mouse that is plugged in: this user may not open its interfaces
+// (`paths`), and how the udev rule gives access. One sentence, for the program and brevakctl.
+QString MouseDeniedWords(const QStringList& paths);
 
 // A connection to the main program's service on this session's bus.
 class ManagerClient {
