@@ -4,9 +4,8 @@
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
+#include "cli/FocusBackendWords.h"
 #include "cli/SessionStart.h"
-#include "platform/focus/FocusBackends.h"
-#include "platform/qt/ManagerBus.h"
 #include "profile/AppRules.h"
 #include "profile/AppRulesChange.h"
 #include "profile/ProfileList.h"
@@ -38,28 +37,12 @@ QString LineText(int line, const ProfileList& list)
     return QStringLiteral("%1 (not in the profile list)").arg(line);
 }
 
-// The focus backend as one word and its state in a sentence: the running program's when it
-// answers (its FocusBackend is "word: state"), else what a start in this session would take.
-std::pair<QString, QString> Backend(const Cli& cli)
-{
-    QString running;
-    if (const auto& turn = cli.InProgram())
-        running = turn->focusBackend;
-    else if (ManagerClient program; program.Available())
-        running = program.Property(QStringLiteral("FocusBackend")).toString();
-    const qsizetype colon = running.indexOf(QLatin1Char(':'));
-    if (colon > 0)
-        return {running.left(colon), running.mid(colon + 1).trimmed()};
-    return {QLatin1String(FocusBackendName(ChooseFocusBackend(FocusDesktop::Detect()))),
-            QStringLiteral("the main program is not running; it takes this backend when it "
-                           "starts in this session")};
-}
-
 void Show(Cli& cli, CliSession& s, const AppRules& rules)
 {
     const ProfileList list =
         ReadProfileList(s.Fs(), s.Ini(), s.Profiles().BaseTextPath(), s.Settings());
-    const auto [backend, backendStatus] = Backend(cli);
+    const auto& turn = cli.InProgram();
+    const auto [backend, backendStatus] = FocusBackendWords(turn ? turn->focusBackend : QString());
     QJsonArray array;
     QString text = QStringLiteral("Profiles follow the application in front: %1\n")
                        .arg(rules.enabled ? "on" : "off");

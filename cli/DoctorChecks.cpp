@@ -16,7 +16,7 @@
 #include "cli/DeviceView.h"
 #include "cli/ShippedUdevRule.h"
 #include "device/DeviceIds.h"
-#include "platform/focus/FocusBackends.h"
+#include "cli/FocusBackendWords.h"
 #include "platform/fs/DataFolder.h"
 #include "platform/hid/NodeAccess.h"
 #include "platform/pointer/PointerBackends.h"
@@ -207,7 +207,8 @@ DoctorResult Program(DoctorContext& c)
 DoctorResult FocusBackend(DoctorContext&)
 {
     DoctorResult r;
-    r.detail = QLatin1String(FocusBackendName(ChooseFocusBackend(FocusDesktop::Detect())));
+    const auto [backend, status] = FocusBackendWords();
+    r.detail = QStringLiteral("%1: %2").arg(backend, status);
     return r;
 }
 
