@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -49,6 +50,10 @@ QString RealDesktop::Missing(Kind kind)
     for (const QString& tool : tools)
         if (QStandardPaths::findExecutable(tool).isEmpty())
             return QStringLiteral("%1 is not installed (scripts/deps)").arg(tool);
+    // The test windows are Qt Wayland clients.
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                       "/platforms/libqwayland-generic.so"))
+        return QStringLiteral("Qt's Wayland plugin is not installed (qt6-wayland, scripts/deps)");
     if (!QFile::exists(Helper()))
         return QStringLiteral("the test window brevak-appid-window is not built");
     return {};
@@ -96,18 +101,6 @@ QProcessEnvironment RealDesktop::Environment() const
     return env;
 }
 
-bool RealDesktop::WaitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 QByteArray RealDesktop::Log()
 {
     log_ += compositor_.readAll();
@@ -153,7 +146,7 @@ QString RealDesktop::StartKWin()
     compositor_.setWorkingDirectory(runtime_);
     compositor_.start(kwin, {"--virtual", "--no-lockscreen", "--no-global-shortcuts", "--socket",
                              wayland_, "--width", "1280", "--height", "800"});
-    const bool up = WaitFor(
+    const bool up = WaitUntil(
         [this] {
             return compositor_.state() == QProcess::NotRunning ||
                    (QFile::exists(wayland_) &&
@@ -192,7 +185,7 @@ QString RealDesktop::StartGnomeShell()
     compositor_.setWorkingDirectory(runtime_);
     compositor_.start("gnome-shell",
                       {"--headless", "--wayland", "--virtual-monitor", "1280x800", "--no-x11"});
-    const bool up = WaitFor(
+    const bool up = WaitUntil(
         [this] {
             if (compositor_.state() == QProcess::NotRunning)
                 return true;
@@ -253,7 +246,7 @@ QStringList RealDesktop::Windows()
                        ".join(','));"))
         return {};
     QByteArray line;
-    WaitFor(
+    WaitUntil(
         [&] {
             const QByteArray log = Log();
             const qsizetype at = log.lastIndexOf(marker.toUtf8());
@@ -273,12 +266,12 @@ bool RealDesktop::Open(const QString& appId)
     window->start(Helper(), {appId});
     QProcess* started = window.get();
     windows_.push_back(std::move(window));
-    if (!WaitFor([&] { return started->readAllStandardOutput().contains("shown") ||
+    if (!WaitUntil([&] { return started->readAllStandardOutput().contains("shown") ||
                               started->state() == QProcess::NotRunning; },
                  kPatienceMs) ||
         started->state() == QProcess::NotRunning)
         return false;
-    return WaitFor([&] { return Windows().contains(appId); }, kPatienceMs);
+    return WaitUntil([&] { return Windows().contains(appId); }, kPatienceMs);
 }
 
 bool RealDesktop::Focus(const QString& appId)

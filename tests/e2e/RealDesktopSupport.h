@@ -54,7 +54,6 @@ private:
     // Runs `script` once in KWin; its print() output is not needed.
     bool RunKWinScript(const QString& script);
     QByteArray Call(const QStringList& gdbusArgs);
-    bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
     Kind kind_;
     QTemporaryDir dir_;
