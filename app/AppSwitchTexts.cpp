@@ -47,6 +47,8 @@ QString FocusStateText(const LanguageTable& language, const ActiveWindowSource& 
         case FocusBackendKind::X11:
             return through(TextId::TextFocusX11);
         case FocusBackendKind::KWin:
+            if (source.Waiting())
+                return text(TextId::TextFocusKWinWaiting);
             return text(TextId::TextAppRulesBackend).arg(text(TextId::TextFocusKWin));
         case FocusBackendKind::Gnome:
             if (source.Waiting())

@@ -229,6 +229,7 @@ enum class TextId : std::size_t {
     TextFocusFailed,
     TextFocusWlroots,
     TextFocusGnomeWaiting,
+    TextFocusKWinWaiting,
     TextAppRulesFollowNotHere,
     Count
 };

@@ -228,6 +228,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusFailed, "无法跟随前台应用程序：%1"},
     {TextId::TextFocusWlroots, "%1 (wlroots)"},
     {TextId::TextFocusGnomeWaiting, "GNOME Shell 扩展 %1 已启用；正在等待它的第一次报告。"},
+    {TextId::TextFocusKWinWaiting, "KWin 脚本已加载；正在等待它的第一次报告。"},
     {TextId::TextAppRulesFollowNotHere, "跟随前台应用程序（此桌面不会被跟随）"},
 }};
 

@@ -228,6 +228,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusFailed, "無法跟隨前景應用程式：%1"},
     {TextId::TextFocusWlroots, "%1 (wlroots)"},
     {TextId::TextFocusGnomeWaiting, "GNOME Shell 擴充功能 %1 已啟用；正在等待它的第一次回報。"},
+    {TextId::TextFocusKWinWaiting, "KWin 指令碼已載入；正在等待它的第一次回報。"},
     {TextId::TextAppRulesFollowNotHere, "跟隨前景應用程式（此桌面不會被跟隨）"},
 }};
 

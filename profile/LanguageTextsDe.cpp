@@ -269,6 +269,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusFailed, "Die Anwendung im Vordergrund kann nicht verfolgt werden: %1"},
     {TextId::TextFocusWlroots, "%1 (wlroots)"},
     {TextId::TextFocusGnomeWaiting, "Die GNOME-Shell-Erweiterung %1 ist aktiviert; warte auf ihre erste Meldung."},
+    {TextId::TextFocusKWinWaiting, "Das KWin-Skript ist geladen; warte auf seine erste Meldung."},
     {TextId::TextAppRulesFollowNotHere, "Der Anwendung im Vordergrund folgen (diese Arbeitsumgebung wird nicht verfolgt)"},
 }};
 

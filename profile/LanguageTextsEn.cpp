@@ -256,6 +256,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusFailed, "The application in front cannot be followed: %1"},
     {TextId::TextFocusWlroots, "%1 (wlroots)"},
     {TextId::TextFocusGnomeWaiting, "The GNOME Shell extension %1 is enabled; waiting for its first report."},
+    {TextId::TextFocusKWinWaiting, "The KWin script is loaded; waiting for its first report."},
     {TextId::TextAppRulesFollowNotHere, "Follow the application in front (this desktop is not followed)"},
 }};
 

@@ -98,8 +98,10 @@ KWinScriptSource::~KWinScriptSource()
 
 std::string KWinScriptSource::State() const
 {
-    return "following the active window through a KWin script (id " + std::to_string(scriptId_) +
-           ")";
+    const std::string script = "a KWin script (id " + std::to_string(scriptId_) + ")";
+    if (Waiting())
+        return script + " is loaded; waiting for its first report";
+    return "following the active window through " + script;
 }
 
 }  // namespace brevak

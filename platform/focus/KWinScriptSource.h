@@ -3,6 +3,7 @@
 // program's session service (SetActiveApplication). Unloaded again at the end.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -24,14 +25,18 @@ public:
     ~KWinScriptSource() override;  // unloads the script
 
     FocusBackendKind Kind() const override { return FocusBackendKind::KWin; }
-    bool Following() const override { return true; }
+    // Loaded is not yet running in KWin: following once the script has reported.
+    bool Following() const override { return reported_; }
+    bool Waiting() const override { return !reported_; }
     std::string State() const override;
+    void Reported() override { reported_ = true; }
 
 private:
     KWinScriptSource(GDBusConnection* bus, int scriptId);
 
     GDBusConnection* bus_;
     int scriptId_;
+    std::atomic<bool> reported_ = false;
 };
 
 }  // namespace brevak

@@ -223,7 +223,14 @@ TEST_F(FocusBusTest, KWinScriptIsLoadedRunAndUnloadedOnPlasma6And5)
         std::string why;
         auto source = KWinScriptSource::Start(bus_->Address(), kScript, why);
         ASSERT_TRUE(source) << why;
+        // Loaded and run, but followed only once the script has called in.
+        EXPECT_FALSE(source->Following());
+        EXPECT_TRUE(source->Waiting());
+        EXPECT_EQ(source->State(), "a KWin script (id 7) is loaded; waiting for its first report");
+        source->Reported();
         EXPECT_TRUE(source->Following());
+        EXPECT_FALSE(source->Waiting());
+        EXPECT_EQ(source->State(), "following the active window through a KWin script (id 7)");
         EXPECT_EQ(source->Kind(), FocusBackendKind::KWin);
         source.reset();
         const std::string run = plasma6 ? "/Scripting/Script7 run ()" : "/7 run ()";

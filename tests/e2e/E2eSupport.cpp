@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,6 +47,18 @@ void StopProcess(QProcess& p)
         p.kill();
         p.waitForFinished(3000);
     }
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 unsigned long StartTrayHost(E2eSession& session, QProcess& tray)

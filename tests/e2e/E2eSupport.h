@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "app/MainWindowLayout.h"
 
@@ -22,6 +23,9 @@ inline constexpr QSize kMainWindowSize(1000, 640);
 
 // Ends a helper process: asked first, killed when it does not end.
 void StopProcess(QProcess& p);
+// Runs the event loop until `done` or `timeoutMs` have passed; whether it was done. Without
+// QtTest: the benchmarks use it too.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
 
 class E2eSession;
 

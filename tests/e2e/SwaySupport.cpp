@@ -82,19 +82,6 @@ void SwayCompositor::StartAsUser(QProcess& process, const QString& program, cons
                                  args);
 }
 
-bool SwayCompositor::WaitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    // Without QtTest: the benchmarks use it too.
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 QString SwayCompositor::Start()
 {
     if (!dir_.isValid())
@@ -120,7 +107,7 @@ QString SwayCompositor::Start()
     QFile::setPermissions(runtime_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     sway_.setProcessChannelMode(QProcess::MergedChannels);
     StartAsUser(sway_, "sway", {"--config", config});
-    const bool up = WaitFor(
+    const bool up = WaitUntil(
         [this] {
             const QDir run(runtime_);
             const QStringList sockets = run.entryList({"wayland-*"}, QDir::System)
@@ -157,7 +144,7 @@ bool SwayCompositor::Open(const QString& appId)
     // The tree names the app id as JSON text: quotes and backslashes escaped, nothing else.
     const QByteArray quoted =
         "\"app_id\": \"" + appId.toUtf8().replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
-    return WaitFor([&] { return Swaymsg({"-t", "get_tree"}).contains(quoted); }, kPatienceMs);
+    return WaitUntil([&] { return Swaymsg({"-t", "get_tree"}).contains(quoted); }, kPatienceMs);
 }
 
 bool SwayCompositor::Focus(const QString& appId)

@@ -38,7 +38,6 @@ public:
 private:
     // `program` with `args` as the compositor's user, in the compositor's environment.
     void StartAsUser(QProcess& process, const QString& program, const QStringList& args);
-    bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
     QTemporaryDir dir_;
     QString runtime_, wayland_, ipc_;
