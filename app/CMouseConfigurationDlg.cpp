@@ -172,12 +172,18 @@ void CMouseConfigurationDlg::BuildControls()
                                     "\\skins\\ButtonAssignment\\DropdownBox-over.png",
                                     "\\skins\\ButtonAssignment\\DropdownBox-over.png"});
         dropdowns_[k]->SetToggleMode(true);
+        dropdowns_[k]->SetAccessKind(CBitmapBtn::AccessKind::MenuButton);
         dropdowns_[k]->SetCaptionEndMargin(kDropdownArrowWidth);
         dropdowns_[k]->hide();
         connect(dropdowns_[k], &QAbstractButton::clicked, this, [this, k] { OnDropdown(k); });
     }
     // The view buttons show the selected view as pressed; the window, not a click, decides.
-    for (CBitmapBtn* b : {topView_, sideView_}) b->SetToggleMode(true);
+    for (CBitmapBtn* b : {topView_, sideView_}) {
+        b->SetToggleMode(true);
+        b->SetAccessKind(CBitmapBtn::AccessKind::Option);
+    }
+    for (CBitmapBtn* b : {buttonHeader_, axisHeader_})
+        b->SetAccessKind(CBitmapBtn::AccessKind::Header);
 
     connect(reset_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnReset);
     connect(cancel_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnCancel);
@@ -248,6 +254,7 @@ void CMouseConfigurationDlg::ApplyLanguage()
     close_->setToolTip(Q(language_.Text(TextId::TextTipClose)));
     minimise_->setToolTip(Q(language_.Text(TextId::TextTipMinimise)));
     help_->setToolTip(Q(language_.Text(TextId::TextTipHelp)));
+    NameSliders();
     FitCaptions();
     for (int k = 0; k < kButtons; ++k) {
         dropdowns_[k]->SetCaptionFont(face, 13);
@@ -288,6 +295,15 @@ void CMouseConfigurationDlg::PlaceSliders()
     const SettingsRecord& r = services_.Settings().Working();
     make(sliderX_, column.sliderX, kSliderIdX, r.sensitivityX);
     make(sliderY_, column.sliderY, kSliderIdY, r.sensitivityY);
+    NameSliders();
+}
+
+void CMouseConfigurationDlg::NameSliders()
+{
+    if (sliderX_)
+        sliderX_->setAccessibleName(Q(language_.Text(TextId::TextXAxis)));
+    if (sliderY_)
+        sliderY_->setAccessibleName(Q(language_.Text(TextId::TextYAxis)));
 }
 
 void CMouseConfigurationDlg::ApplyLeftColumn()
@@ -298,6 +314,8 @@ void CMouseConfigurationDlg::ApplyLeftColumn()
     axisHeader_->setGeometry(column.axisHeader);
     PlaceSliders();
     for (CBitmapBtn* d : dropdowns_) d->setVisible(buttonsExpanded_ && !listOpen);
+    buttonHeader_->SetExpanded(buttonsExpanded_);
+    axisHeader_->SetExpanded(axisExpanded_);
     const bool sliders = axisExpanded_ && !listOpen && !slidersHidden_;
     sliderX_->setVisible(sliders);
     sliderY_->setVisible(sliders);

@@ -235,6 +235,7 @@ private:
                            std::initializer_list<const char*> images);
     void ApplyLeftColumn();
     void PlaceSliders();
+    void NameSliders();
     void RefreshSliders();
     void ShowLabels();
     // The caption (label) of drop-down k, shown whole or shortened, with the whole as tooltip.

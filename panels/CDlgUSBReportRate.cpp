@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "panels/PanelKeys.h"
+#include "skin/PanelKeys.h"
 #include "profile/PollingRate.h"
 #include "profile/SettingsStore.h"
 #include "skin/SkinImages.h"

@@ -205,6 +205,15 @@ enum class TextId : std::size_t {
     TextFocusGnome,
     TextFocusGnomeOff,
     TextFocusFailed,
+    // What assistive technology reads for controls that show no caption (%1: a number or name)
+    TextAccDpiStage,
+    TextAccDpiStageValue,
+    TextAccDpiStageOn,
+    TextAccDpiStageColour,
+    TextAccColour,
+    TextAccKeyDialog,
+    TextAccSplash,
+    TextAccProfileSwitched,
     Count
 };
 

@@ -208,6 +208,14 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnome, "GNOME Shell 扩展 %1"},
     {TextId::TextFocusGnomeOff, "GNOME Shell 扩展未启用：请运行 \"gnome-extensions enable %1\"，然后注销并重新登录。"},
     {TextId::TextFocusFailed, "无法跟随前台应用程序：%1"},
+    {TextId::TextAccDpiStage, "DPI 第 %1 档"},
+    {TextId::TextAccDpiStageValue, "DPI 第 %1 档数值"},
+    {TextId::TextAccDpiStageOn, "启用 DPI 第 %1 档"},
+    {TextId::TextAccDpiStageColour, "DPI 第 %1 档颜色"},
+    {TextId::TextAccColour, "颜色 %1"},
+    {TextId::TextAccKeyDialog, "指定按键"},
+    {TextId::TextAccSplash, "Brevak-10800dpi 正在启动"},
+    {TextId::TextAccProfileSwitched, "正在使用配置文件 %1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -208,6 +208,14 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnome, "GNOME Shell 擴充功能 %1"},
     {TextId::TextFocusGnomeOff, "GNOME Shell 擴充功能未啟用：請執行 \"gnome-extensions enable %1\"，然後登出並重新登入。"},
     {TextId::TextFocusFailed, "無法跟隨前景應用程式：%1"},
+    {TextId::TextAccDpiStage, "DPI 第 %1 段"},
+    {TextId::TextAccDpiStageValue, "DPI 第 %1 段數值"},
+    {TextId::TextAccDpiStageOn, "啟用 DPI 第 %1 段"},
+    {TextId::TextAccDpiStageColour, "DPI 第 %1 段顏色"},
+    {TextId::TextAccColour, "顏色 %1"},
+    {TextId::TextAccKeyDialog, "指定按鍵"},
+    {TextId::TextAccSplash, "Brevak-10800dpi 正在啟動"},
+    {TextId::TextAccProfileSwitched, "正在使用設定檔 %1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -245,6 +245,14 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnome, "die GNOME-Shell-Erweiterung %1"},
     {TextId::TextFocusGnomeOff, "Die GNOME-Shell-Erweiterung ist nicht aktiviert: Führen Sie \"gnome-extensions enable %1\" aus, melden Sie sich dann ab und wieder an."},
     {TextId::TextFocusFailed, "Die Anwendung im Vordergrund kann nicht verfolgt werden: %1"},
+    {TextId::TextAccDpiStage, "DPI-Stufe %1"},
+    {TextId::TextAccDpiStageValue, "Wert der DPI-Stufe %1"},
+    {TextId::TextAccDpiStageOn, "DPI-Stufe %1 ein"},
+    {TextId::TextAccDpiStageColour, "Farbe der DPI-Stufe %1"},
+    {TextId::TextAccColour, "Farbe %1"},
+    {TextId::TextAccKeyDialog, "Taste zuweisen"},
+    {TextId::TextAccSplash, "Brevak-10800dpi wird gestartet"},
+    {TextId::TextAccProfileSwitched, "Profil %1 in Verwendung"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -234,6 +234,14 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnome, "the GNOME Shell extension %1"},
     {TextId::TextFocusGnomeOff, "The GNOME Shell extension is not enabled: run \"gnome-extensions enable %1\", then log out and in again."},
     {TextId::TextFocusFailed, "The application in front cannot be followed: %1"},
+    {TextId::TextAccDpiStage, "DPI stage %1"},
+    {TextId::TextAccDpiStageValue, "DPI stage %1 value"},
+    {TextId::TextAccDpiStageOn, "DPI stage %1 on"},
+    {TextId::TextAccDpiStageColour, "DPI stage %1 colour"},
+    {TextId::TextAccColour, "Colour %1"},
+    {TextId::TextAccKeyDialog, "Assign a key"},
+    {TextId::TextAccSplash, "Brevak-10800dpi is starting"},
+    {TextId::TextAccProfileSwitched, "Profile %1 in use"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

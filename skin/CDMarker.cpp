@@ -1,9 +1,13 @@
 #include "skin/CDMarker.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
+#include "skin/FocusMark.h"
 #include "skin/SkinImages.h"
 
 namespace brevak {
@@ -43,6 +47,25 @@ void CDMarkerBase::StoreValue(int v)
     }
     value_ = v;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, Shown(v));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CDMarkerBase::ChooseValue(int v)
+{
+    SetValue(std::clamp(v, minimum_, maximum_));
+    emit DMarkerChanged(value_, controlId_);
+}
+
+int CDMarkerBase::ValueForShown(double shown) const
+{
+    int best = minimum_;
+    for (int v = minimum_; v <= maximum_; ++v)
+        if (std::abs(Shown(v) - shown) < std::abs(Shown(best) - shown))
+            best = v;
+    return best;
 }
 
 QImage CDMarkerBase::Compose(qreal ratio) const
@@ -58,6 +81,8 @@ QImage CDMarkerBase::Compose(qreal ratio) const
         // The fill picture is laid from its top-left corner at the fill's top-left corner.
         DrawBitmapPart(p, fill, fill_, QRect(QPoint(0, 0), fill.size()));
     }
+    if (hasFocus())
+        DrawFocusMark(p, QRect(0, 0, w, h));
     return surface;
 }
 
@@ -110,10 +135,51 @@ void CDMarkerBase::CancelDrag()
     update();
 }
 
+void CDMarkerBase::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
 void CDMarkerBase::focusOutEvent(QFocusEvent* event)
 {
     CancelDrag();
     QWidget::focusOutEvent(event);
+    update();
+}
+
+void CDMarkerBase::keyPressEvent(QKeyEvent* event)
+{
+    const int large = std::max(1, (maximum_ - minimum_) / 10);
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            ChooseValue(value_ - 1);
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            ChooseValue(value_ + 1);
+            break;
+        case Qt::Key_PageDown:
+            ChooseValue(value_ - large);
+            break;
+        case Qt::Key_PageUp:
+            ChooseValue(value_ + large);
+            break;
+        case Qt::Key_Home:
+            ChooseValue(minimum_);
+            break;
+        case Qt::Key_End:
+            ChooseValue(maximum_);
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            QWidget::keyPressEvent(event);
+            return;
+        default:
+            break;
+    }
+    event->accept();
 }
 
 bool CDMarkerBase::event(QEvent* event)

@@ -1,0 +1,240 @@
+// The main program through a real AT-SPI client (pyatspi on the accessibility bus of the test's
+// own session bus): every control named in the window's language, one object per control the
+// window draws, values in the user's units, and actions that do what the click does.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+#include <memory>
+
+#include "e2e/AtspiSupport.h"
+#include "e2e/E2eSupport.h"
+
+using brevak::e2e::AtspiClient;
+using brevak::e2e::AtspiNode;
+using brevak::e2e::E2eSession;
+
+namespace {
+
+struct Expected {
+    const char* role;
+    const char* english;
+    const char* german;
+};
+
+// The controls the main window draws, with every settings section open.
+const Expected kMainWindowControls[] = {
+    {"push button", "Apply", "Übernehmen"},
+    {"push button", "Reset", "Zurücksetzen"},
+    {"push button", "Cancel", "Abbrechen"},
+    {"push button", "Config", "Profile"},
+    {"radio button", "Top View", "Draufsicht"},
+    {"radio button", "Side View", "Seitenansicht"},
+    {"push button", "Button Assignment", "Tastenbelegung"},
+    {"push button", "Axis Sensitivity", "Achsenempfindlichkeit"},
+    {"push button", "DPI Setting", "DPI-Einstellung"},
+    {"push button", "Polling Rate", "Abfragerate"},
+    {"slider", "DPI stage 1", "DPI-Stufe 1"},
+    {"slider", "DPI stage 7", "DPI-Stufe 7"},
+    {"check box", "DPI stage 3 on", "DPI-Stufe 3 ein"},
+    {"push button", "DPI stage 3 colour", "Farbe der DPI-Stufe 3"},
+    {"push button", "DPI stage 2 value", "Wert der DPI-Stufe 2"},
+    {"slider", "x-Axis", "X-Achse"},
+    {"slider", "y-Axis", "Y-Achse"},
+};
+
+QJsonObject ShowJson(E2eSession& session)
+{
+    QByteArray out;
+    if (session.Ctl({"show", "--json"}, &out) != 0)
+        return {};
+    return QJsonDocument::fromJson(out).object().value("view").toObject();
+}
+
+}  // namespace
+
+class AccessibilityE2eTest : public QObject {
+    Q_OBJECT
+
+private:
+    // A fresh session with the AT-SPI client; the program runs in `language` ("EN", "DE").
+    bool Start(const QString& language = QStringLiteral("EN"))
+    {
+        session_ = std::make_unique<E2eSession>();
+        if (!session_->Error().isEmpty()) {
+            error_ = session_->Error();
+            return false;
+        }
+        client_ = std::make_unique<AtspiClient>(*session_);
+        if (!client_->Error().isEmpty()) {
+            error_ = client_->Error();
+            return false;
+        }
+        if (!session_->StartProgram()) {
+            error_ = session_->Error();
+            return false;
+        }
+        if (language != QStringLiteral("EN")) {
+            // The language is the profile's: its text files say it.
+            session_->QuitProgram();
+            QDir data(session_->DataDir());
+            for (const QString& name : data.entryList({"str*.ini"}, QDir::Files)) {
+                QFile f(data.filePath(name));
+                f.open(QIODevice::ReadOnly);
+                QByteArray text = f.readAll();
+                f.close();
+                text.replace("Lan=EN", "Lan=" + language.toLatin1());
+                f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                f.write(text);
+            }
+            if (!session_->StartProgram()) {
+                error_ = session_->Error();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::optional<AtspiNode> Named(const QString& role, const QString& name)
+    {
+        return client_->WaitForNamed(role, name);
+    }
+
+    // Opens a section header through its action, unless it is open; true when it is then.
+    bool Open(const QString& header)
+    {
+        const auto node = Named("push button", header);
+        if (!node)
+            return false;
+        if (!node->Has("expanded") && !client_->Action(*node, "Press"))
+            return false;
+        return client_
+            ->WaitFor([&](const AtspiNode& n) { return n.name == header && n.Has("expanded"); })
+            .has_value();
+    }
+
+    std::unique_ptr<E2eSession> session_;
+    std::unique_ptr<AtspiClient> client_;
+    QString error_;
+
+private slots:
+    void cleanup()
+    {
+        client_.reset();
+        session_.reset();
+        error_.clear();
+    }
+
+    void everyControlNamed_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "EN";
+        QTest::newRow("German") << "DE";
+    }
+    void everyControlNamed()
+    {
+        QFETCH(QString, language);
+        if (!Start(language))
+            QFAIL(qPrintable(error_));
+        const bool german = language == QStringLiteral("DE");
+        for (const char* header : {"Button Assignment", "Axis Sensitivity", "DPI Setting",
+                                   "Polling Rate"}) {
+            QString name = QString::fromUtf8(header);
+            for (const Expected& e : kMainWindowControls)
+                if (name == QString::fromUtf8(e.english) && german)
+                    name = QString::fromUtf8(e.german);
+            QVERIFY2(Open(name), qPrintable(name + ": " + client_->Error()));
+        }
+        const QList<AtspiNode> tree = client_->Tree();
+        QVERIFY2(tree.size() > 50, qPrintable(client_->Error()));
+        QStringList nameless;
+        for (const AtspiNode& n : tree)
+            if (n.Interactive() && n.name.trimmed().isEmpty())
+                nameless << n.path + ' ' + n.role;
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
+        for (const Expected& e : kMainWindowControls) {
+            const QString name = QString::fromUtf8(german ? e.german : e.english);
+            const bool found = std::any_of(tree.begin(), tree.end(), [&](const AtspiNode& n) {
+                return n.role == QLatin1String(e.role) && n.name == name && n.Has("showing");
+            });
+            QVERIFY2(found, qPrintable(QStringLiteral("no %1 \"%2\"").arg(e.role, name)));
+        }
+        // Every slider has its range and value in the unit the user reads.
+        for (const AtspiNode& n : tree) {
+            if (n.role != QLatin1String("slider") || !n.Has("showing"))
+                continue;
+            QVERIFY2(n.hasValue && n.maximum > n.minimum && n.step > 0, qPrintable(n.name));
+            QVERIFY2(n.current >= n.minimum && n.current <= n.maximum, qPrintable(n.name));
+        }
+        const auto stage7 = std::find_if(tree.begin(), tree.end(), [&](const AtspiNode& n) {
+            return n.role == QLatin1String("slider") && n.name.endsWith(QLatin1String(" 7"));
+        });
+        QVERIFY(stage7 != tree.end());
+        QCOMPARE(stage7->maximum, 10800.0);
+        QCOMPARE(stage7->current, 10800.0);
+    }
+
+    // A DPI value set through the slider's value, a toggle and the view options, each through
+    // AT-SPI alone, change what the click changes; Apply's action saves them.
+    void actionsDoWhatTheClickDoes()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        QVERIFY(Open("DPI Setting"));
+        auto bar = Named("slider", "DPI stage 2");
+        QVERIFY(bar);
+        QVERIFY(client_->SetValue(*bar, 3000));
+        QVERIFY(client_->WaitFor(
+            [](const AtspiNode& n) { return n.name == "DPI stage 2" && n.current == 3000; }));
+        auto toggle = Named("check box", "DPI stage 4 on");
+        QVERIFY(toggle && toggle->Has("checked"));
+        QVERIFY(client_->Action(*toggle, "Toggle"));
+        QVERIFY(client_->WaitFor(
+            [](const AtspiNode& n) { return n.name == "DPI stage 4 on" && !n.Has("checked"); }));
+
+        auto side = Named("radio button", "Side View");
+        QVERIFY(side && !side->Has("checked"));
+        QVERIFY(client_->Action(*side, "Press"));
+        QVERIFY(client_->WaitFor(
+            [](const AtspiNode& n) { return n.name == "Side View" && n.Has("checked"); }));
+        const auto top = Named("radio button", "Top View");
+        QVERIFY(top && !top->Has("checked"));
+
+        auto apply = Named("push button", "Apply");
+        QVERIFY(apply);
+        QVERIFY(client_->Action(*apply, "Press"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ShowJson(*session_).value("dpi").toArray().at(1).toObject().value("dpi").toInt() ==
+                3000,
+            15000);
+        const QJsonArray dpi = ShowJson(*session_).value("dpi").toArray();
+        QCOMPARE(dpi.at(3).toObject().value("enabled").toBool(), false);
+    }
+
+    // The keyboard alone: Right on a DPI bar steps its value and leaves the column where it
+    // was; End takes it to the top of the scale.
+    void arrowsStepValuesWithoutScrolling()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        QVERIFY(Open("DPI Setting"));
+        const auto header = Named("push button", "DPI Setting");
+        auto bar = Named("slider", "DPI stage 1");
+        QVERIFY(header && bar);
+        QVERIFY(client_->Action(*bar, "SetFocus"));
+        QVERIFY(client_->WaitFor(
+            [](const AtspiNode& n) { return n.name == "DPI stage 1" && n.Has("focused"); }));
+        session_->Key("Right");
+        QVERIFY(client_->WaitFor([&](const AtspiNode& n) {
+            return n.name == "DPI stage 1" && n.current == bar->current + bar->step;
+        }));
+        session_->Key("End");
+        QVERIFY(client_->WaitFor(
+            [&](const AtspiNode& n) { return n.name == "DPI stage 1" && n.current == 10800; }));
+        const auto after = Named("push button", "DPI Setting");
+        QVERIFY(after);
+        QCOMPARE(after->extents.x(), header->extents.x());
+    }
+};
+
+QTEST_MAIN(AccessibilityE2eTest)
+#include "AccessibilityE2eTest.moc"
