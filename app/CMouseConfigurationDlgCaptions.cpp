@@ -38,8 +38,8 @@ void CMouseConfigurationDlg::SetDropdownCaption(int k, const QString& caption)
         if (const std::optional<TextId> id = FunctionTip(2030 + r.buttonCommandIndex[k]))
             tip += QLatin1Char('\n') + QString::fromStdString(language_.Text(*id));
     d->setToolTip(tip);
-    d->setAccessibleName(QString::fromStdString(language_.Text(ButtonCaptionText(k + 1))) +
-                         QStringLiteral(": ") + caption);
+    const QString number = QString::fromStdString(language_.Text(ButtonCaptionText(k + 1)));
+    d->setAccessibleName(caption.isEmpty() ? number : number + QStringLiteral(": ") + caption);
 }
 
 void CMouseConfigurationDlg::SetButtonWidth(CBitmapBtn* button, const QRect& rect)

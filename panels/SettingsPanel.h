@@ -35,6 +35,19 @@ public:
     virtual void RefreshFromRecord() = 0;
     // The interface language changed: captions and fonts again.
     virtual void RetranslateUi() {}
+
+protected:
+    // A panel that takes the focus draws its focus mark.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
 };
 
 // The panels of sections 1 (DPI) and 4 (polling rate); null for the other sections.

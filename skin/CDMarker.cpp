@@ -9,6 +9,7 @@
 
 #include "skin/FocusMark.h"
 #include "skin/SkinImages.h"
+#include "skin/ValueKeys.h"
 
 namespace brevak {
 
@@ -150,35 +151,9 @@ void CDMarkerBase::focusOutEvent(QFocusEvent* event)
 
 void CDMarkerBase::keyPressEvent(QKeyEvent* event)
 {
-    const int large = std::max(1, (maximum_ - minimum_) / 10);
-    switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Down:
-            ChooseValue(value_ - 1);
-            break;
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-            ChooseValue(value_ + 1);
-            break;
-        case Qt::Key_PageDown:
-            ChooseValue(value_ - large);
-            break;
-        case Qt::Key_PageUp:
-            ChooseValue(value_ + large);
-            break;
-        case Qt::Key_Home:
-            ChooseValue(minimum_);
-            break;
-        case Qt::Key_End:
-            ChooseValue(maximum_);
-            break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            QWidget::keyPressEvent(event);
-            return;
-        default:
-            break;
-    }
+    const int count = maximum_ - minimum_ + 1;
+    if (const auto to = SteppedChoice(*event, value_ - minimum_, count))
+        ChooseValue(minimum_ + *to);
     event->accept();
 }
 

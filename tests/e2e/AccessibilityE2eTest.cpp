@@ -21,7 +21,20 @@ struct Expected {
     const char* german;
 };
 
-// The controls the main window draws, with every settings section open.
+// The section headers that the walk opens.
+const Expected kSections[] = {
+    {"push button", "Button Assignment", "Tastenbelegung"},
+    {"push button", "Axis Sensitivity", "Achsenempfindlichkeit"},
+    {"push button", "DPI Setting", "DPI-Einstellung"},
+    {"push button", "Lighting", "Beleuchtung"},
+    {"push button", "Polling Rate", "Abfragerate"},
+    {"push button", "Mouse Speed", "Mausgeschwindigkeit"},
+    {"push button", "Double-Click Speed", "Doppelklick-Geschwindigkeit"},
+    {"push button", "Scroll Speed", "Scrollgeschwindigkeit"},
+    {"push button", "Angle Snapping", "Winkelkorrektur"},
+};
+
+// The controls the main window draws, with those sections open.
 const Expected kMainWindowControls[] = {
     {"push button", "Apply", "Übernehmen"},
     {"push button", "Reset", "Zurücksetzen"},
@@ -40,6 +53,18 @@ const Expected kMainWindowControls[] = {
     {"push button", "DPI stage 2 value", "Wert der DPI-Stufe 2"},
     {"slider", "x-Axis", "X-Achse"},
     {"slider", "y-Axis", "Y-Achse"},
+    // The German labels live in a section of their own that this profile, made in English,
+    // lacks: the drop-down then has no caption and says only its number.
+    {"push button", "Button 1: Click", "Taste 1"},
+    {"radio button", "Neon", "Neon"},
+    {"radio button", "Colour 3", "Farbe 3"},
+    {"slider", "Polling Rate", "Abfragerate"},
+    {"slider", "Mouse Speed", "Mausgeschwindigkeit"},
+    {"slider", "Double-Click Speed", "Doppelklick-Geschwindigkeit"},
+    {"radio button", "Number of Rows", "Anzahl Zeilen"},
+    {"push button", "One line more per notch", "Eine Zeile mehr pro Raste"},
+    {"radio button", "ON", "EIN"},
+    {"radio button", "OFF", "AUS"},
 };
 
 QJsonObject ShowJson(E2eSession& session)
@@ -136,12 +161,8 @@ private slots:
         if (!Start(language))
             QFAIL(qPrintable(error_));
         const bool german = language == QStringLiteral("DE");
-        for (const char* header : {"Button Assignment", "Axis Sensitivity", "DPI Setting",
-                                   "Polling Rate"}) {
-            QString name = QString::fromUtf8(header);
-            for (const Expected& e : kMainWindowControls)
-                if (name == QString::fromUtf8(e.english) && german)
-                    name = QString::fromUtf8(e.german);
+        for (const Expected& header : kSections) {
+            const QString name = QString::fromUtf8(german ? header.german : header.english);
             QVERIFY2(Open(name), qPrintable(name + ": " + client_->Error()));
         }
         const QList<AtspiNode> tree = client_->Tree();
@@ -156,7 +177,12 @@ private slots:
             const bool found = std::any_of(tree.begin(), tree.end(), [&](const AtspiNode& n) {
                 return n.role == QLatin1String(e.role) && n.name == name && n.Has("showing");
             });
-            QVERIFY2(found, qPrintable(QStringLiteral("no %1 \"%2\"").arg(e.role, name)));
+            QStringList sameRole;
+            for (const AtspiNode& n : tree)
+                if (n.role == QLatin1String(e.role) && n.Has("showing"))
+                    sameRole << n.name;
+            QVERIFY2(found, qPrintable(QStringLiteral("no %1 \"%2\" among %3")
+                                           .arg(e.role, name, sameRole.join(", "))));
         }
         // Every slider has its range and value in the unit the user reads.
         for (const AtspiNode& n : tree) {
@@ -208,6 +234,41 @@ private slots:
             15000);
         const QJsonArray dpi = ShowJson(*session_).value("dpi").toArray();
         QCOMPARE(dpi.at(3).toObject().value("enabled").toBool(), false);
+    }
+
+    // A button's function picked from the menu its drop-down's ShowMenu opens: the arrow key
+    // reaches the menu's items, their Press action picks one, Apply sends it.
+    void buttonFunctionFromItsMenu()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        QVERIFY(Open("Button Assignment"));
+        auto dropdown = Named("push button", "Button 2: Menu");
+        QVERIFY(dropdown && dropdown->actions.contains("ShowMenu"));
+        QVERIFY(client_->Action(*dropdown, "ShowMenu"));
+        QList<AtspiNode> items;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                session_->Key("Down");
+                items = client_->Menu();
+                return !items.isEmpty();
+            }(),
+            15000);
+        const auto forward = std::find_if(items.begin(), items.end(),
+                                          [](const AtspiNode& n) { return n.name == "Forward"; });
+        QVERIFY2(forward != items.end(), qPrintable(client_->Error()));
+        QVERIFY(client_->MenuAction(*forward, "Press"));
+        QVERIFY(Named("push button", "Button 2: Forward"));
+        auto apply = Named("push button", "Apply");
+        QVERIFY(apply && client_->Action(*apply, "Press"));
+        QTRY_COMPARE_WITH_TIMEOUT(ShowJson(*session_)
+                                      .value("buttons")
+                                      .toArray()
+                                      .at(1)
+                                      .toObject()
+                                      .value("function")
+                                      .toString(),
+                                  QStringLiteral("forward"), 15000);
     }
 
     // The keyboard alone: Right on a DPI bar steps its value and leaves the column where it

@@ -134,6 +134,19 @@ bool AtspiClient::Select(const AtspiNode& node)
     return !Run(QStringLiteral("select %1 %2").arg(kApp, node.path)).isUndefined();
 }
 
+QList<AtspiNode> AtspiClient::Menu()
+{
+    QList<AtspiNode> nodes;
+    for (const QJsonValue& v : Run(QStringLiteral("menu")).toArray())
+        nodes << NodeFrom(v.toObject());
+    return nodes;
+}
+
+bool AtspiClient::MenuAction(const AtspiNode& item, const QString& action)
+{
+    return !Run(QStringLiteral("menuaction %1 %2").arg(item.path, action)).isUndefined();
+}
+
 QList<AtspiNode> AtspiClient::Focused()
 {
     QList<AtspiNode> nodes;

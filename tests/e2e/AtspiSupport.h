@@ -51,6 +51,10 @@ public:
     bool Action(const AtspiNode& node, const QString& action);
     bool SetValue(const AtspiNode& node, double value);
     bool Select(const AtspiNode& node);
+    // The items of the popup menu that last had a focused item (a popup is no child of the
+    // application: the client finds it by its focus events); paths are the item indices.
+    QList<AtspiNode> Menu();
+    bool MenuAction(const AtspiNode& item, const QString& action);
     // The nodes that hold the focus now.
     QList<AtspiNode> Focused();
     // The events seen since the last call: "type|role|name|text".

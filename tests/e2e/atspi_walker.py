@@ -10,6 +10,9 @@
 #   select APP PATH           selects the node in its parent's selection
 #   focused APP               the node that holds the focus
 #   events                    the events seen since the last "events" (type, role, name, detail)
+#   menu                      the items of the popup menu that last had a focused item (popups
+#                             are no children of the application: they are found by their events)
+#   menuaction INDEX NAME     runs the action NAME of that menu's item INDEX
 import json
 import select
 import sys
@@ -30,11 +33,16 @@ EVENTS = [
     "object:state-changed:expanded",
 ]
 seen = []
+last_menu = []
 
 
 def on_event(event):
     try:
         source = event.source
+        if event.type.startswith("object:state-changed:focused") and event.detail1 == 1:
+            role = source.get_role_name() if source else ""
+            if role in ("menu item", "check menu item", "radio menu item"):
+                last_menu[:] = [source.get_parent()]
         seen.append({
             "type": event.type,
             "role": source.get_role_name() if source else "",
@@ -130,6 +138,18 @@ def run(words):
         answer = list(seen)
         seen.clear()
         return answer
+    if command in ("menu", "menuaction"):
+        if not last_menu:
+            raise LookupError("no menu has had a focused item")
+        menu = last_menu[0]
+        if command == "menu":
+            return [describe(menu.get_child_at_index(i), [i])
+                    for i in range(menu.get_child_count())]
+        item = menu.get_child_at_index(int(words[1]))
+        names = actions_of(item)
+        if words[2] not in names:
+            raise LookupError("no action %s on menu item %s (%s)" % (words[2], words[1], names))
+        return item.get_action_iface().do_action(names.index(words[2]))
     app = application(words[1])
     if app is None:
         raise LookupError("no application " + words[1])
