@@ -271,6 +271,44 @@ private slots:
                                   QStringLiteral("forward"), 15000);
     }
 
+    // A profile switch through the list alone: the line selected through AT-SPI is the one the
+    // panel's close button switches to.
+    void profileSwitchThroughTheList()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        auto config = Named("push button", "Config");
+        QVERIFY(config && client_->Action(*config, "Press"));
+        // A fresh folder holds one profile: New makes two more lines, so that the middle one is
+        // neither the line in use nor one New may have selected.
+        const auto newButton = Named("push button", "New");
+        QVERIFY(newButton && client_->Action(*newButton, "Press"));
+        QVERIFY(client_->WaitFor([](const AtspiNode& n) {
+            return n.role == "list item" && n.path.endsWith("/1") && !n.name.isEmpty();
+        }));
+        QVERIFY(client_->Action(*newButton, "Press"));
+        QVERIFY(client_->WaitFor([](const AtspiNode& n) {
+            return n.role == "list item" && n.path.endsWith("/2") && !n.name.isEmpty();
+        }));
+        const auto second = client_->WaitFor([](const AtspiNode& n) {
+            return n.role == "list item" && n.path.endsWith("/1");
+        });
+        QVERIFY2(second, qPrintable(client_->Error()));
+        // Qt's list items take a selection through their Toggle action.
+        QVERIFY(client_->Action(*second, "Toggle"));
+        const auto selected = client_->WaitFor([&](const AtspiNode& n) {
+            return n.path == second->path && n.Has("selected");
+        });
+        QStringList lines;
+        for (const AtspiNode& n : client_->Tree())
+            if (n.role == "list item" || n.role == "text")
+                lines << n.path + ' ' + n.role + ' ' + n.name + ' ' + n.states.join(',');
+        QVERIFY2(selected, qPrintable(lines.join('\n')));
+        auto close = Named("push button", "Close");
+        QVERIFY(close && client_->Action(*close, "Press"));
+        QTRY_COMPARE_WITH_TIMEOUT(ShowJson(*session_).value("profile").toInt(), 2, 15000);
+    }
+
     // The keyboard alone: Right on a DPI bar steps its value and leaves the column where it
     // was; End takes it to the top of the scale.
     void arrowsStepValuesWithoutScrolling()

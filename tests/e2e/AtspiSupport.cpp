@@ -129,11 +129,6 @@ bool AtspiClient::SetValue(const AtspiNode& node, double value)
     return !Run(QStringLiteral("value %1 %2 %3").arg(kApp, node.path).arg(value)).isUndefined();
 }
 
-bool AtspiClient::Select(const AtspiNode& node)
-{
-    return !Run(QStringLiteral("select %1 %2").arg(kApp, node.path)).isUndefined();
-}
-
 QList<AtspiNode> AtspiClient::Menu()
 {
     QList<AtspiNode> nodes;

@@ -50,7 +50,6 @@ public:
                                           int timeoutMs = 15000);
     bool Action(const AtspiNode& node, const QString& action);
     bool SetValue(const AtspiNode& node, double value);
-    bool Select(const AtspiNode& node);
     // The items of the popup menu that last had a focused item (a popup is no child of the
     // application: the client finds it by its focus events); paths are the item indices.
     QList<AtspiNode> Menu();

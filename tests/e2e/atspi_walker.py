@@ -7,7 +7,6 @@
 #                             actions, extents on the screen
 #   action APP PATH NAME      runs the action NAME of the node at PATH ("0/3/1")
 #   value APP PATH NUMBER     sets the node's current value
-#   select APP PATH           selects the node in its parent's selection
 #   focused APP               the node that holds the focus
 #   events                    the events seen since the last "events" (type, role, name, detail)
 #   menu                      the items of the popup menu that last had a focused item (popups
@@ -176,9 +175,6 @@ def run(words):
         return iface.do_action(names.index(words[3]))
     if command == "value":
         return node.get_value_iface().set_current_value(float(words[3]))
-    if command == "select":
-        parent = node.get_parent()
-        return parent.get_selection_iface().select_child(node.get_index_in_parent())
     raise LookupError("unknown command " + command)
 
 
