@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <cstring>
+#include <vector>
 
 #include "app/AppServices.h"
 #include "app/ApplyProgressOverlay.h"
@@ -296,6 +297,20 @@ void CMouseConfigurationDlg::PlaceSliders()
     make(sliderX_, column.sliderX, kSliderIdX, r.sensitivityX);
     make(sliderY_, column.sliderY, kSliderIdY, r.sensitivityY);
     NameSliders();
+    OrderTabChain();
+}
+
+void CMouseConfigurationDlg::OrderTabChain()
+{
+    // Reading order: the title row, the left column from the top, the views, the bottom row;
+    // the settings column keeps its own order after them. Remade sliders join at their place.
+    std::vector<QWidget*> chain = {help_, minimise_, close_, config_, buttonHeader_};
+    chain.insert(chain.end(), dropdowns_.begin(), dropdowns_.end());
+    chain.insert(chain.end(), {macroHeader_, axisHeader_, sliderX_, sliderY_, topView_, sideView_,
+                               reset_, cancel_, apply_});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        if (chain[i - 1] && chain[i])
+            QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void CMouseConfigurationDlg::NameSliders()

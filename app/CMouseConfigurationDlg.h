@@ -236,6 +236,7 @@ private:
     void ApplyLeftColumn();
     void PlaceSliders();
     void NameSliders();
+    void OrderTabChain();
     void RefreshSliders();
     void ShowLabels();
     // The caption (label) of drop-down k, shown whole or shortened, with the whole as tooltip.

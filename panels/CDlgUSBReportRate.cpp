@@ -66,7 +66,7 @@ void CDlgUSBReportRate::ComposeInto(QPainter& p)
         skins.DrawSkinImage(p, QStringLiteral("Skins/USBReportRate/%1HZ.png").arg(*hz), kDial.x(),
                             kDial.y());
     }
-    if (hasFocus())
+    if (ShowsFocusMark(*this))
         DrawFocusMark(p, kDial);
 }
 

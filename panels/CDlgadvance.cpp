@@ -81,6 +81,7 @@ void CDlgadvance::RetranslateUi()
     const QString face = QString::fromUtf8(InterfaceFontFamily(language.LanguageCode()));
     for (int i = 0; i < kColumnSections; ++i) {
         headers_[i]->SetCaption(QString::fromStdString(language.Text(kCaptions[i])));
+        panels_[i]->setAccessibleName(headers_[i]->Caption());
         headers_[i]->SetCaptionFont(face, 13);
         panels_[i]->RetranslateUi();
     }

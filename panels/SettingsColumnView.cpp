@@ -18,6 +18,8 @@ SettingsColumnView::SettingsColumnView(const SettingsPanelContext& context, QWid
 {
     setObjectName(QStringLiteral("SettingsColumn"));
     setFrameShape(QFrame::NoFrame);
+    // Tab goes to the controls in the column, not to the scroll area around them.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);

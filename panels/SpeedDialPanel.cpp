@@ -115,7 +115,7 @@ void SpeedDialPanel::PaintContent(QPainter& p)
              Text(TextId::TextFast), 13);
     if (!context_.pointer.Supports(setting_))
         DrawUnavailableMark(p, QRect(0, 3, width(), 15));
-    if (hasFocus())
+    if (ShowsFocusMark(*this))
         DrawFocusMark(p, kDialBox);
 }
 

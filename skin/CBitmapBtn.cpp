@@ -159,7 +159,7 @@ void CBitmapBtn::paintEvent(QPaintEvent*)
             }
             p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, PaintedCaption());
         }
-        if (hasFocus())
+        if (ShowsFocusMark(*this))
             DrawFocusMark(p, rect(), CaptionColor());
     }
     QPainter onscreen(this);

@@ -82,7 +82,7 @@ QImage CDMarkerBase::Compose(qreal ratio) const
         // The fill picture is laid from its top-left corner at the fill's top-left corner.
         DrawBitmapPart(p, fill, fill_, QRect(QPoint(0, 0), fill.size()));
     }
-    if (hasFocus())
+    if (ShowsFocusMark(*this))
         DrawFocusMark(p, QRect(0, 0, w, h));
     return surface;
 }

@@ -2,8 +2,14 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QWidget>
 
 namespace brevak {
+
+bool ShowsFocusMark(const QWidget& widget)
+{
+    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
 
 void DrawFocusMark(QPainter& painter, const QRect& box, const QColor& color)
 {

@@ -309,6 +309,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ShowJson(*session_).value("profile").toInt(), 2, 15000);
     }
 
+    // Tab visits every control that takes the focus once per round, sections open or not, and
+    // each is an object with a name.
+    void tabVisitsEveryControlOncePerRound_data()
+    {
+        QTest::addColumn<bool>("sectionsOpen");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("sections open") << true;
+    }
+    void tabVisitsEveryControlOncePerRound()
+    {
+        QFETCH(bool, sectionsOpen);
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        if (sectionsOpen)
+            for (const char* header : {"Button Assignment", "Axis Sensitivity", "DPI Setting",
+                                       "Polling Rate", "Mouse Speed"})
+                QVERIFY(Open(header));
+        const QList<AtspiNode> tree = client_->Tree();
+        QStringList expected;
+        for (const AtspiNode& n : tree)
+            if (n.Has("focusable") && n.Has("showing") && n.Has("enabled") &&
+                n.role != QLatin1String("filler") && n.role != QLatin1String("list item"))
+                expected << n.name;
+        QVERIFY(expected.size() >= (sectionsOpen ? 30 : 12));
+        client_->Events();
+        QStringList visited;
+        for (int i = 0; i < 2 * expected.size() + 2; ++i) {
+            session_->Key("Tab");
+            E2eSession::Settle(40);
+        }
+        E2eSession::Settle(500);
+        session_->SaveShot(QStringLiteral("tab-round-%1").arg(sectionsOpen ? "open" : "closed"));
+        for (const QString& e : client_->Events()) {
+            const QStringList f = e.split('|');
+            if (f.at(0).startsWith("object:state-changed:focused") && f.at(4) == "1")
+                visited << f.at(2);
+        }
+        QVERIFY2(visited.size() >= 2 * expected.size(), qPrintable(visited.join(", ")));
+        // One round from the second visit (the first may start anywhere).
+        const QStringList round = visited.mid(1, expected.size());
+        QVERIFY2(!round.contains(QString()), qPrintable(round.join(", ")));
+        QStringList sortedRound = round, sortedExpected = expected;
+        sortedRound.sort();
+        sortedExpected.sort();
+        QCOMPARE(sortedRound, sortedExpected);
+        QCOMPARE(visited.mid(1 + expected.size(), expected.size()), round);
+    }
+
     // The keyboard alone: Right on a DPI bar steps its value and leaves the column where it
     // was; End takes it to the top of the scale.
     void arrowsStepValuesWithoutScrolling()

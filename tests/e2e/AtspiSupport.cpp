@@ -156,7 +156,8 @@ QStringList AtspiClient::Events()
     for (const QJsonValue& v : Run(QStringLiteral("events")).toArray()) {
         const QJsonObject o = v.toObject();
         events << QStringList{o.value("type").toString(), o.value("role").toString(),
-                              o.value("name").toString(), o.value("text").toString()}
+                              o.value("name").toString(), o.value("text").toString(),
+                              QString::number(o.value("detail1").toInt())}
                       .join('|');
     }
     return events;

@@ -56,7 +56,7 @@ public:
     bool MenuAction(const AtspiNode& item, const QString& action);
     // The nodes that hold the focus now.
     QList<AtspiNode> Focused();
-    // The events seen since the last call: "type|role|name|text".
+    // The events seen since the last call: "type|role|name|text|detail1".
     QStringList Events();
 
 private:
