@@ -300,6 +300,14 @@ void CMouseConfigurationDlg::PlaceSliders()
     OrderTabChain();
 }
 
+void CMouseConfigurationDlg::Announce(const QString& text)
+{
+    // The same words twice (two reports of one stage) are still said twice.
+    if (accessibleDescription() == text)
+        setAccessibleDescription(QString());
+    setAccessibleDescription(text);
+}
+
 void CMouseConfigurationDlg::OrderTabChain()
 {
     // Reading order: the title row, the left column from the top, the views, the bottom row;
@@ -512,6 +520,7 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
                    services_.Settings().CurrentProfile() + 1,
                    saveError,
                    worker_->LastFailure()};
+    Announce(lastUpload_.message);
     emit applyFinished(saveError);
 
     while (!deferredChanges_.empty() && !worker_->IsRunning()) {

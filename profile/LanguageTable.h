@@ -205,14 +205,13 @@ enum class TextId : std::size_t {
     TextFocusGnome,
     TextFocusGnomeOff,
     TextFocusFailed,
-    // What assistive technology reads for controls that show no caption (%1: a number or name)
+    // What assistive technology reads where the window shows no caption (%1: a number or name)
     TextAccDpiStage,
     TextAccDpiStageValue,
     TextAccDpiStageOn,
     TextAccDpiStageColour,
     TextAccColour,
     TextAccKeyDialog,
-    TextAccSplash,
     TextAccProfileSwitched,
     Count
 };

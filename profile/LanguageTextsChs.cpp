@@ -214,7 +214,6 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccDpiStageColour, "DPI 第 %1 档颜色"},
     {TextId::TextAccColour, "颜色 %1"},
     {TextId::TextAccKeyDialog, "指定按键"},
-    {TextId::TextAccSplash, "Brevak-10800dpi 正在启动"},
     {TextId::TextAccProfileSwitched, "正在使用配置文件 %1"},
 }};
 

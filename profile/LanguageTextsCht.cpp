@@ -214,7 +214,6 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccDpiStageColour, "DPI 第 %1 段顏色"},
     {TextId::TextAccColour, "顏色 %1"},
     {TextId::TextAccKeyDialog, "指定按鍵"},
-    {TextId::TextAccSplash, "Brevak-10800dpi 正在啟動"},
     {TextId::TextAccProfileSwitched, "正在使用設定檔 %1"},
 }};
 

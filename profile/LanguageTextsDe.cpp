@@ -251,7 +251,6 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccDpiStageColour, "Farbe der DPI-Stufe %1"},
     {TextId::TextAccColour, "Farbe %1"},
     {TextId::TextAccKeyDialog, "Taste zuweisen"},
-    {TextId::TextAccSplash, "Brevak-10800dpi wird gestartet"},
     {TextId::TextAccProfileSwitched, "Profil %1 in Verwendung"},
 }};
 

@@ -240,7 +240,6 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccDpiStageColour, "DPI stage %1 colour"},
     {TextId::TextAccColour, "Colour %1"},
     {TextId::TextAccKeyDialog, "Assign a key"},
-    {TextId::TextAccSplash, "Brevak-10800dpi is starting"},
     {TextId::TextAccProfileSwitched, "Profile %1 in use"},
 }};
 

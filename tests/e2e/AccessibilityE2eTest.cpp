@@ -357,6 +357,51 @@ private slots:
         QCOMPARE(visited.mid(1 + expected.size(), expected.size()), round);
     }
 
+    // What the window says without being asked reaches the bus: a stage the mouse switched to,
+    // the end of an Apply and a profile switch, each in words.
+    void announcementsReachTheBus()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        QVERIFY(Named("push button", "Apply"));
+        const QString change = QStringLiteral("object:property-change:accessible-description");
+        const auto said = [&](const QString& words) {
+            QStringList seen;
+            QDeadlineTimer deadline(15000);
+            do {
+                for (const QString& e : client_->Events()) {
+                    const QStringList f = e.split('|');
+                    if (f.at(0) == change)
+                        seen << f.at(3);
+                }
+                if (std::any_of(seen.begin(), seen.end(),
+                                [&](const QString& s) { return s.contains(words); }))
+                    return QString();
+                E2eSession::Settle(200);
+            } while (!deadline.hasExpired());
+            return seen.join(" / ");
+        };
+        client_->Events();
+        QCOMPARE(session_->Ctl({"sim", "dpi", "3"}), 0);
+        QCOMPARE(said("third stage (2400)"), QString());
+
+        auto apply = Named("push button", "Apply");
+        QVERIFY(apply && client_->Action(*apply, "Press"));
+        QCOMPARE(said("Settings applied"), QString());
+
+        auto config = Named("push button", "Config");
+        QVERIFY(config && client_->Action(*config, "Press"));
+        auto newButton = Named("push button", "New");
+        QVERIFY(newButton && client_->Action(*newButton, "Press"));
+        const auto second = client_->WaitFor([](const AtspiNode& n) {
+            return n.role == "list item" && n.path.endsWith("/1") && !n.name.isEmpty();
+        });
+        QVERIFY(second && client_->Action(*second, "Toggle"));
+        auto close = Named("push button", "Close");
+        QVERIFY(close && client_->Action(*close, "Press"));
+        QCOMPARE(said(QStringLiteral("Profile %1 in use").arg(second->name)), QString());
+    }
+
     // The keyboard alone: Right on a DPI bar steps its value and leaves the column where it
     // was; End takes it to the top of the scale.
     void arrowsStepValuesWithoutScrolling()

@@ -24,6 +24,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 EVENTS = [
     "object:property-change:accessible-value",
     "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
     "object:value-changed",
     "object:announcement",
     "object:state-changed:focused",
