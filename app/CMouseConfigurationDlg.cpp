@@ -1,5 +1,6 @@
 #include "app/CMouseConfigurationDlg.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -303,9 +304,11 @@ void CMouseConfigurationDlg::PlaceSliders()
 void CMouseConfigurationDlg::Announce(const QString& text)
 {
     // The same words twice (two reports of one stage) are still said twice.
-    if (accessibleDescription() == text)
-        setAccessibleDescription(QString());
     setAccessibleDescription(text);
+    // Sent here, not left to the setter: the same words twice (two reports of one stage) are
+    // said twice.
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CMouseConfigurationDlg::OrderTabChain()

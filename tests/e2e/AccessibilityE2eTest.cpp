@@ -67,6 +67,20 @@ const Expected kMainWindowControls[] = {
     {"radio button", "OFF", "AUS"},
 };
 
+// The macro manager's controls, painted or not.
+const Expected kMacroManagerControls[] = {
+    {"push button", "OK", "OK"},
+    {"push button", "Cancel", "Abbrechen"},
+    {"push button", "New", "Neu"},
+    {"push button", "Delete", "Löschen"},
+    {"push button", "Close", "Schließen"},
+    {"check box", "Record delay between keystrokes",
+     "Verzögerungen zwischen Tastenbefehlen aufzeichnen"},
+    {"check box", "Number of Loops", "Wiederholungen"},
+    {"check box", "Start Recording", "Aufzeichnung starten"},
+    {"list", "Select Macro", "Auswahl Makro"},
+};
+
 QJsonObject ShowJson(E2eSession& session)
 {
     QByteArray out;
@@ -197,6 +211,56 @@ private slots:
         QVERIFY(stage7 != tree.end());
         QCOMPARE(stage7->maximum, 10800.0);
         QCOMPARE(stage7->current, 10800.0);
+    }
+
+    // The macro manager opened from its header through AT-SPI: a window of its own, named, with
+    // every control an object; its close button's action closes it.
+    void macroManagerThroughItsActions_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "EN";
+        QTest::newRow("German") << "DE";
+    }
+    void macroManagerThroughItsActions()
+    {
+        QFETCH(QString, language);
+        if (!Start(language))
+            QFAIL(qPrintable(error_));
+        const bool german = language == QStringLiteral("DE");
+        const QString title = german ? QStringLiteral("Makro-Manager") : QStringLiteral("Macro Manager");
+        auto header = Named("push button", german ? "Makroverwaltung" : "Macro Manager");
+        QVERIFY(header && client_->Action(*header, "Press"));
+        const auto window = client_->WaitFor([&](const AtspiNode& n) {
+            return n.path.count('/') == 0 && n.name == title && n.Has("showing");
+        });
+        QVERIFY2(window, qPrintable(client_->Error()));
+        const QList<AtspiNode> tree = client_->Tree();
+        QStringList nameless;
+        for (const AtspiNode& n : tree)
+            if (n.path.startsWith(window->path + '/') && n.Interactive() && n.name.isEmpty())
+                nameless << n.path + ' ' + n.role;
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
+        for (const Expected& e : kMacroManagerControls) {
+            const QString name = QString::fromUtf8(german ? e.german : e.english);
+            const bool found = std::any_of(tree.begin(), tree.end(), [&](const AtspiNode& n) {
+                return n.path.startsWith(window->path + '/') && n.role == QLatin1String(e.role) &&
+                       n.name == name;
+            });
+            QVERIFY2(found, qPrintable(QStringLiteral("no %1 \"%2\"").arg(e.role, name)));
+        }
+        const auto close = client_->WaitFor([&](const AtspiNode& n) {
+            return n.path.startsWith(window->path + '/') &&
+                   n.name == (german ? QStringLiteral("Schließen") : QStringLiteral("Close"));
+        });
+        QVERIFY(close && client_->Action(*close, "Press"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QList<AtspiNode> now = client_->Tree();
+                return std::none_of(now.begin(), now.end(), [&](const AtspiNode& n) {
+                    return n.path.count('/') == 0 && n.name == title && n.Has("showing");
+                });
+            }(),
+            15000);
     }
 
     // A DPI value set through the slider's value, a toggle and the view options, each through
@@ -379,7 +443,7 @@ private slots:
                     return QString();
                 E2eSession::Settle(200);
             } while (!deadline.hasExpired());
-            return seen.join(" / ");
+            return QStringLiteral("not said; said were: ") + seen.join(" / ");
         };
         client_->Events();
         QCOMPARE(session_->Ctl({"sim", "dpi", "3"}), 0);

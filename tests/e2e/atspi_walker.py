@@ -48,7 +48,9 @@ def on_event(event):
             "role": source.get_role_name() if source else "",
             "name": source.get_name() if source else "",
             "detail1": event.detail1,
-            "text": event.any_data if isinstance(event.any_data, str) else "",
+            "text": event.any_data if isinstance(event.any_data, str) else
+                    (source.get_description() or "") if source and "description" in event.type
+                    else "",
         })
     except GLib.Error:
         pass
