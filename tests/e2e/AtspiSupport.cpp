@@ -142,14 +142,6 @@ bool AtspiClient::MenuAction(const AtspiNode& item, const QString& action)
     return !Run(QStringLiteral("menuaction %1 %2").arg(item.path, action)).isUndefined();
 }
 
-QList<AtspiNode> AtspiClient::Focused()
-{
-    QList<AtspiNode> nodes;
-    for (const QJsonValue& v : Run(QStringLiteral("focused %1").arg(kApp)).toArray())
-        nodes << NodeFrom(v.toObject());
-    return nodes;
-}
-
 QStringList AtspiClient::Events()
 {
     QStringList events;

@@ -54,8 +54,6 @@ public:
     // application: the client finds it by its focus events); paths are the item indices.
     QList<AtspiNode> Menu();
     bool MenuAction(const AtspiNode& item, const QString& action);
-    // The nodes that hold the focus now.
-    QList<AtspiNode> Focused();
     // The events seen since the last call: "type|role|name|text|detail1".
     QStringList Events();
 

@@ -7,7 +7,6 @@
 #                             actions, extents on the screen
 #   action APP PATH NAME      runs the action NAME of the node at PATH ("0/3/1")
 #   value APP PATH NUMBER     sets the node's current value
-#   focused APP               the node that holds the focus
 #   events                    the events seen since the last "events" (type, role, name, detail)
 #   menu                      the items of the popup menu that last had a focused item (popups
 #                             are no children of the application: they are found by their events)
@@ -162,13 +161,6 @@ def run(words):
             if window is not None:
                 walk(window, [i], out)
         return out
-    if command == "focused":
-        out = []
-        for i in range(app.get_child_count()):
-            window = app.get_child_at_index(i)
-            if window is not None:
-                walk(window, [i], out)
-        return [n for n in out if "focused" in n["states"]]
     node = node_at(app, words[2])
     if command == "action":
         iface = node.get_action_iface()
