@@ -83,8 +83,12 @@ AppRulesDialog::AppRulesDialog(const LanguageTable& language, AppRulesDialogData
     app_->setCurrentText({});
     app_->lineEdit()->setMaxLength(static_cast<int>(kMaxAppIdBytes));
     app_->lineEdit()->setPlaceholderText(T(TextId::TextAppRulesApp));
+    // A placeholder is no label: assistive technology reads the names.
+    app_->setAccessibleName(T(TextId::TextAppRulesApp));
+    app_->lineEdit()->setAccessibleName(T(TextId::TextAppRulesApp));
     app_->setMinimumWidth(180);
     line_ = new QComboBox(this);
+    line_->setAccessibleName(T(TextId::TextAppRulesProfile));
     for (int l = 1; l <= static_cast<int>(data_.profiles.size()); ++l)
         line_->addItem(LineText(l), l);
     auto* add = new QPushButton(T(TextId::TextAppRulesAdd), this);

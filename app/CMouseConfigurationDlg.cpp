@@ -1,5 +1,6 @@
 #include "app/CMouseConfigurationDlg.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <cstring>
+#include <vector>
 
 #include "app/AppServices.h"
 #include "app/ApplyProgressOverlay.h"
@@ -175,12 +177,18 @@ void CMouseConfigurationDlg::BuildControls()
                                     "\\skins\\ButtonAssignment\\DropdownBox-over.png",
                                     "\\skins\\ButtonAssignment\\DropdownBox-over.png"});
         dropdowns_[k]->SetToggleMode(true);
+        dropdowns_[k]->SetAccessKind(CBitmapBtn::AccessKind::MenuButton);
         dropdowns_[k]->SetCaptionEndMargin(kDropdownArrowWidth);
         dropdowns_[k]->hide();
         connect(dropdowns_[k], &QAbstractButton::clicked, this, [this, k] { OnDropdown(k); });
     }
     // The view buttons show the selected view as pressed; the window, not a click, decides.
-    for (CBitmapBtn* b : {topView_, sideView_}) b->SetToggleMode(true);
+    for (CBitmapBtn* b : {topView_, sideView_}) {
+        b->SetToggleMode(true);
+        b->SetAccessKind(CBitmapBtn::AccessKind::Option);
+    }
+    for (CBitmapBtn* b : {buttonHeader_, axisHeader_})
+        b->SetAccessKind(CBitmapBtn::AccessKind::Header);
 
     connect(reset_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnReset);
     connect(cancel_, &QAbstractButton::clicked, this, &CMouseConfigurationDlg::OnCancel);
@@ -251,6 +259,7 @@ void CMouseConfigurationDlg::ApplyLanguage()
     close_->setToolTip(Q(language_.Text(TextId::TextTipClose)));
     minimise_->setToolTip(Q(language_.Text(TextId::TextTipMinimise)));
     help_->setToolTip(Q(language_.Text(TextId::TextTipHelp)));
+    NameSliders();
     FitCaptions();
     for (int k = 0; k < kButtons; ++k) {
         dropdowns_[k]->SetCaptionFont(face, 13);
@@ -291,6 +300,39 @@ void CMouseConfigurationDlg::PlaceSliders()
     const SettingsRecord& r = services_.Settings().Working();
     make(sliderX_, column.sliderX, kSliderIdX, r.sensitivityX);
     make(sliderY_, column.sliderY, kSliderIdY, r.sensitivityY);
+    NameSliders();
+    OrderTabChain();
+}
+
+void CMouseConfigurationDlg::Announce(const QString& text)
+{
+    // The same words twice (two reports of one stage) are still said twice.
+    setAccessibleDescription(text);
+    // Sent here, not left to the setter: the same words twice (two reports of one stage) are
+    // said twice.
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void CMouseConfigurationDlg::OrderTabChain()
+{
+    // Reading order: the title row, the left column from the top, the views, the bottom row;
+    // the settings column keeps its own order after them. Remade sliders join at their place.
+    std::vector<QWidget*> chain = {help_, minimise_, close_, config_, buttonHeader_};
+    chain.insert(chain.end(), dropdowns_.begin(), dropdowns_.end());
+    chain.insert(chain.end(), {macroHeader_, axisHeader_, sliderX_, sliderY_, topView_, sideView_,
+                               reset_, cancel_, apply_});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        if (chain[i - 1] && chain[i])
+            QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void CMouseConfigurationDlg::NameSliders()
+{
+    if (sliderX_)
+        sliderX_->setAccessibleName(Q(language_.Text(TextId::TextXAxis)));
+    if (sliderY_)
+        sliderY_->setAccessibleName(Q(language_.Text(TextId::TextYAxis)));
 }
 
 void CMouseConfigurationDlg::ApplyLeftColumn()
@@ -301,6 +343,8 @@ void CMouseConfigurationDlg::ApplyLeftColumn()
     axisHeader_->setGeometry(column.axisHeader);
     PlaceSliders();
     for (CBitmapBtn* d : dropdowns_) d->setVisible(buttonsExpanded_ && !listOpen);
+    buttonHeader_->SetExpanded(buttonsExpanded_);
+    axisHeader_->SetExpanded(axisExpanded_);
     const bool sliders = axisExpanded_ && !listOpen && !slidersHidden_;
     sliderX_->setVisible(sliders);
     sliderY_->setVisible(sliders);
@@ -485,6 +529,7 @@ void CMouseConfigurationDlg::OnUploadFinished(int transfers, int failedTransfers
                    services_.Settings().CurrentProfile() + 1,
                    saveError,
                    worker_->LastFailure()};
+    Announce(lastUpload_.message);
     emit applyFinished(saveError);
 
     while (!deferredChanges_.empty() && !worker_->IsRunning()) {

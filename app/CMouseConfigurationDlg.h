@@ -158,6 +158,10 @@ public:
     void ShowNotice(const QString& text);
     // The word on show there now; empty when the colour note is.
     QString Notice() const { return notice_; }
+    // Tells a screen reader `text` (a stage the mouse switched to, a profile switch, the end of
+    // an Apply): the window's accessible description changes, which the accessibility bus
+    // carries as a description change. Costs nothing while no client listens.
+    void Announce(const QString& text);
     // Composes the whole picture as a paint would (the same drawing, into `image`).
     void Compose(QPainter& painter);
     // The pictures a first frame of this window draws, made ready while it shows.
@@ -244,6 +248,8 @@ private:
                            std::initializer_list<const char*> images);
     void ApplyLeftColumn();
     void PlaceSliders();
+    void NameSliders();
+    void OrderTabChain();
     void RefreshSliders();
     void ShowLabels();
     // The caption (label) of drop-down k, shown whole or shortened, with the whole as tooltip.

@@ -39,6 +39,8 @@ void CMouseConfigurationDlg::SetDropdownCaption(int k, const QString& caption)
         if (const std::optional<TextId> id = FunctionTip(2030 + r.buttonCommandIndex[k]))
             tip += QLatin1Char('\n') + QString::fromStdString(language_.Text(*id));
     d->setToolTip(tip);
+    const QString number = QString::fromStdString(language_.Text(ButtonCaptionText(k + 1)));
+    d->setAccessibleName(caption.isEmpty() ? number : number + QStringLiteral(": ") + caption);
     // The labels are saved with the record: a new one is an edit like any other.
     if (changed)
         services_.Settings().NotifyWorkingChanged();

@@ -40,6 +40,8 @@ bool CMouseConfigurationDlg::RunStartup()
 
     if (hooks_.showSplash) {
         CDlgSplash splash(skins_.BitmapFromImage(u"Skins\\splash.png"), hooks_.splashDurationMs);
+        // Start-up comes before the profile's language: the name is the one every language has.
+        splash.setAccessibleName(QString::fromLatin1(kTitle));
         splash.exec();
     }
     // Shown once: the picture is not kept for the rest of the run.
@@ -226,6 +228,7 @@ void CMouseConfigurationDlg::OnDeviceEvent(int code, int stage)
                                      Q(FormatStageDpi(v, stage, services_.Settings().Applied())) +
                                      ")";
                 tray_->ShowBalloon(info, text, kStageBalloonMs);
+                Announce(text);
                 emit dpiStageReported(code, stage);
             } else {
                 tray_->ShowBalloonAgain(info, kStageBalloonMs);

@@ -7,6 +7,8 @@
 #include "app/AppServices.h"
 #include "app/ApplyProgressOverlay.h"
 #include "app/CMouseConfigurationDlg.h"
+
+#include "app/TrayIcon.h"
 #include "platform/Trace.h"
 #include "profile/ProfileList.h"
 
@@ -171,8 +173,14 @@ IoResult CMouseConfigurationDlg::SwitchProfileLine(int line, bool initialise)
     panels_->RefreshPanels();
     if (loads)
         MarkApplied();
-    if (r)
-        emit profileSwitched(settings.CurrentProfile());
+    if (r) {
+        const TrayProfiles names = TrayProfileList();
+        const int current = settings.CurrentProfile();
+        Announce(Q(language_.Text(TextId::TextAccProfileSwitched))
+                     .arg(current < names.names.size() ? names.names[current]
+                                                       : QString::number(current + 1)));
+        emit profileSwitched(current);
+    }
     return r;
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "access/AccessibleFactory.h"
 #include "app/CMouseConfigurationApp.h"
 #include "platform/HeapTrim.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("brevak-10800dpi"));
     // The program lives in the tray: a hidden window is no reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
+    brevak::InstallAccessibleFactory();
 
     brevak::CMouseConfigurationApp program(options);
     switch (program.InitInstance(error)) {

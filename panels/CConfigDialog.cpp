@@ -45,13 +45,17 @@ CConfigDialog::CConfigDialog(std::unique_ptr<ProfileListSession> session,
     close_->SetBitmaps(0, 0, kCloseRect.width(), kCloseRect.height(), closeNormal,
                        closeOver.isNull() ? closeNormal : closeOver, closeNormal, closeNormal);
     connect(close_, &QAbstractButton::clicked, this, &CConfigDialog::OnCloseButton);
+    close_->setToolTip(T(TextId::TextTipDialogClose));
+    setAccessibleName(T(TextId::TextProfileListTitle));
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ProfileList"));
     list_->setGeometry(kListRect);
     list_->setFont(font_);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, where the arrows move the selection; a click keeps its own rules.
+    list_->setFocusPolicy(Qt::TabFocus);
+    list_->setAccessibleName(T(TextId::TextProfileListTitle));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideRight);
@@ -67,6 +71,30 @@ CConfigDialog::CConfigDialog(std::unique_ptr<ProfileListSession> session,
     list_->setPalette(palette);
     list_->viewport()->installEventFilter(this);
     ShowNames();
+    // A line selected by the keyboard or through assistive technology is the line the panel
+    // acts on, as one selected by a click.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = list_->selectedItems();
+        const int row = chosen.size() == 1 ? list_->row(chosen.front()) : -1;
+        if (row >= 0 && row != session_->Selected())
+            session_->Select(row);
+    });
+}
+
+AccessiblePart CConfigDialog::DescribePart(int index) const
+{
+    AccessiblePart part;
+    part.rect = index == 0 ? kNewRect : kDeleteRect;
+    part.name = T(index == 0 ? TextId::TextProfileNew : TextId::TextProfileDelete);
+    return part;
+}
+
+void CConfigDialog::ShowSelected(int row)
+{
+    if (row >= 0)
+        list_->setCurrentRow(row);
+    else
+        list_->clearSelection();
 }
 
 CConfigDialog::~CConfigDialog() = default;
@@ -84,11 +112,7 @@ void CConfigDialog::ShowNames()
         // The whole name stays readable where the line elides it.
         item->setToolTip(item->text());
     }
-    const int selected = session_->Selected();
-    if (selected >= 0)
-        list_->setCurrentRow(selected);
-    else
-        list_->clearSelection();
+    ShowSelected(session_->Selected());
 }
 
 void CConfigDialog::Warn(const QString& text)
@@ -199,8 +223,13 @@ void CConfigDialog::OnLineClicked(int row)
     list_->setCurrentRow(row);
 }
 
-void CConfigDialog::RunContextMenu(QPoint globalPos)
+void CConfigDialog::RunContextMenu(QPoint globalPos, int row)
 {
+    const int before = session_->Selected();
+    if (row >= 0 && row < static_cast<int>(session_->Names().size()) && row != before) {
+        session_->Select(row);
+        ShowSelected(row);
+    }
     CExMenu menu(&font_, this);
     menu.setObjectName(QStringLiteral("ProfileListMenu"));
     const std::pair<int, TextId> items[] = {{kDelete, TextId::TextProfileDelete},
@@ -213,8 +242,17 @@ void CConfigDialog::RunContextMenu(QPoint globalPos)
         menu.AppendItem(CExMenu::kSeparatorId, {});
         menu.AppendItem(kExtra, extraText_);
     }
-    if (QAction* chosen = menu.exec(globalPos))
+    if (QAction* chosen = menu.exec(globalPos)) {
         OnCommand(CExMenu::IdOf(chosen));
+        return;
+    }
+    if (session_->Selected() != before) {
+        if (before >= 0)
+            session_->Select(before);
+        else
+            session_->ClearSelection();
+        ShowSelected(before);
+    }
 }
 
 bool CConfigDialog::eventFilter(QObject* watched, QEvent* event)
@@ -230,7 +268,8 @@ bool CConfigDialog::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)
         return true;
     if (mouse->button() == Qt::RightButton) {
-        RunContextMenu(mouse->globalPosition().toPoint());
+        const QModelIndex index = list_->indexAt(mouse->position().toPoint());
+        RunContextMenu(mouse->globalPosition().toPoint(), index.isValid() ? index.row() : -1);
     } else if (mouse->button() == Qt::LeftButton) {
         const QModelIndex index = list_->indexAt(mouse->position().toPoint());
         if (index.isValid())

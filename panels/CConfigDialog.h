@@ -10,6 +10,7 @@
 
 #include "profile/LanguageTable.h"
 #include "profile/ProfileListSession.h"
+#include "skin/AccessiblePart.h"
 #include "skin/SkinBitmap.h"
 
 class QListWidget;
@@ -19,7 +20,7 @@ namespace brevak {
 class CBitmapBtn;
 class SkinImages;
 
-class CConfigDialog : public QWidget {
+class CConfigDialog : public QWidget, public AccessiblePartsSource {
     Q_OBJECT
 public:
     // Context commands, in menu order.
@@ -70,8 +71,14 @@ public:
     void OnCloseButton();
     // A click on line `row`: selects it, or starts renaming it when it is selected already.
     void OnLineClicked(int row);
-    // The context menu at a global position; returns when it closed.
-    void RunContextMenu(QPoint globalPos);
+    // The context menu at a global position; returns when it closed. Its command acts on
+    // `row` (the line pressed, -1 for none); a menu left without a command puts the selection
+    // back as it was.
+    void RunContextMenu(QPoint globalPos, int row = -1);
+
+    // The painted New and Delete buttons.
+    int AccessiblePartCount() const override { return 2; }
+    AccessiblePart DescribePart(int index) const override;
 
 signals:
     // The requests of the profile action message: 0 import, 1 export (line: the selected one),
@@ -90,6 +97,8 @@ private:
     void Warn(const QString& text);
     void ReportFailure();
     void BeginRename(int row);
+    // Shows `row` selected in the list as in the session (-1: none).
+    void ShowSelected(int row);
     QString T(TextId id) const;
 
     std::unique_ptr<ProfileListSession> session_;

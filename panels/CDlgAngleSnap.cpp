@@ -29,6 +29,17 @@ QRect CDlgAngleSnap::OffOptionRect()
     return QRect(QPoint(140, 30), QPoint(149, 39));
 }
 
+AccessiblePart CDlgAngleSnap::DescribePart(int index) const
+{
+    const bool on = context_.settings.Working().angleSnapOn == 1;
+    AccessiblePart part;
+    part.role = QAccessible::RadioButton;
+    part.rect = index == 0 ? OnOptionRect().united(kOnCaption) : OffOptionRect().united(kOffCaption);
+    part.name = Text(index == 0 ? TextId::TextOn : TextId::TextOff);
+    part.checked = (index == 0) == on;
+    return part;
+}
+
 void CDlgAngleSnap::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)

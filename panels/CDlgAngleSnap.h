@@ -3,10 +3,11 @@
 #pragma once
 
 #include "panels/SkinnedPanel.h"
+#include "skin/AccessiblePart.h"
 
 namespace brevak {
 
-class CDlgAngleSnap : public SkinnedPanel {
+class CDlgAngleSnap : public SkinnedPanel, public AccessiblePartsSource {
 public:
     CDlgAngleSnap(const SettingsPanelContext& context, QWidget* parent);
 
@@ -15,6 +16,10 @@ public:
 
     static QRect OnOptionRect();
     static QRect OffOptionRect();
+
+    // The ON and OFF options.
+    int AccessiblePartCount() const override { return 2; }
+    AccessiblePart DescribePart(int index) const override;
 
 protected:
     void PaintContent(QPainter& painter) override;

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 
-#include "panels/PanelKeys.h"
+#include "skin/PanelKeys.h"
 #include "profile/LanguageTable.h"
 #include "profile/SettingsStore.h"
 #include "skin/CDMarker.h"
@@ -103,6 +103,8 @@ CDlgDPISetting::CDlgDPISetting(const SettingsPanelContext& context, QWidget* par
         // The whole bar height: a shorter cut would leave the bottom row unpainted.
         bars_[i]->SetBitmaps(0, 0, bar.width(), bar.height(), background, fill);
         connect(bars_[i], &CDMarkerBase::DMarkerChanged, this, &CDlgDPISetting::OnBarReleased);
+        bars_[i]->SetShownUnit(
+            [this](int code) { return DpiOfCode(scale_, static_cast<uint8_t>(code)); });
 
         auto* edit = new DpiValueField(this, [this] {
             DropOpenEdit();
@@ -147,7 +149,42 @@ void CDlgDPISetting::RetranslateUi()
     font_.setStyleHint(QFont::SansSerif);
     font_.setPixelSize(10);
     for (QLineEdit* edit : edits_) edit->setFont(font_);
+    for (int i = 0; i < kStages; ++i) {
+        bars_[i]->setAccessibleName(StageText(TextId::TextAccDpiStage, i));
+        edits_[i]->setAccessibleName(StageText(TextId::TextAccDpiStageValue, i));
+    }
     update();
+}
+
+QString CDlgDPISetting::StageText(TextId id, int stage) const
+{
+    return QString::fromStdString(context_.language.Text(id)).arg(stage + 1);
+}
+
+AccessiblePart CDlgDPISetting::DescribePart(int index) const
+{
+    const int stage = index / 3;
+    const SettingsRecord& r = context_.settings.Working();
+    AccessiblePart part;
+    switch (index % 3) {
+        case 0:
+            part.rect = ValueRect(stage);
+            part.name = StageText(TextId::TextAccDpiStageValue, stage);
+            part.visible = edit_.OpenStage() != stage;
+            break;
+        case 1:
+            part.rect = ToggleRect(stage);
+            part.role = QAccessible::CheckBox;
+            part.name = StageText(TextId::TextAccDpiStageOn, stage);
+            part.checked = r.dpiEnabled[stage] != 0;
+            break;
+        default:
+            part.rect = SwatchRect(stage);
+            part.name = StageText(TextId::TextAccDpiStageColour, stage);
+            part.enabled = StageColorEditable(r, stage);
+            break;
+    }
+    return part;
 }
 
 void CDlgDPISetting::SelectScale(DpiScale scale)

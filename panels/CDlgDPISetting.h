@@ -12,6 +12,8 @@
 
 #include "panels/SettingsPanel.h"
 #include "profile/DpiRules.h"
+#include "profile/LanguageTable.h"
+#include "skin/AccessiblePart.h"
 #include "skin/OffscreenSurface.h"
 
 class QLineEdit;
@@ -20,7 +22,7 @@ namespace brevak {
 
 class CDMarkerV;
 
-class CDlgDPISetting : public SettingsPanel {
+class CDlgDPISetting : public SettingsPanel, public AccessiblePartsSource {
     Q_OBJECT
 public:
     static constexpr int kStages = 7;
@@ -63,6 +65,10 @@ public:
     // The picture a paint shows.
     QImage Compose();
 
+    // Per stage: its value (a click types a new one), its on/off toggle, its colour.
+    int AccessiblePartCount() const override { return kStages * 3; }
+    AccessiblePart DescribePart(int index) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -76,6 +82,7 @@ private:
     void HideEdits();
     void ComposeInto(QPainter& painter);
     QFont ValueFont(const QString& text) const;
+    QString StageText(TextId id, int stage) const;
 
     SettingsPanelContext context_;
     DpiScale scale_ = DpiScale::Standard;

@@ -134,6 +134,40 @@ void CDlgLighting::SyncBars()
     }
 }
 
+int CDlgLighting::AccessiblePartCount() const
+{
+    return static_cast<int>(LightingOptions(target_).size()) + kSwatchCount;
+}
+
+AccessiblePart CDlgLighting::DescribePart(int index) const
+{
+    const auto options = LightingOptions(target_);
+    const SettingsRecord& record = Record();
+    AccessiblePart part;
+    part.role = QAccessible::RadioButton;
+    if (index < static_cast<int>(options.size())) {
+        const LightingOption& option = options[static_cast<std::size_t>(index)];
+        part.rect = OptionRect(option.rowY).united(CaptionRect(option.rowY));
+        part.name = Text(option.label);
+        part.checked = LitOptionEffect(target_, StoredEffect(record, target_)) == option.effect;
+        return part;
+    }
+    const int swatch = index - static_cast<int>(options.size());
+    part.rect = SwatchRect(swatch);
+    part.name = QString::fromStdString(context_.language.Text(TextId::TextAccColour)).arg(swatch + 1);
+    part.checked = OutlinedSwatch(record, target_) == swatch;
+    return part;
+}
+
+void CDlgLighting::RetranslateUi()
+{
+    SkinnedPanel::RetranslateUi();
+    for (CDMarker* bar : bars_)
+        for (const LightingOption& option : LightingOptions(target_))
+            if (option.barId == bar->ControlId())
+                bar->setAccessibleName(Text(option.label));
+}
+
 void CDlgLighting::OnBarReleased(int value, int barId)
 {
     ReleaseLightBar(Record(), target_, barId, static_cast<uint8_t>(value));

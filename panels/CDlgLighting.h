@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "panels/SkinnedPanel.h"
+#include "skin/AccessiblePart.h"
 #include "profile/LightingRules.h"
 
 namespace brevak {
 
 class CDMarker;
 
-class CDlgLighting : public SkinnedPanel {
+class CDlgLighting : public SkinnedPanel, public AccessiblePartsSource {
 public:
     // Asks the user for a colour, starting at the given one; nullopt when cancelled.
     using ColorChooser = std::function<std::optional<QColor>(const QColor& initial)>;
@@ -37,6 +38,11 @@ public:
     CDMarker* Bar(int barId) const;
     QRect OptionRect(int rowY) const;
     QRect SwatchRect(int swatch) const;
+
+    // The effect options, then the colour swatches.
+    int AccessiblePartCount() const override;
+    AccessiblePart DescribePart(int index) const override;
+    void RetranslateUi() override;
 
 protected:
     CDlgLighting(LightingTarget target, const SettingsPanelContext& context, QWidget* parent);

@@ -110,6 +110,41 @@ void CDlgMouseWheelSpeed::OnEditingFinished()
         edit_->setText(QString::number(Count()));
 }
 
+AccessiblePart CDlgMouseWheelSpeed::DescribePart(int index) const
+{
+    AccessiblePart part;
+    part.role = index < 2 ? QAccessible::RadioButton : QAccessible::Button;
+    switch (index) {
+        case 0:
+            part.rect = LinesOptionRect();
+            part.name = Text(TextId::TextNumberOfRows);
+            part.checked = !OneScreen();
+            break;
+        case 1:
+            part.rect = OneScreenOptionRect();
+            part.name = Text(TextId::TextScrollOneScreen);
+            part.checked = OneScreen();
+            break;
+        case 2:
+            part.rect = UpArrowRect();
+            part.name = Text(TextId::TextTipMoreLines);
+            part.enabled = !OneScreen();
+            break;
+        default:
+            part.rect = DownArrowRect();
+            part.name = Text(TextId::TextTipFewerLines);
+            part.enabled = !OneScreen();
+            break;
+    }
+    return part;
+}
+
+void CDlgMouseWheelSpeed::RetranslateUi()
+{
+    SkinnedPanel::RetranslateUi();
+    edit_->setAccessibleName(Text(TextId::TextNumberOfRows));
+}
+
 void CDlgMouseWheelSpeed::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "panels/SkinnedPanel.h"
+#include "skin/AccessiblePart.h"
 #include "profile/SettingsRecord.h"
 
 class QLineEdit;
 
 namespace brevak {
 
-class CDlgMouseWheelSpeed : public SkinnedPanel {
+class CDlgMouseWheelSpeed : public SkinnedPanel, public AccessiblePartsSource {
 public:
     CDlgMouseWheelSpeed(const SettingsPanelContext& context, QWidget* parent);
 
@@ -23,6 +24,11 @@ public:
     static QRect OneScreenOptionRect();
     static QRect UpArrowRect();
     static QRect DownArrowRect();
+
+    // The two options and the two arrows beside the count.
+    int AccessiblePartCount() const override { return 4; }
+    AccessiblePart DescribePart(int index) const override;
+    void RetranslateUi() override;
 
 protected:
     void PaintContent(QPainter& painter) override;

@@ -3,11 +3,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <array>
 
-#include "panels/PanelKeys.h"
+#include "profile/LanguageTable.h"
 #include "profile/PollingRate.h"
 #include "profile/SettingsStore.h"
+#include "skin/FocusMark.h"
+#include "skin/PanelKeys.h"
 #include "skin/SkinImages.h"
+#include "skin/ValueKeys.h"
 
 namespace brevak {
 
@@ -15,13 +20,22 @@ namespace {
 
 const QSize kFallbackSize(242, 133);
 
+// The dial's rates from slow to fast, as the keys and assistive technology step them.
+constexpr std::array<int, 4> kRatesHz{125, 250, 500, 1000};
+
+int RateIndex(uint8_t stored)
+{
+    const int hz = RateHz(stored).value_or(500);
+    return static_cast<int>(std::find(kRatesHz.begin(), kRatesHz.end(), hz) - kRatesHz.begin());
+}
+
 }  // namespace
 
 CDlgUSBReportRate::CDlgUSBReportRate(const SettingsPanelContext& context, QWidget* parent)
     : SettingsPanel(parent), context_(context), surface_(this)
 {
     setObjectName(QStringLiteral("CDlgUSBReportRate"));
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     resize(ImageSize());
 }
 
@@ -54,6 +68,45 @@ void CDlgUSBReportRate::ComposeInto(QPainter& p)
         skins.DrawSkinImage(p, QStringLiteral("Skins/USBReportRate/%1HZ.png").arg(*hz), kDial.x(),
                             kDial.y());
     }
+    if (ShowsFocusMark(*this))
+        DrawFocusMark(p, kDial);
+}
+
+AccessiblePart CDlgUSBReportRate::DescribePart(int) const
+{
+    AccessiblePart part;
+    part.rect = kDial;
+    part.role = QAccessible::Slider;
+    part.name = QString::fromStdString(context_.language.Text(TextId::TextPollingRate));
+    const int at = RateIndex(context_.settings.Working().reportInterval);
+    part.value = AccessibleValue{double(kRatesHz[std::size_t(std::min(at, 3))]), 125, 1000, 125};
+    return part;
+}
+
+void CDlgUSBReportRate::SetPartValue(int, double hz)
+{
+    const int at = RateIndex(context_.settings.Working().reportInterval);
+    const double current = kRatesHz[std::size_t(std::min(at, 3))];
+    int to = at;
+    for (int i = 0; i < int(kRatesHz.size()); ++i)
+        if (kRatesHz[std::size_t(i)] == hz)
+            to = i;
+    if (to == at && hz > current)
+        to = std::min(at + 1, 3);
+    else if (to == at && hz < current)
+        to = std::max(at - 1, 0);
+    SetRateCode(*RateCodeForHz(kRatesHz[std::size_t(to)]));
+}
+
+void CDlgUSBReportRate::SetRateCode(uint8_t code)
+{
+    uint8_t& stored = context_.settings.Working().reportInterval;
+    if (stored == code)
+        return;
+    stored = code;
+    context_.settings.NotifyWorkingChanged();
+    repaint();
+    NotifyPartChanged(this, 0, QAccessible::ValueChanged);
 }
 
 void CDlgUSBReportRate::paintEvent(QPaintEvent*)
@@ -77,17 +130,21 @@ void CDlgUSBReportRate::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QPoint p = event->position().toPoint();
-    if (const auto code = RateCodeAtDialPoint(p.x(), p.y())) {
-        context_.settings.Working().reportInterval = *code;
-        context_.settings.NotifyWorkingChanged();
-    }
+    if (const auto code = RateCodeAtDialPoint(p.x(), p.y()))
+        SetRateCode(*code);
     repaint();
 }
 
 void CDlgUSBReportRate::keyPressEvent(QKeyEvent* event)
 {
-    if (!SwallowPanelKey(event))
-        SettingsPanel::keyPressEvent(event);
+    if (SwallowPanelKey(event))
+        return;
+    const int at = RateIndex(context_.settings.Working().reportInterval);
+    if (const auto to = SteppedChoice(*event, std::min(at, 3), int(kRatesHz.size()))) {
+        SetRateCode(*RateCodeForHz(kRatesHz[std::size_t(*to)]));
+        return;
+    }
+    SettingsPanel::keyPressEvent(event);
 }
 
 }  // namespace brevak

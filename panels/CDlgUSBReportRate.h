@@ -6,11 +6,12 @@
 #include <QRect>
 
 #include "panels/SettingsPanel.h"
+#include "skin/AccessiblePart.h"
 #include "skin/OffscreenSurface.h"
 
 namespace brevak {
 
-class CDlgUSBReportRate : public SettingsPanel {
+class CDlgUSBReportRate : public SettingsPanel, public AccessiblePartsSource {
     Q_OBJECT
 public:
     // Where the dial's picture goes (its centre is the click arithmetic's centre).
@@ -26,6 +27,13 @@ public:
     // The picture a paint shows; like a paint, it writes 500 Hz over a stored 0.
     QImage Compose();
 
+    // The dial, as one value in Hz.
+    int AccessiblePartCount() const override { return 1; }
+    AccessiblePart DescribePart(int index) const override;
+    // Another rate: the nearest one, or the next one towards `hz` when it lies between two.
+    void SetPartValue(int index, double hz) override;
+    int FocusedPart() const override { return 0; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -33,6 +41,7 @@ protected:
 
 private:
     void ComposeInto(QPainter& painter);
+    void SetRateCode(uint8_t code);
 
     SettingsPanelContext context_;
     OffscreenSurface surface_;

@@ -6,7 +6,7 @@
 
 #include "panels/CDlgDPISetting.h"
 #include "panels/EmptySectionPanel.h"
-#include "panels/PanelKeys.h"
+#include "skin/PanelKeys.h"
 #include "profile/LanguageTable.h"
 #include "skin/CBitmapBtn.h"
 #include "skin/SkinImages.h"
@@ -49,6 +49,7 @@ CDlgadvance::CDlgadvance(const SettingsPanelContext& context, QWidget* parent)
         header->setObjectName(QStringLiteral("SectionHeader%1").arg(section));
         header->SetBitmaps(0, 0, kHeaderWidth, kHeaderHeight, item, item, item, item);
         header->SetCaptionAlignment(CBitmapBtn::kAlignLeft);
+        header->SetAccessKind(CBitmapBtn::AccessKind::Header);
         connect(header, &CBitmapBtn::clicked, this, [this, section] { ToggleSection(section); });
         headers_[i] = header;
 
@@ -80,6 +81,7 @@ void CDlgadvance::RetranslateUi()
     const QString face = QString::fromUtf8(InterfaceFontFamily(language.LanguageCode()));
     for (int i = 0; i < kColumnSections; ++i) {
         headers_[i]->SetCaption(QString::fromStdString(language.Text(kCaptions[i])));
+        panels_[i]->setAccessibleName(headers_[i]->Caption());
         headers_[i]->SetCaptionFont(face, 13);
         panels_[i]->RetranslateUi();
     }
@@ -156,6 +158,7 @@ void CDlgadvance::Relayout()
         if (shown)
             headers_[i]->setGeometry(geometry_.headers[i]);
         headers_[i]->setVisible(shown);
+        headers_[i]->SetExpanded(open_[i] && shown);
         if (open_[i] && shown) {
             panels_[i]->setGeometry(geometry_.panels[i]);
             panels_[i]->show();

@@ -97,6 +97,9 @@ CSingleDialog::CSingleDialog(SkinImages& skins, const std::string& languageCode,
     const Texts texts = TextsFor(languageCode);
     prompt_ = QString::fromUtf8(texts.prompt);
     oneKeyNote_ = QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextKeyOneOnly));
+    setAccessibleName(
+        QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextAccKeyDialog)));
+    setAccessibleDescription(prompt_);
     SetTextFont(FontFor(languageCode));
     ok_ = AddArea({kOkRect, QStringLiteral("/MacroManagement/button-cancel-normal.png"),
                    QStringLiteral("/MacroManagement/button-cancel-over.png"),

@@ -18,6 +18,8 @@ SettingsColumnView::SettingsColumnView(const SettingsPanelContext& context, QWid
 {
     setObjectName(QStringLiteral("SettingsColumn"));
     setFrameShape(QFrame::NoFrame);
+    // Tab goes to the controls in the column, not to the scroll area around them.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
@@ -25,6 +27,12 @@ SettingsColumnView::SettingsColumnView(const SettingsPanelContext& context, QWid
     // A missing sprite leaves the desktop's own bar, which still scrolls.
     skin_ = CSkinScrollWnd::Attach(this, context.skins.BitmapFromImage(u"Skins\\ScrollBar.png"));
     verticalScrollBar()->setSingleStep(kColumnLineStep);
+    // The column scrolls up and down only: neither an arrow key nor a control that takes the
+    // focus may push it sideways and cut the headers' first letters off.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0)
+            horizontalScrollBar()->setValue(0);
+    });
 }
 
 int SettingsColumnView::Position() const

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "skin/AccessiblePart.h"
+
 namespace brevak {
 
 class LanguageTable;
@@ -35,6 +37,22 @@ public:
     virtual void RefreshFromRecord() = 0;
     // The interface language changed: captions and fonts again.
     virtual void RetranslateUi() {}
+
+protected:
+    // A panel that takes the focus draws its focus mark, and tells a listening client which
+    // of its painted parts the keys now act on.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+        if (const auto* parts = dynamic_cast<const AccessiblePartsSource*>(this))
+            NotifyPartChanged(this, parts->FocusedPart(), QAccessible::Focus);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
 };
 
 // The panels of sections 1 (DPI) and 4 (polling rate); null for the other sections.

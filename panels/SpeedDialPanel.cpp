@@ -1,12 +1,16 @@
 #include "panels/SpeedDialPanel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 #include "profile/SettingsStore.h"
+#include "skin/FocusMark.h"
+#include "skin/PanelKeys.h"
 #include "skin/SkinImages.h"
+#include "skin/ValueKeys.h"
 
 namespace brevak {
 namespace {
@@ -18,6 +22,7 @@ constexpr double kOuterRadius = 71;
 constexpr double kDegreesPerRadian = 57.29578;
 constexpr int kMinCode = 1;
 constexpr int kMaxCode = 11;
+const QRect kDialBox(QPoint(50, 20), QPoint(192, 92));
 
 }  // namespace
 
@@ -56,6 +61,47 @@ SpeedDialPanel::SpeedDialPanel(const SettingsPanelContext& context, uint8_t Sett
       field_(field),
       setting_(setting)
 {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+AccessiblePart SpeedDialPanel::DescribePart(int) const
+{
+    AccessiblePart part;
+    part.rect = kDialBox;
+    part.role = QAccessible::Slider;
+    part.name = Text(setting_ == PointerSetting::DoubleClick ? TextId::TextDoubleClickSpeed
+                                                             : TextId::TextMouseSpeed);
+    const int code = std::clamp<int>(context_.settings.Working().*field_, kMinCode, kMaxCode);
+    part.value = AccessibleValue{double(code), kMinCode, kMaxCode, 1};
+    return part;
+}
+
+void SpeedDialPanel::SetPartValue(int, double code)
+{
+    SetCode(std::clamp(static_cast<int>(std::lround(code)), kMinCode, kMaxCode));
+}
+
+void SpeedDialPanel::SetCode(int code)
+{
+    uint8_t& stored = context_.settings.Working().*field_;
+    if (stored == code)
+        return;
+    stored = static_cast<uint8_t>(code);
+    context_.settings.NotifyWorkingChanged();
+    update();
+    NotifyPartChanged(this, 0, QAccessible::ValueChanged);
+}
+
+void SpeedDialPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (SwallowPanelKey(event))
+        return;
+    const int code = std::clamp<int>(context_.settings.Working().*field_, kMinCode, kMaxCode);
+    if (const auto to = SteppedChoice(*event, code - kMinCode, kMaxCode - kMinCode + 1)) {
+        SetCode(kMinCode + *to);
+        return;
+    }
+    SkinnedPanel::keyPressEvent(event);
 }
 
 void SpeedDialPanel::PaintContent(QPainter& p)
@@ -70,6 +116,8 @@ void SpeedDialPanel::PaintContent(QPainter& p)
              Text(TextId::TextFast), 13);
     if (!context_.pointer.Supports(setting_))
         DrawUnavailableMark(p, QRect(0, 3, width(), 15));
+    if (ShowsFocusMark(*this))
+        DrawFocusMark(p, kDialBox);
 }
 
 void SpeedDialPanel::mousePressEvent(QMouseEvent* event)
@@ -80,8 +128,7 @@ void SpeedDialPanel::mousePressEvent(QMouseEvent* event)
         SpeedDialClick(event->position().toPoint(), context_.settings.Working().*field_);
     if (!code)
         return;
-    context_.settings.Working().*field_ = static_cast<uint8_t>(*code);
-    context_.settings.NotifyWorkingChanged();
+    SetCode(*code);
     update();
 }
 

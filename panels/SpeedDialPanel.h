@@ -7,6 +7,7 @@
 
 #include "device/PointerSettings.h"
 #include "panels/SkinnedPanel.h"
+#include "skin/AccessiblePart.h"
 
 namespace brevak {
 
@@ -17,9 +18,15 @@ std::optional<int> SpeedDialCodeAt(QPoint p);
 // `current` clamped into 1..11 elsewhere above the centre line; nullopt below it (ignored).
 std::optional<int> SpeedDialClick(QPoint p, int current);
 
-class SpeedDialPanel : public SkinnedPanel {
+class SpeedDialPanel : public SkinnedPanel, public AccessiblePartsSource {
 public:
     void RefreshFromRecord() override { update(); }
+
+    // The dial, as one value 1..11.
+    int AccessiblePartCount() const override { return 1; }
+    AccessiblePart DescribePart(int index) const override;
+    void SetPartValue(int index, double code) override;
+    int FocusedPart() const override { return 0; }
 
 protected:
     // field: the record byte the dial edits; setting: what the desktop must take for it to work.
@@ -28,8 +35,11 @@ protected:
 
     void PaintContent(QPainter& painter) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void SetCode(int code);
+
     uint8_t SettingsRecord::*field_;
     PointerSetting setting_;
 };

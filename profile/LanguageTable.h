@@ -231,6 +231,14 @@ enum class TextId : std::size_t {
     TextFocusGnomeWaiting,
     TextFocusKWinWaiting,
     TextAppRulesFollowNotHere,
+    // What assistive technology reads where the window shows no caption (%1: a number or name)
+    TextAccDpiStage,
+    TextAccDpiStageValue,
+    TextAccDpiStageOn,
+    TextAccDpiStageColour,
+    TextAccColour,
+    TextAccKeyDialog,
+    TextAccProfileSwitched,
     Count
 };
 

@@ -230,6 +230,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnomeWaiting, "GNOME Shell 扩展 %1 已启用；正在等待它的第一次报告。"},
     {TextId::TextFocusKWinWaiting, "KWin 脚本已加载；正在等待它的第一次报告。"},
     {TextId::TextAppRulesFollowNotHere, "跟随前台应用程序（此桌面不会被跟随）"},
+    {TextId::TextAccDpiStage, "DPI 第 %1 档"},
+    {TextId::TextAccDpiStageValue, "DPI 第 %1 档数值"},
+    {TextId::TextAccDpiStageOn, "启用 DPI 第 %1 档"},
+    {TextId::TextAccDpiStageColour, "DPI 第 %1 档颜色"},
+    {TextId::TextAccColour, "颜色 %1"},
+    {TextId::TextAccKeyDialog, "指定按键"},
+    {TextId::TextAccProfileSwitched, "正在使用配置文件 %1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -230,6 +230,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnomeWaiting, "GNOME Shell 擴充功能 %1 已啟用；正在等待它的第一次回報。"},
     {TextId::TextFocusKWinWaiting, "KWin 指令碼已載入；正在等待它的第一次回報。"},
     {TextId::TextAppRulesFollowNotHere, "跟隨前景應用程式（此桌面不會被跟隨）"},
+    {TextId::TextAccDpiStage, "DPI 第 %1 段"},
+    {TextId::TextAccDpiStageValue, "DPI 第 %1 段數值"},
+    {TextId::TextAccDpiStageOn, "啟用 DPI 第 %1 段"},
+    {TextId::TextAccDpiStageColour, "DPI 第 %1 段顏色"},
+    {TextId::TextAccColour, "顏色 %1"},
+    {TextId::TextAccKeyDialog, "指定按鍵"},
+    {TextId::TextAccProfileSwitched, "正在使用設定檔 %1"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -271,6 +271,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnomeWaiting, "Die GNOME-Shell-Erweiterung %1 ist aktiviert; warte auf ihre erste Meldung."},
     {TextId::TextFocusKWinWaiting, "Das KWin-Skript ist geladen; warte auf seine erste Meldung."},
     {TextId::TextAppRulesFollowNotHere, "Der Anwendung im Vordergrund folgen (diese Arbeitsumgebung wird nicht verfolgt)"},
+    {TextId::TextAccDpiStage, "DPI-Stufe %1"},
+    {TextId::TextAccDpiStageValue, "Wert der DPI-Stufe %1"},
+    {TextId::TextAccDpiStageOn, "DPI-Stufe %1 ein"},
+    {TextId::TextAccDpiStageColour, "Farbe der DPI-Stufe %1"},
+    {TextId::TextAccColour, "Farbe %1"},
+    {TextId::TextAccKeyDialog, "Taste zuweisen"},
+    {TextId::TextAccProfileSwitched, "Profil %1 in Verwendung"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -258,6 +258,13 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextFocusGnomeWaiting, "The GNOME Shell extension %1 is enabled; waiting for its first report."},
     {TextId::TextFocusKWinWaiting, "The KWin script is loaded; waiting for its first report."},
     {TextId::TextAppRulesFollowNotHere, "Follow the application in front (this desktop is not followed)"},
+    {TextId::TextAccDpiStage, "DPI stage %1"},
+    {TextId::TextAccDpiStageValue, "DPI stage %1 value"},
+    {TextId::TextAccDpiStageOn, "DPI stage %1 on"},
+    {TextId::TextAccDpiStageColour, "DPI stage %1 colour"},
+    {TextId::TextAccColour, "Colour %1"},
+    {TextId::TextAccKeyDialog, "Assign a key"},
+    {TextId::TextAccProfileSwitched, "Profile %1 in use"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -64,6 +64,8 @@ public:
     const std::vector<std::string>& Names() const { return list_.names; }
     int Selected() const { return list_.selected; }
     void Select(int line);
+    // No line selected (a context menu dismissed over a list that had none).
+    void ClearSelection() { list_.selected = -1; }
     bool IsNewEntry(int line) const;
 
     ListEdit New(std::string_view newProfileWord);

@@ -1,10 +1,14 @@
 #include "skin/CBitmapBtn.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include "skin/FocusMark.h"
+#include "skin/PanelKeys.h"
 #include "skin/SkinImages.h"
 
 namespace brevak {
@@ -19,7 +23,8 @@ CBitmapBtn::CBitmapBtn(const QRect& rect, QWidget* parent, int controlId) : CBit
 CBitmapBtn::CBitmapBtn(QWidget* parent) : QAbstractButton(parent)
 {
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab only: a click keeps the focus where it was, as it always has.
+    setFocusPolicy(Qt::TabFocus);
     // The pictures cover the whole button.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -32,7 +37,6 @@ void CBitmapBtn::SetBitmaps(int x0, int y0, int x1, int y1, const SkinBitmap& no
     for (int i = 0; i < 4; ++i) {
         CopyBitmapRegion(pictures_[i], *sources[i], x0, y0, x1, y1);
     }
-    setFocusPolicy(Qt::NoFocus);
     update();
 }
 
@@ -155,6 +159,8 @@ void CBitmapBtn::paintEvent(QPaintEvent*)
             }
             p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, PaintedCaption());
         }
+        if (ShowsFocusMark(*this))
+            DrawFocusMark(p, rect(), CaptionColor());
     }
     QPainter onscreen(this);
     onscreen.setCompositionMode(QPainter::CompositionMode_Source);
@@ -212,10 +218,62 @@ void CBitmapBtn::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+void CBitmapBtn::SetExpanded(bool on)
+{
+    if (on == expanded_)
+        return;
+    expanded_ = on;
+    QAccessible::State changed;
+    changed.expanded = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void CBitmapBtn::focusInEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
 void CBitmapBtn::focusOutEvent(QFocusEvent* event)
 {
     SetHover(false);
     QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void CBitmapBtn::keyPressEvent(QKeyEvent* event)
+{
+    if (SwallowPanelKey(event) || event->key() == Qt::Key_Select)
+        return;
+    if (accessKind_ == AccessKind::Option) {
+        // The options of a group are its owner's children of the same kind, in creation order;
+        // an arrow moves to the neighbour and picks it, as a click would.
+        const bool back = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
+        const bool ahead = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
+        if (back || ahead) {
+            QList<CBitmapBtn*> options;
+            for (CBitmapBtn* b : parentWidget()->findChildren<CBitmapBtn*>(Qt::FindDirectChildrenOnly))
+                if (b->accessKind_ == AccessKind::Option && b->isVisible() && b->isEnabled())
+                    options.append(b);
+            const qsizetype at = options.indexOf(this);
+            const qsizetype to = at + (ahead ? 1 : -1);
+            if (at >= 0 && to >= 0 && to < options.size()) {
+                options[to]->setFocus(Qt::TabFocusReason);
+                options[to]->click();
+            }
+            event->accept();
+            return;
+        }
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void CBitmapBtn::keyReleaseEvent(QKeyEvent* event)
+{
+    if (SwallowPanelKey(event) || event->key() == Qt::Key_Select)
+        return;
+    QAbstractButton::keyReleaseEvent(event);
 }
 
 bool CBitmapBtn::event(QEvent* event)

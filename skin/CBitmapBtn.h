@@ -26,7 +26,7 @@ public:
     void SetControlId(int id) { controlId_ = id; }
 
     // Cuts (x0, y0)-(x1, y1) from each source into its state picture; a null source leaves that
-    // state's picture as it was. Takes the button out of the tab order.
+    // state's picture as it was.
     void SetBitmaps(int x0, int y0, int x1, int y1, const SkinBitmap& normal,
                     const SkinBitmap& hover, const SkinBitmap& pressed, const SkinBitmap& disabled);
 
@@ -57,6 +57,16 @@ public:
     bool IsToggledOn() const { return isChecked(); }
     void SetToggledOn(bool on) { setChecked(on); }
 
+    // What the button is to assistive technology and the keyboard: a plain button, an on/off
+    // toggle, one option of a group, a drop-down that opens a menu, or a section header that
+    // opens and closes its section.
+    enum class AccessKind { Button, Toggle, Option, MenuButton, Header };
+    void SetAccessKind(AccessKind kind) { accessKind_ = kind; }
+    AccessKind GetAccessKind() const { return accessKind_; }
+    // A header's section is open; tells a listening client.
+    void SetExpanded(bool on);
+    bool IsExpanded() const { return expanded_; }
+
     bool IsHovering() const { return hover_; }
     // Which picture the next paint shows.
     State CurrentState() const;
@@ -76,7 +86,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     QSize sizeHint() const override;
 
@@ -96,6 +109,8 @@ private:
     QColor disabledColor_{253, 253, 253};
     QColor pressedColor_{253, 253, 253};
     bool hover_ = false;
+    AccessKind accessKind_ = AccessKind::Button;
+    bool expanded_ = false;
 };
 
 }  // namespace brevak

@@ -1,10 +1,15 @@
 #include "skin/CDMarker.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
+#include "skin/FocusMark.h"
 #include "skin/SkinImages.h"
+#include "skin/ValueKeys.h"
 
 namespace brevak {
 
@@ -43,6 +48,25 @@ void CDMarkerBase::StoreValue(int v)
     }
     value_ = v;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, Shown(v));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CDMarkerBase::ChooseValue(int v)
+{
+    SetValue(std::clamp(v, minimum_, maximum_));
+    emit DMarkerChanged(value_, controlId_);
+}
+
+int CDMarkerBase::ValueForShown(double shown) const
+{
+    int best = minimum_;
+    for (int v = minimum_; v <= maximum_; ++v)
+        if (std::abs(Shown(v) - shown) < std::abs(Shown(best) - shown))
+            best = v;
+    return best;
 }
 
 QImage CDMarkerBase::Compose(qreal ratio) const
@@ -58,6 +82,8 @@ QImage CDMarkerBase::Compose(qreal ratio) const
         // The fill picture is laid from its top-left corner at the fill's top-left corner.
         DrawBitmapPart(p, fill, fill_, QRect(QPoint(0, 0), fill.size()));
     }
+    if (ShowsFocusMark(*this))
+        DrawFocusMark(p, QRect(0, 0, w, h));
     return surface;
 }
 
@@ -110,10 +136,25 @@ void CDMarkerBase::CancelDrag()
     update();
 }
 
+void CDMarkerBase::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
 void CDMarkerBase::focusOutEvent(QFocusEvent* event)
 {
     CancelDrag();
     QWidget::focusOutEvent(event);
+    update();
+}
+
+void CDMarkerBase::keyPressEvent(QKeyEvent* event)
+{
+    const int count = maximum_ - minimum_ + 1;
+    if (const auto to = SteppedChoice(*event, value_ - minimum_, count))
+        ChooseValue(minimum_ + *to);
+    event->accept();
 }
 
 bool CDMarkerBase::event(QEvent* event)

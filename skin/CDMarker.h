@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 
 #include "skin/SkinBitmap.h"
 
@@ -28,6 +29,16 @@ public:
 
     // Shows v (clamping differs between the two kinds); never reports.
     virtual void SetValue(int v) = 0;
+    // Shows v clamped into the range and reports it, as a drag released there does (the
+    // keyboard's and assistive technology's edits).
+    void ChooseValue(int v);
+
+    // The unit the user reads a value in (DPI for a stage bar); unset, the value itself.
+    using ShownUnit = std::function<double(int value)>;
+    void SetShownUnit(ShownUnit unit) { shownUnit_ = std::move(unit); }
+    double Shown(int value) const { return shownUnit_ ? shownUnit_(value) : value; }
+    // The value whose shown form is nearest to `shown`.
+    int ValueForShown(double shown) const;
 
     // Cuts (x0, y0)-(x1, y1) from each source into the background and fill pictures; a null
     // source leaves that picture as it was. Both are copied without transparency.
@@ -51,7 +62,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Arrows step by one, Page Up / Page Down by a tenth of the range, Home / End to the ends;
+    // every key is kept from the scroll area around the panel.
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
     void StoreValue(int v);
@@ -70,6 +85,7 @@ private:
     QPoint grabPoint_;
     SkinBitmap background_;
     SkinBitmap fill_;
+    ShownUnit shownUnit_;
 };
 
 // Fills from the left edge; an out-of-range SetValue shows the minimum.

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -19,6 +21,15 @@ CExMenu::CExMenu(const QFont* itemFont, QWidget* parent) : QMenu(parent), itemFo
         style->setParent(this);
         setStyle(style);
     }
+    // An item pressed through assistive technology is only triggered; the menu must then end as
+    // a click on it would, so that exec() returns it. Return on the item does exactly that.
+    connect(this, &QMenu::triggered, this, [this](QAction* action) {
+        if (!isVisible() || !actions().contains(action) || action->menu())
+            return;
+        setActiveAction(action);
+        QCoreApplication::postEvent(
+            this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    });
 }
 
 QAction* CExMenu::AppendItem(int id, const QString& text, QMenu* submenu)

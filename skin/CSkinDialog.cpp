@@ -43,6 +43,21 @@ QFont CSkinDialog::FitFont(QFont font, const QRect& rect, const QString& text, i
     return font;
 }
 
+AccessiblePart CSkinDialog::DescribePart(int index) const
+{
+    const Area& area = areas_.at(static_cast<std::size_t>(index));
+    AccessiblePart part;
+    part.rect = area.rect;
+    part.name = area.text.isEmpty() ? area.tip : area.text;
+    return part;
+}
+
+bool CSkinDialog::PressPart(int index)
+{
+    OnAreaClicked(index);
+    return true;
+}
+
 int CSkinDialog::AddArea(Area area)
 {
     areas_.push_back(std::move(area));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "skin/AccessiblePart.h"
 #include "skin/SkinBitmap.h"
 
 namespace brevak {
@@ -21,7 +22,7 @@ using SkinMessageFn =
 // The desktop's message box with an OK button.
 SkinMessageFn DesktopMessageBox();
 
-class CSkinDialog : public QDialog {
+class CSkinDialog : public QDialog, public AccessiblePartsSource {
     Q_OBJECT
 public:
     // A painted button: its images are skin names; the text is drawn centred in white.
@@ -45,6 +46,11 @@ public:
     static QFont FitFont(QFont font, const QRect& rect, const QString& text, int flags);
     const Area& AreaAt(int index) const { return areas_.at(index); }
     const WindowDrag& Drag() const { return *drag_; }
+
+    // The painted buttons, named by their text or, without one, their tooltip.
+    int AccessiblePartCount() const override { return static_cast<int>(areas_.size()); }
+    AccessiblePart DescribePart(int index) const override;
+    bool PressPart(int index) override;
 
 protected:
     int AddArea(Area area);

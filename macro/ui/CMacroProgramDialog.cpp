@@ -94,7 +94,7 @@ void StyleList(QListWidget* list)
     list->setFrameShape(QFrame::NoFrame);
     // Clicks give the focus, tabbing does not: a list that gains the focus by other means
     // makes its first row current, which would select a macro nobody chose.
-    list->setFocusPolicy(Qt::ClickFocus);
+    list->setFocusPolicy(Qt::StrongFocus);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // An item's end says press or release: a long key name gives up its middle instead.
     list->setTextElideMode(Qt::ElideMiddle);
@@ -175,6 +175,7 @@ void CMacroProgramDialog::BuildControls()
     const SkinBitmap over = skins_.BitmapFromImage(u"\\skins/MacroManagement/Record-over.png");
     record_->SetBitmaps(0, 0, kRecordImageWidth, kRecordImageHeight, normal, over, over, normal);
     record_->SetToggleMode(true);
+    record_->SetAccessKind(CBitmapBtn::AccessKind::Toggle);
     recordCaption_ = new QLabel(record_);
     recordCaption_->setObjectName(QStringLiteral("RecordCaption"));
     recordCaption_->setGeometry(kRecordCaption);
@@ -222,7 +223,32 @@ void CMacroProgramDialog::SetLanguage(const LanguageTable& language)
     const std::string& word = language.Text(TextId::TextMacroWord);
     model_.SetMacroWord(word.empty() ? std::string("Macro") : word);
     setWindowTitle(T(TextId::TextMacroTitle));
+    names_->setAccessibleName(T(TextId::TextMacroSelect));
+    events_->setAccessibleName(T(TextId::TextMacroSequence));
+    loop_->setAccessibleName(T(TextId::TextMacroLoops));
     Refresh();
+}
+
+AccessiblePart CMacroProgramDialog::DescribePart(int index) const
+{
+    struct Painted {
+        QRect rect;
+        TextId name;
+    };
+    static constexpr Painted kParts[] = {
+        {kClose, TextId::TextTipDialogClose}, {kOk, TextId::TextMacroOk},
+        {kCancel, TextId::TextMacroCancel},   {kNew, TextId::TextMacroNew},
+        {kDelete, TextId::TextMacroDelete},   {kRecordDelayCheck, TextId::TextMacroRecordDelay},
+        {kLoopCheck, TextId::TextMacroLoops}};
+    const Painted& painted = kParts[index];
+    AccessiblePart part;
+    part.rect = painted.rect;
+    part.name = T(painted.name);
+    if (index >= 5) {
+        part.role = QAccessible::CheckBox;
+        part.checked = index == 5 ? model_.RecordDelay() : model_.LoopCheck();
+    }
+    return part;
 }
 
 void CMacroProgramDialog::SetButtonCaptions(const ButtonCaptions& captions)
@@ -494,6 +520,7 @@ void CMacroProgramDialog::Refresh()
         recordCaption_->setWordWrap(!oneLine);
         recordCaption_->setFont(font);
         recordCaption_->setText(caption);
+        record_->setAccessibleName(caption);
     }
     record_->SetToggledOn(recording);
     capture_->SetRecording(recording);

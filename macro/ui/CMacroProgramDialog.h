@@ -15,6 +15,7 @@
 #include "macro/ui/CLBEditorWnd.h"
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
+#include "skin/AccessiblePart.h"
 #include "skin/OffscreenSurface.h"
 #include "skin/SkinBitmap.h"
 
@@ -30,7 +31,7 @@ class MacroKeyCapture;
 class SkinImages;
 class WindowDrag;
 
-class CMacroProgramDialog : public QDialog {
+class CMacroProgramDialog : public QDialog, public AccessiblePartsSource {
     Q_OBJECT
 public:
     using MessageFn =
@@ -98,6 +99,10 @@ public slots:
     // Cancel, the close button, the window manager's close: stops a recording and closes;
     // what was written to the macro file stays.
     void reject() override;
+
+    // The painted close, OK, Cancel, New and Delete buttons and the two check boxes.
+    int AccessiblePartCount() const override { return 7; }
+    AccessiblePart DescribePart(int index) const override;
 
 protected:
     bool event(QEvent* event) override;

@@ -9,8 +9,11 @@ namespace brevak::test {
 
 class PrivateSessionBus {
 public:
-    PrivateSessionBus()
+    // The services the bus starts (the accessibility bus launcher, say) get `environment`.
+    explicit PrivateSessionBus(
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        bus_.setProcessEnvironment(environment);
         // The daemon lives as long as the shell, which waits for the end of its input.
         bus_.start(QStringLiteral("dbus-run-session"),
                    {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),

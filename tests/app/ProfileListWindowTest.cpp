@@ -369,8 +369,68 @@ private slots:
         // The last entry opens the rules for applications.
         QCOMPARE(words, QStringList({"Löschen", "Bearbeiten", "Kopieren", "Laden", "Speichern", "",
                                      "Profile für Anwendungen…"}));
-        // The right click chose nothing: the copy is of the selected line.
-        QCOMPARE(Lines(panel), QStringList({"A", "B", "Kopieren A"}));
+        // The right press selected its line: the copy is of the line pressed.
+        QCOMPARE(Lines(panel), QStringList({"A", "B", "Kopieren B"}));
+    }
+
+    // A right press selects its line for the menu's command only: Save offers the line pressed,
+    // and a menu closed without a command leaves the line chosen before, for Close to switch to.
+    void RightPressSelectsTheLineForTheCommand_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("Save acts on the line pressed") << true;
+        QTest::newRow("a dismissed menu puts the selection back") << false;
+    }
+    void RightPressSelectsTheLineForTheCommand()
+    {
+        QFETCH(bool, save);
+        WindowFixture f;
+        Profiles p{f};
+        f.Create(true, false, false, {}, [&](WindowFixture&) { p.Write({"A", "B"}, 0); });
+        f.window->RestoreFromTray();
+        QStringList starts;
+        f.window->SetProfileFileChooser([&](QWidget*, bool, const QString& start) {
+            starts << start;
+            return QString();
+        });
+        CConfigDialog* panel = OpenPanel(f);
+        QCOMPARE(panel->Session().Selected(), 0);
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            if (save)
+                QTest::mouseClick(menu, Qt::LeftButton, {},
+                                  menu->actionGeometry(menu->actions().at(4)).center());
+            else
+                menu->close();
+        });
+        QListWidget* list = panel->List();
+        QTest::mousePress(list->viewport(), Qt::RightButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        if (save) {
+            QTRY_COMPARE(starts.size(), 1);
+            QVERIFY2(starts.at(0).endsWith("/B.bin"), qPrintable(starts.at(0)));
+        } else {
+            QCOMPARE(panel->Session().Selected(), 0);
+            QCOMPARE(list->currentRow(), 0);
+            QVERIFY(starts.isEmpty());
+        }
+    }
+
+    // The keyboard's selection is the panel's: an arrow in the list moves the line Close uses.
+    void KeyboardSelectionIsThePanels()
+    {
+        WindowFixture f;
+        Profiles p{f};
+        f.Create(true, false, false, {}, [&](WindowFixture&) { p.Write({"A", "B", "C"}, 0); });
+        f.window->RestoreFromTray();
+        CConfigDialog* panel = OpenPanel(f);
+        QListWidget* list = panel->List();
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(panel->Session().Selected(), 2);
+        QVERIFY(list->item(2)->isSelected());
     }
 
     void ExportThenImportRoundTripsEveryByte()

@@ -105,7 +105,8 @@ private slots:
                  QColor(Qt::blue));
         QCOMPARE(button_->Picture(CBitmapBtn::State::Hover).Base().pixelColor(0, 0), kHover);
         QCOMPARE(button_->Picture(CBitmapBtn::State::Hover).size(), QSize(40, 20));
-        QCOMPARE(button_->focusPolicy(), Qt::NoFocus);
+        // Tab reaches the button; a click leaves the focus where it was.
+        QCOMPARE(button_->focusPolicy(), Qt::TabFocus);
     }
 
     void holdingTheButtonOutsideKeepsTheRelease()

@@ -1,4 +1,4 @@
-#include "panels/PanelKeys.h"
+#include "skin/PanelKeys.h"
 
 #include <QKeyEvent>
 
