@@ -158,7 +158,9 @@ void CDlgDPISetting::RetranslateUi()
 
 QString CDlgDPISetting::StageText(TextId id, int stage) const
 {
-    return QString::fromStdString(context_.language.Text(id)).arg(stage + 1);
+    // Before the interface language is known the table has no texts; the names come again then.
+    const QString text = QString::fromStdString(context_.language.Text(id));
+    return text.isEmpty() ? text : text.arg(stage + 1);
 }
 
 AccessiblePart CDlgDPISetting::DescribePart(int index) const
