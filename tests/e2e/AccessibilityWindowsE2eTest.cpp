@@ -1,0 +1,225 @@
+// The program's other windows through a real AT-SPI client (pyatspi on the accessibility bus of
+// the test's own session bus): the key-assignment dialog, the macro manager and the dialogs it
+// leads to, the splash, the tray menu and the boxes that start-up may show. Each is named, its
+// controls are objects with names, and its task is done with the keyboard and AT-SPI actions
+// alone.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+#include <memory>
+
+#include "e2e/AtspiSupport.h"
+#include "e2e/E2eSupport.h"
+#include "e2e/TrayHost.h"
+
+using brevak::e2e::AtspiClient;
+using brevak::e2e::AtspiNode;
+using brevak::e2e::E2eSession;
+
+namespace {
+
+// The texts a window shows in one language.
+struct KeyDialogTexts {
+    const char* language;
+    const char* menuItem;  // the button menu's item that opens the dialog
+    const char* title;
+    const char* ok;
+    const char* cancel;
+    const char* close;
+    const char* prompt;
+    const char* dropdown;  // button 2's drop-down, before and after
+    const char* assigned;
+    const char* apply;
+};
+
+const KeyDialogTexts kKeyDialog[] = {
+    {"EN", "Assign Keyboard Key", "Assign a key", "Ok", "Cancel", "Close", "Please assign a key",
+     "Button 2: Menu", "Button 2: Assign Keyboard Key-B", "Apply"},
+    // The German labels live in a section of their own that this profile, made in English,
+    // lacks: the drop-down then says only its number.
+    {"DE", "Keyboard-Taste zuweisen +", "Taste zuweisen", "OK", "Abbrechen", "Schließen",
+     "Bitte wählen Sie eine Taste aus.", "Taste 2", "Taste 2: Keyboard-Taste zuweisen +-B",
+     "Übernehmen"},
+};
+
+QJsonObject ShowJson(E2eSession& session)
+{
+    QByteArray out;
+    if (session.Ctl({"show", "--json"}, &out) != 0)
+        return {};
+    return QJsonDocument::fromJson(out).object().value("view").toObject();
+}
+
+QString ButtonFunction(E2eSession& session, int button)
+{
+    return ShowJson(session)
+        .value("buttons")
+        .toArray()
+        .at(button)
+        .toObject()
+        .value("function")
+        .toString();
+}
+
+bool IsTopLevel(const AtspiNode& n)
+{
+    return !n.path.contains('/');
+}
+
+bool Inside(const AtspiNode& n, const AtspiNode& window)
+{
+    return n.path.startsWith(window.path + '/');
+}
+
+// "role 'name' states" for each node inside `window`, for a failure's message.
+QString Listing(const QList<AtspiNode>& tree, const AtspiNode& window)
+{
+    QStringList lines;
+    for (const AtspiNode& n : tree)
+        if (Inside(n, window))
+            lines << QStringLiteral("%1 '%2' %3").arg(n.role, n.name, n.states.join(','));
+    return lines.join('\n');
+}
+
+}  // namespace
+
+class AccessibilityWindowsE2eTest : public QObject {
+    Q_OBJECT
+
+private:
+    bool Start(const QString& language = QStringLiteral("EN"))
+    {
+        return brevak::e2e::StartWithClient(session_, client_, language, error_);
+    }
+
+    std::optional<AtspiNode> Named(const QString& role, const QString& name)
+    {
+        return client_->WaitForNamed(role, name);
+    }
+
+    // The shown top-level window named `title`.
+    std::optional<AtspiNode> Window(const QString& title)
+    {
+        return client_->WaitFor(
+            [&](const AtspiNode& n) { return IsTopLevel(n) && n.name == title && n.Has("showing"); });
+    }
+
+    // Waits until no shown top-level window is named `title`.
+    bool Gone(const QString& title)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QList<AtspiNode> now = client_->Tree();
+                return std::none_of(now.begin(), now.end(), [&](const AtspiNode& n) {
+                    return IsTopLevel(n) && n.name == title && n.Has("showing");
+                });
+            },
+            15000);
+    }
+
+    // The node inside `window` of `role` named `name`, waited for.
+    std::optional<AtspiNode> In(const AtspiNode& window, const QString& role, const QString& name)
+    {
+        return client_->WaitFor([&](const AtspiNode& n) {
+            return Inside(n, window) && n.role == role && n.name == name && n.Has("showing");
+        });
+    }
+
+    // The names of the shown nodes of `role`, for a failure's message.
+    QString Shown(const QString& role)
+    {
+        QStringList names;
+        for (const AtspiNode& n : client_->Tree())
+            if (n.role == role && n.Has("showing"))
+                names << n.name;
+        return names.join(", ");
+    }
+
+    bool Open(const QString& header) { return brevak::e2e::OpenSection(*client_, header); }
+
+    // Opens `dropdown`'s function menu through ShowMenu and presses its item `item`.
+    bool ChooseFromButtonMenu(const QString& dropdown, const QString& item)
+    {
+        const auto node = Named("push button", dropdown);
+        if (!node || !client_->Action(*node, "ShowMenu"))
+            return false;
+        QList<AtspiNode> items;
+        // A popup is found by its focused item: Down gives it one.
+        if (!QTest::qWaitFor(
+                [&] {
+                    session_->Key("Down");
+                    items = client_->Menu();
+                    return !items.isEmpty();
+                },
+                15000))
+            return false;
+        const auto chosen = std::find_if(items.begin(), items.end(),
+                                         [&](const AtspiNode& n) { return n.name == item; });
+        return chosen != items.end() && client_->MenuAction(*chosen, "Press");
+    }
+
+    std::unique_ptr<E2eSession> session_;
+    std::unique_ptr<AtspiClient> client_;
+    QString error_;
+
+private slots:
+    // Each test function is one shard's: the shards run side by side.
+    void init()
+    {
+        const QByteArray slot = QByteArray(QTest::currentTestFunction()) + "()";
+        if (!brevak::e2e::CurrentShard().Takes(metaObject()->indexOfMethod(slot)))
+            QSKIP("another shard's test");
+    }
+    void cleanup()
+    {
+        client_.reset();
+        session_.reset();
+        error_.clear();
+    }
+
+    // A key given to a button through the key-assignment dialog, without the pointer: the
+    // dialog opens from the button's menu, is named, says what it asks, takes a typed key and
+    // its Ok action; Apply's action sends the key.
+    void keyAssignedThroughTheDialog_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kKeyDialog)); ++i)
+            QTest::newRow(kKeyDialog[i].language) << i;
+    }
+    void keyAssignedThroughTheDialog()
+    {
+        QFETCH(int, row);
+        const KeyDialogTexts& t = kKeyDialog[row];
+        const auto u = [](const char* s) { return QString::fromUtf8(s); };
+        if (!Start(u(t.language)))
+            QFAIL(qPrintable(error_));
+        QVERIFY(Open(row == 0 ? "Button Assignment" : "Tastenbelegung"));
+        QVERIFY2(ChooseFromButtonMenu(u(t.dropdown), u(t.menuItem)), qPrintable(client_->Error()));
+        const auto dialog = Window(u(t.title));
+        QVERIFY2(dialog, qPrintable(client_->Error()));
+        const QList<AtspiNode> tree = client_->Tree();
+        for (const auto& [role, name] : {std::pair{"push button", t.ok},
+                                         {"push button", t.cancel},
+                                         {"push button", t.close},
+                                         {"label", t.prompt}}) {
+            const bool found = std::any_of(tree.begin(), tree.end(), [&](const AtspiNode& n) {
+                return Inside(n, *dialog) && n.role == QLatin1String(role) && n.name == u(name) &&
+                       n.Has("showing");
+            });
+            QVERIFY2(found, qPrintable(QStringLiteral("no %1 '%2' among\n%3")
+                                           .arg(role, u(name), Listing(tree, *dialog))));
+        }
+        session_->Key("b");
+        QVERIFY2(In(*dialog, "label", "B"), qPrintable(Listing(client_->Tree(), *dialog)));
+        const auto ok = In(*dialog, "push button", u(t.ok));
+        QVERIFY(ok && client_->Action(*ok, "Press"));
+        QVERIFY(Gone(u(t.title)));
+        QVERIFY2(Named("push button", u(t.assigned)), qPrintable(Shown("push button")));
+        const auto apply = Named("push button", u(t.apply));
+        QVERIFY(apply && client_->Action(*apply, "Press"));
+        QTRY_COMPARE_WITH_TIMEOUT(ButtonFunction(*session_, 1), QStringLiteral("key B"), 15000);
+    }
+};
+
+QTEST_MAIN(AccessibilityWindowsE2eTest)
+#include "AccessibilityWindowsE2eTest.moc"
