@@ -137,22 +137,28 @@ private:
 
     bool Open(const QString& header) { return brevak::e2e::OpenSection(*client_, header); }
 
+    // The items of the popup menu that just opened; a popup is found by its focused item, and
+    // Down gives it one.
+    QList<AtspiNode> OpenedMenu()
+    {
+        QList<AtspiNode> items;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                session_->Key("Down");
+                items = client_->Menu();
+                return !items.isEmpty();
+            },
+            15000);
+        return found ? items : QList<AtspiNode>();
+    }
+
     // Opens `dropdown`'s function menu through ShowMenu and presses its item `item`.
     bool ChooseFromButtonMenu(const QString& dropdown, const QString& item)
     {
         const auto node = Named("push button", dropdown);
         if (!node || !client_->Action(*node, "ShowMenu"))
             return false;
-        QList<AtspiNode> items;
-        // A popup is found by its focused item: Down gives it one.
-        if (!QTest::qWaitFor(
-                [&] {
-                    session_->Key("Down");
-                    items = client_->Menu();
-                    return !items.isEmpty();
-                },
-                15000))
-            return false;
+        const QList<AtspiNode> items = OpenedMenu();
         const auto chosen = std::find_if(items.begin(), items.end(),
                                          [&](const AtspiNode& n) { return n.name == item; });
         return chosen != items.end() && client_->MenuAction(*chosen, "Press");
@@ -218,6 +224,123 @@ private slots:
         const auto apply = Named("push button", u(t.apply));
         QVERIFY(apply && client_->Action(*apply, "Press"));
         QTRY_COMPARE_WITH_TIMEOUT(ButtonFunction(*session_, 1), QStringLiteral("key B"), 15000);
+    }
+
+    // The splash is an object of its own while it is up, named like the program (start-up shows
+    // it before it has read the profile's language), and gone once the window is there.
+    void splashNamedWhileItIsUp()
+    {
+        session_ = std::make_unique<E2eSession>();
+        QVERIFY2(session_->Error().isEmpty(), qPrintable(session_->Error()));
+        client_ = std::make_unique<AtspiClient>(*session_);
+        QVERIFY2(client_->Error().isEmpty(), qPrintable(client_->Error()));
+        QVERIFY(client_->Watch());
+        QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
+        const auto isSplash = [](const AtspiNode& n) {
+            return n.extents.size() == QSize(537, 423) && n.Has("showing");
+        };
+        QStringList seen;
+        std::optional<AtspiNode> splash;
+        for (const AtspiNode& n : client_->Watched()) {
+            seen << QStringLiteral("%1 '%2' %3x%4").arg(n.role, n.name).arg(n.extents.width())
+                        .arg(n.extents.height());
+            if (isSplash(n))
+                splash = n;
+        }
+        QVERIFY2(splash, qPrintable(seen.join(", ")));
+        QCOMPARE(splash->name, QStringLiteral("Brevak-10800dpi"));
+        QVERIFY(Named("push button", "Apply"));
+        const QList<AtspiNode> after = client_->Tree();
+        QVERIFY(std::none_of(after.begin(), after.end(), [&](const AtspiNode& n) {
+            return IsTopLevel(n) && isSplash(n);
+        }));
+    }
+
+    // A box that start-up shows about a damaged file has the keyboard on its OK button, so that
+    // a screen reader says it; its Press action lets start-up go on.
+    void startupBoxFocusedOnItsButton_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");  // empty: a folder instead of the file
+        QTest::newRow("short record") << "config0.bin" << QByteArray(100, '\1');
+        QTest::newRow("unknown language")
+            << "str0.ini" << QByteArray("[Skins]\r\nLan=XX\r\n[Profile]\r\nIsDefault=Y\r\n");
+        QTest::newRow("unreadable macro file") << "record.ini" << QByteArray();
+    }
+    void startupBoxFocusedOnItsButton()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        session_->QuitProgram();
+        const QString path = session_->DataDir() + file;
+        QFile::remove(path);
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+        }
+        // The box carries the program's name: the session takes it for the window.
+        QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
+        const auto box = client_->WaitFor([](const AtspiNode& n) {
+            return IsTopLevel(n) && n.name == "Brevak-10800dpi" && n.Has("showing") &&
+                   (n.role == "alert" || n.role == "dialog");
+        });
+        QVERIFY2(box, qPrintable(client_->Error()));
+        const auto ok = client_->WaitFor([&](const AtspiNode& n) {
+            return Inside(n, *box) && n.role == "push button" && n.name == "OK" &&
+                   n.Has("focused");
+        });
+        QVERIFY2(ok, qPrintable(Listing(client_->Tree(), *box)));
+        QVERIFY(client_->Action(*ok, "Press"));
+        QVERIFY(Named("push button", "Apply"));
+    }
+
+    // The tray menu's items are objects with names and a Press action; Open shows the window
+    // and Exit ends the program, each through its action alone.
+    void trayMenuThroughItsActions()
+    {
+        if (const QString missing = brevak::e2e::TrayHost::Missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        session_ = std::make_unique<E2eSession>();
+        QVERIFY2(session_->Error().isEmpty(), qPrintable(session_->Error()));
+        client_ = std::make_unique<AtspiClient>(*session_);
+        QVERIFY2(client_->Error().isEmpty(), qPrintable(client_->Error()));
+        brevak::e2e::TrayHost tray(*session_);
+        QVERIFY(tray.Start());
+        QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
+        // To the tray through the window's own close button, so that Open has a window to show.
+        const auto close = Named("push button", "Close (the program stays in the tray)");
+        QVERIFY(close && client_->Action(*close, "Press"));
+        QVERIFY(Gone("Brevak-10800dpi"));
+        const auto menu = [&] {
+            return tray.OpenMenu() ? OpenedMenu() : QList<AtspiNode>();
+        };
+        const auto press = [&](const QList<AtspiNode>& items, const QString& name) {
+            const auto item = std::find_if(items.begin(), items.end(),
+                                           [&](const AtspiNode& n) { return n.name == name; });
+            return item != items.end() && client_->MenuAction(*item, "Press");
+        };
+        QList<AtspiNode> items = menu();
+        QStringList names;
+        for (const AtspiNode& n : items) {
+            if (n.role == QLatin1String("separator"))
+                continue;
+            names << n.name;
+            QVERIFY2(!n.name.isEmpty() && n.actions.contains("Press"),
+                     qPrintable(n.path + ' ' + n.role + ' ' + n.actions.join(',')));
+        }
+        for (const char* expected : {"Open", "Profile 1", "Exit"})
+            QVERIFY2(names.contains(expected), qPrintable(names.join(", ")));
+        QVERIFY(press(items, "Open"));
+        QVERIFY(Named("push button", "Apply"));
+
+        items = menu();
+        QVERIFY2(press(items, "Exit"), qPrintable(client_->Error()));
+        QVERIFY(session_->Program()->waitForFinished(15000));
+        QCOMPARE(session_->Program()->exitCode(), 0);
     }
 };
 
