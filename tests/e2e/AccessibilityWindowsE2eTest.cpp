@@ -342,6 +342,93 @@ private slots:
         QVERIFY(session_->Program()->waitForFinished(15000));
         QCOMPARE(session_->Program()->exitCode(), 0);
     }
+
+    // A macro recorded and saved without the pointer: the manager opened from its header, New,
+    // Start Recording, keys typed, Stop Recording and OK, each through its action; the macro
+    // file has it. The assignment dialog then gives it to a button with a run mode, named and
+    // operated the same way, and Apply sends it.
+    void macroRecordedAndAssignedThroughActions()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        const auto header = Named("push button", "Macro Manager");
+        QVERIFY(header && client_->Action(*header, "Press"));
+        const auto manager = Window("Macro Manager");
+        QVERIFY2(manager, qPrintable(client_->Error()));
+        const auto newButton = In(*manager, "push button", "New");
+        QVERIFY(newButton && client_->Action(*newButton, "Press"));
+        QVERIFY(In(*manager, "list item", "Macro_1"));
+        const auto record = In(*manager, "check box", "Start Recording");
+        QVERIFY(record && client_->Action(*record, "Toggle"));
+        const auto stop = In(*manager, "check box", "Stop Recording");
+        QVERIFY2(stop, qPrintable(Listing(client_->Tree(), *manager)));
+        session_->Key("a");
+        session_->Key("b");
+        QVERIFY2(client_->WaitFor([&](const AtspiNode& n) {
+            return Inside(n, *manager) && n.role == "list item" && n.name.startsWith("B") &&
+                   n.name.endsWith("Up");
+        }),
+                 qPrintable(Listing(client_->Tree(), *manager)));
+        QVERIFY(client_->Action(*stop, "Toggle"));
+        QVERIFY(In(*manager, "check box", "Start Recording"));
+        const auto ok = In(*manager, "push button", "OK");
+        QVERIFY(ok && client_->Action(*ok, "Press"));
+        QVERIFY(Gone("Macro Manager"));
+
+        QByteArray out;
+        QCOMPARE(session_->Ctl({"macros", "--json"}, &out), 0);
+        const QJsonArray macros = QJsonDocument::fromJson(out).object().value("macros").toArray();
+        QVERIFY2(macros.size() == 1, out.constData());
+        QCOMPARE(macros.at(0).toObject().value("name").toString(), QStringLiteral("Macro_1"));
+        QVERIFY2(QJsonDocument(macros.at(0).toObject()).toJson().contains("\"B"), out.constData());
+
+        QVERIFY(Open("Button Assignment"));
+        QVERIFY2(ChooseFromButtonMenu("Button 2: Menu", "Macro"), qPrintable(client_->Error()));
+        const auto dialog = Window("Assign a macro");
+        QVERIFY2(dialog, qPrintable(Shown("dialog")));
+        const QList<AtspiNode> tree = client_->Tree();
+        QStringList nameless;
+        for (const AtspiNode& n : tree)
+            if (Inside(n, *dialog) && n.Interactive() && n.name.isEmpty())
+                nameless << n.path + ' ' + n.role;
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(", ")));
+        for (const auto& [role, name] :
+             {std::pair{"push button", "OK"}, {"push button", "Cancel"}, {"push button", "Close"},
+              {"label", "Please select a macro!"}, {"combo box", "Please select a macro!"},
+              {"radio button", "Macro runs one-time after pressing the button."},
+              {"radio button", "Macro runs endless loop until button is released."}}) {
+            const bool found = std::any_of(tree.begin(), tree.end(), [&](const AtspiNode& n) {
+                return Inside(n, *dialog) && n.role == QLatin1String(role) &&
+                       n.name == QLatin1String(name);
+            });
+            QVERIFY2(found, qPrintable(QStringLiteral("no %1 '%2' among\n%3")
+                                           .arg(role, name, Listing(tree, *dialog))));
+        }
+        // The drop-down's press opens the list; the entry's Toggle selects it; the second
+        // press takes it.
+        const auto dropdown = In(*dialog, "combo box", "Please select a macro!");
+        QVERIFY(dropdown && client_->Action(*dropdown, "Press"));
+        const auto entry = In(*dialog, "list item", "Macro_1");
+        QVERIFY2(entry, qPrintable(Listing(client_->Tree(), *dialog)));
+        QVERIFY(client_->Action(*entry, "Toggle"));
+        QVERIFY(client_->WaitFor(
+            [&](const AtspiNode& n) { return n.path == entry->path && n.Has("selected"); }));
+        QVERIFY(client_->Action(*dropdown, "Press"));
+        QVERIFY(In(*dialog, "combo box", "Macro_1"));
+        const auto released =
+            In(*dialog, "radio button", "Macro runs endless loop until button is released.");
+        QVERIFY(released && !released->Has("checked"));
+        QVERIFY(client_->Action(*released, "Press"));
+        QVERIFY(client_->WaitFor(
+            [&](const AtspiNode& n) { return n.path == released->path && n.Has("checked"); }));
+        const auto dialogOk = In(*dialog, "push button", "OK");
+        QVERIFY(dialogOk && client_->Action(*dialogOk, "Press"));
+        QVERIFY(Gone("Assign a macro"));
+        const auto apply = Named("push button", "Apply");
+        QVERIFY(apply && client_->Action(*apply, "Press"));
+        QTRY_COMPARE_WITH_TIMEOUT(ButtonFunction(*session_, 1),
+                                  QStringLiteral("macro Macro_1 while-held"), 15000);
+    }
 };
 
 QTEST_MAIN(AccessibilityWindowsE2eTest)

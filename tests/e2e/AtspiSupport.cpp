@@ -89,7 +89,8 @@ QJsonValue AtspiClient::Run(const QString& command)
     if (!reply.value("ok").toBool()) {
         error_ = command + QStringLiteral(": ") + reply.value("error").toString() +
                  QString::fromUtf8(walker_.readAllStandardError());
-        return {};
+        // Undefined, not null: the callers tell a failure by it.
+        return QJsonValue(QJsonValue::Undefined);
     }
     return reply.value("result");
 }
