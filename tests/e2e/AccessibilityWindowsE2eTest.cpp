@@ -421,6 +421,7 @@ private slots:
         QVERIFY(client_->Action(*released, "Press"));
         QVERIFY(client_->WaitFor(
             [&](const AtspiNode& n) { return n.path == released->path && n.Has("checked"); }));
+        session_->SaveShot(QStringLiteral("macro-assignment-dialog"));
         const auto dialogOk = In(*dialog, "push button", "OK");
         QVERIFY(dialogOk && client_->Action(*dialogOk, "Press"));
         QVERIFY(Gone("Assign a macro"));
