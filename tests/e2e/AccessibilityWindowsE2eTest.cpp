@@ -183,15 +183,27 @@ private slots:
         error_.clear();
     }
 
-    // A key given to a button through the key-assignment dialog, without the pointer: the
-    // dialog opens from the button's menu, is named, says what it asks, takes a typed key and
-    // its Ok action; Apply's action sends the key.
+    // The tables come first, so that the test functions follow each other and each shard
+    // takes one.
     void keyAssignedThroughTheDialog_data()
     {
         QTest::addColumn<int>("row");
         for (int i = 0; i < int(std::size(kKeyDialog)); ++i)
             QTest::newRow(kKeyDialog[i].language) << i;
     }
+    void startupBoxFocusedOnItsButton_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");  // empty: a folder instead of the file
+        QTest::newRow("short record") << "config0.bin" << QByteArray(100, '\1');
+        QTest::newRow("unknown language")
+            << "str0.ini" << QByteArray("[Skins]\r\nLan=XX\r\n[Profile]\r\nIsDefault=Y\r\n");
+        QTest::newRow("unreadable macro file") << "record.ini" << QByteArray();
+    }
+
+    // A key given to a button through the key-assignment dialog, without the pointer: the
+    // dialog opens from the button's menu, is named, says what it asks, takes a typed key and
+    // its Ok action; Apply's action sends the key.
     void keyAssignedThroughTheDialog()
     {
         QFETCH(int, row);
@@ -258,15 +270,6 @@ private slots:
 
     // A box that start-up shows about a damaged file has the keyboard on its OK button, so that
     // a screen reader says it; its Press action lets start-up go on.
-    void startupBoxFocusedOnItsButton_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("content");  // empty: a folder instead of the file
-        QTest::newRow("short record") << "config0.bin" << QByteArray(100, '\1');
-        QTest::newRow("unknown language")
-            << "str0.ini" << QByteArray("[Skins]\r\nLan=XX\r\n[Profile]\r\nIsDefault=Y\r\n");
-        QTest::newRow("unreadable macro file") << "record.ini" << QByteArray();
-    }
     void startupBoxFocusedOnItsButton()
     {
         QFETCH(QString, file);
