@@ -106,6 +106,8 @@ void* AccessiblePartChild::interface_cast(QAccessible::InterfaceType t)
 QStringList AccessiblePartChild::actionNames() const
 {
     const AccessiblePart part = Part();
+    if (part.role == QAccessible::StaticText)
+        return {};
     if (part.value)
         return {increaseAction(), decreaseAction()};
     if (part.checked && part.role == QAccessible::CheckBox)

@@ -114,6 +114,8 @@ CSingleDialog::CSingleDialog(SkinImages& skins, const std::string& languageCode,
          {},
          QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextTipDialogClose))});
 
+    promptLabel_ = AddLabel(kPromptRect, prompt_);
+
     field_ = new QLabel(this);
     field_->setProperty("controlId", kKeyNameId);
     field_->setGeometry(kKeyNameRect);
@@ -212,6 +214,7 @@ bool CSingleDialog::CaptureKey(QEvent* event)
         // The mouse sends one key: a combination would silently lose its modifiers.
         const QString held = modifier ? QString() : ModifierNames(key->modifiers());
         note_ = held.isEmpty() ? QString() : oneKeyNote_.arg(name, held);
+        SetLabelText(promptLabel_, note_.isEmpty() ? prompt_ : note_);
         update();
     }
     return true;

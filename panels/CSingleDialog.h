@@ -55,6 +55,7 @@ private:
     int ok_ = -1;
     int cancel_ = -1;
     int close_ = -1;
+    int promptLabel_ = -1;
 };
 
 }  // namespace brevak

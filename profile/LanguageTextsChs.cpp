@@ -237,6 +237,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccColour, "颜色 %1"},
     {TextId::TextAccKeyDialog, "指定按键"},
     {TextId::TextAccProfileSwitched, "正在使用配置文件 %1"},
+    {TextId::TextAccMacroDialog, "指定宏"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

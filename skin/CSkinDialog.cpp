@@ -45,8 +45,16 @@ QFont CSkinDialog::FitFont(QFont font, const QRect& rect, const QString& text, i
 
 AccessiblePart CSkinDialog::DescribePart(int index) const
 {
-    const Area& area = areas_.at(static_cast<std::size_t>(index));
     AccessiblePart part;
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= areas_.size()) {
+        const auto& [rect, text] = labels_.at(at - areas_.size());
+        part.rect = rect;
+        part.role = QAccessible::StaticText;
+        part.name = text;
+        return part;
+    }
+    const Area& area = areas_.at(at);
     part.rect = area.rect;
     part.name = area.text.isEmpty() ? area.tip : area.text;
     return part;
@@ -54,12 +62,16 @@ AccessiblePart CSkinDialog::DescribePart(int index) const
 
 bool CSkinDialog::PressPart(int index)
 {
-    OnAreaClicked(index);
+    // A text is pressed by nothing; a click on it would start a drag.
+    if (static_cast<std::size_t>(index) < areas_.size())
+        OnAreaClicked(index);
     return true;
 }
 
 int CSkinDialog::AddArea(Area area)
 {
+    // The labels' part indices follow the areas'.
+    Q_ASSERT(labels_.empty());
     areas_.push_back(std::move(area));
     return static_cast<int>(areas_.size()) - 1;
 }
@@ -68,6 +80,21 @@ void CSkinDialog::SetAreaText(int index, const QString& text)
 {
     areas_.at(index).text = text;
     update(areas_.at(index).rect);
+}
+
+int CSkinDialog::AddLabel(const QRect& rect, const QString& text)
+{
+    labels_.emplace_back(rect, text);
+    return static_cast<int>(areas_.size() + labels_.size()) - 1;
+}
+
+void CSkinDialog::SetLabelText(int index, const QString& text)
+{
+    QString& label = labels_.at(static_cast<std::size_t>(index) - areas_.size()).second;
+    if (label == text)
+        return;
+    label = text;
+    NotifyPartChanged(this, index, QAccessible::NameChanged);
 }
 
 void CSkinDialog::paintEvent(QPaintEvent*)

@@ -47,14 +47,22 @@ public:
     const Area& AreaAt(int index) const { return areas_.at(index); }
     const WindowDrag& Drag() const { return *drag_; }
 
-    // The painted buttons, named by their text or, without one, their tooltip.
-    int AccessiblePartCount() const override { return static_cast<int>(areas_.size()); }
+    // The painted buttons, named by their text or, without one, their tooltip; then the painted
+    // texts that are read as they are.
+    int AccessiblePartCount() const override
+    {
+        return static_cast<int>(areas_.size() + labels_.size());
+    }
     AccessiblePart DescribePart(int index) const override;
     bool PressPart(int index) override;
 
 protected:
     int AddArea(Area area);
     void SetAreaText(int index, const QString& text);
+    // A text the dialog paints itself (a prompt), for assistive technology; its part index.
+    // Labels are added after the last area.
+    int AddLabel(const QRect& rect, const QString& text);
+    void SetLabelText(int index, const QString& text);
     void SetTextFont(const QFont& font) { textFont_ = font; }
     const QFont& TextFont() const { return textFont_; }
     SkinImages& Skins() { return skins_; }
@@ -81,6 +89,7 @@ private:
     SkinBitmap background_;
     QFont textFont_;
     std::vector<Area> areas_;
+    std::vector<std::pair<QRect, QString>> labels_;
     int hover_ = -1;
     int pressed_ = -1;
     WindowDrag* drag_ = nullptr;

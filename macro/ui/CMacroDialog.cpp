@@ -92,6 +92,12 @@ CMacroDialog::CMacroDialog(SkinImages& skins, const std::string& languageCode,
          {},
          QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextTipDialogClose))});
 
+    AddLabel(kPromptRect, prompt_);
+    if (names_.empty())
+        AddLabel(kHintRect, noMacros_);
+    setAccessibleName(
+        QString::fromStdString(LanguageTable(languageCode).Text(TextId::TextAccMacroDialog)));
+
     nameField_ = new QLabel(this);
     nameField_->setProperty("controlId", kNameFieldId);
     nameField_->setGeometry(kNameFieldRect);
@@ -149,12 +155,68 @@ bool CMacroDialog::OnBackgroundPress(QPoint pos)
     CloseList();
     for (int k = 0; k < kRunModes; ++k) {
         if (ModeRect(k).contains(pos)) {
-            runMode_ = k;
-            update();
+            SetRunMode(k);
             return true;
         }
     }
     return false;
+}
+
+void CMacroDialog::SetRunMode(int mode)
+{
+    if (mode == runMode_)
+        return;
+    const int before = runMode_;
+    runMode_ = mode;
+    update();
+    NotifyPartChanged(this, FirstOwnPart() + 1 + before, QAccessible::StateChanged);
+    NotifyPartChanged(this, FirstOwnPart() + 1 + mode, QAccessible::StateChanged);
+}
+
+int CMacroDialog::AccessiblePartCount() const
+{
+    return FirstOwnPart() + 1 + kRunModes;
+}
+
+AccessiblePart CMacroDialog::DescribePart(int index) const
+{
+    const int own = index - FirstOwnPart();
+    if (own < 0)
+        return CSkinDialog::DescribePart(index);
+    AccessiblePart part;
+    if (own == 0) {
+        part.rect = DropDownRect();
+        part.role = QAccessible::ComboBox;
+        part.name = chosenName_.isEmpty() ? prompt_ : chosenName_;
+        part.enabled = !names_.empty();
+        return part;
+    }
+    const int mode = own - 1;
+    part.rect = ModeRect(mode);
+    part.role = QAccessible::RadioButton;
+    part.name = modeTexts_[mode].trimmed();
+    part.checked = mode == runMode_;
+    return part;
+}
+
+bool CMacroDialog::PressPart(int index)
+{
+    const int own = index - FirstOwnPart();
+    if (own < 0)
+        return CSkinDialog::PressPart(index);
+    if (own > 0) {
+        CloseList();
+        SetRunMode(own - 1);
+    } else if (!list_) {
+        OpenList();
+    } else {
+        const int row = list_->currentRow();
+        if (row >= 0 && list_->item(row)->isSelected())
+            Pick(row);
+        CloseList();
+        NotifyPartChanged(this, index, QAccessible::NameChanged);
+    }
+    return true;
 }
 
 void CMacroDialog::OpenList()

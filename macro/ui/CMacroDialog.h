@@ -45,6 +45,13 @@ public:
     static QRect CancelRect() { return {314, 250, 58, 25}; }
     static QRect CloseRect() { return {352, 6, 18, 18}; }
 
+    // After the painted buttons and texts: the drop-down, then the three run modes.
+    int AccessiblePartCount() const override;
+    AccessiblePart DescribePart(int index) const override;
+    // The drop-down's press opens the list, or closes it taking the entry selected in it, as a
+    // combo box does: arrow keys and AT-SPI select without picking.
+    bool PressPart(int index) override;
+
 protected:
     void OnAreaClicked(int index) override;
     bool OnBackgroundPress(QPoint pos) override;
@@ -55,6 +62,8 @@ private:
     void CloseList();
     void Pick(int row);
     void ShowChosenName();
+    void SetRunMode(int mode);
+    int FirstOwnPart() const { return CSkinDialog::AccessiblePartCount(); }
 
     std::vector<std::string> names_;
     std::string languageCode_;

@@ -1,6 +1,8 @@
 #include "e2e/AtspiSupport.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QThread>
 
@@ -87,7 +89,8 @@ QJsonValue AtspiClient::Run(const QString& command)
     if (!reply.value("ok").toBool()) {
         error_ = command + QStringLiteral(": ") + reply.value("error").toString() +
                  QString::fromUtf8(walker_.readAllStandardError());
-        return {};
+        // Undefined, not null: the callers tell a failure by it.
+        return QJsonValue(QJsonValue::Undefined);
     }
     return reply.value("result");
 }
@@ -155,6 +158,80 @@ QStringList AtspiClient::Events()
                       .join('|');
     }
     return events;
+}
+
+bool AtspiClient::Watch()
+{
+    return !Run(QStringLiteral("watch %1").arg(kApp)).isUndefined();
+}
+
+QList<AtspiNode> AtspiClient::Watched()
+{
+    QList<AtspiNode> nodes;
+    for (const QJsonValue& v : Run(QStringLiteral("watched")).toArray())
+        nodes << NodeFrom(v.toObject());
+    return nodes;
+}
+
+bool SetProfileLanguage(E2eSession& session, const QString& language)
+{
+    QDir data(session.DataDir());
+    bool changed = false;
+    for (const QString& name : data.entryList({QStringLiteral("str*.ini")}, QDir::Files)) {
+        QFile f(data.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = f.readAll();
+        f.close();
+        text.replace("Lan=EN", "Lan=" + language.toLatin1());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
+            return false;
+        changed = true;
+    }
+    return changed;
+}
+
+bool StartWithClient(std::unique_ptr<E2eSession>& session, std::unique_ptr<AtspiClient>& client,
+                     const QString& language, QString& error)
+{
+    session = std::make_unique<E2eSession>();
+    client.reset();
+    if (!session->Error().isEmpty()) {
+        error = session->Error();
+        return false;
+    }
+    client = std::make_unique<AtspiClient>(*session);
+    if (!client->Error().isEmpty()) {
+        error = client->Error();
+        return false;
+    }
+    // The first start makes the folder; the language is then its profiles'.
+    bool started = session->StartProgram();
+    if (started && language != QStringLiteral("EN")) {
+        session->QuitProgram();
+        if (!SetProfileLanguage(*session, language)) {
+            error = QStringLiteral("the profiles' text files could not be changed");
+            return false;
+        }
+        started = session->StartProgram();
+    }
+    if (!started)
+        error = session->Error();
+    return started;
+}
+
+bool OpenSection(AtspiClient& client, const QString& header)
+{
+    const auto node = client.WaitForNamed(QStringLiteral("push button"), header);
+    if (!node)
+        return false;
+    if (!node->Has(QStringLiteral("expanded")) && !client.Action(*node, QStringLiteral("Press")))
+        return false;
+    return client
+        .WaitFor([&](const AtspiNode& n) {
+            return n.name == header && n.Has(QStringLiteral("expanded"));
+        })
+        .has_value();
 }
 
 }  // namespace brevak::e2e

@@ -56,6 +56,10 @@ public:
     bool MenuAction(const AtspiNode& item, const QString& action);
     // The events seen since the last call: "type|role|name|text|detail1".
     QStringList Events();
+    // From now on the client notes each window of the program as it shows, also between calls;
+    // Watched() gives the windows noted so far (paths empty), each once.
+    bool Watch();
+    QList<AtspiNode> Watched();
 
 private:
     QJsonValue Run(const QString& command);
@@ -65,5 +69,16 @@ private:
     QProcess walker_;
     QString error_;
 };
+
+// Sets the language of the session's profiles ("DE") in their text files; the program must not
+// be running. False when no text file was there to change.
+bool SetProfileLanguage(E2eSession& session, const QString& language);
+// A fresh session with the client beside it and the program started, in `language` ("EN",
+// "DE"); false with `error` when any of them could not be had.
+bool StartWithClient(std::unique_ptr<E2eSession>& session, std::unique_ptr<AtspiClient>& client,
+                     const QString& language, QString& error);
+// Opens the section header named `header` through its action, unless it is open; true when it
+// is then.
+bool OpenSection(AtspiClient& client, const QString& header);
 
 }  // namespace brevak::e2e

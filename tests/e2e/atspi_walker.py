@@ -11,6 +11,9 @@
 #   menu                      the items of the popup menu that last had a focused item (popups
 #                             are no children of the application: they are found by their events)
 #   menuaction INDEX NAME     runs the action NAME of that menu's item INDEX
+#   watch APP                 from now on, notes every window of APP as it shows (a window that
+#                             is up for seconds only, while the test waits for something else)
+#   watched                   the windows noted since "watch", each once
 import json
 import select
 import sys
@@ -135,6 +138,8 @@ def node_at(app, path):
 
 def run(words):
     command = words[0]
+    if command in MORE_COMMANDS:
+        return MORE_COMMANDS[command](words)
     if command == "events":
         answer = list(seen)
         seen.clear()
@@ -171,6 +176,36 @@ def run(words):
     if command == "value":
         return node.get_value_iface().set_current_value(float(words[3]))
     raise LookupError("unknown command " + command)
+
+
+watched = []
+
+
+def note_windows(name):
+    app = application(name)
+    for i in range(app.get_child_count() if app is not None else 0):
+        try:
+            window = app.get_child_at_index(i)
+            if window is None:
+                continue
+            seen_window = describe(window, [i])
+            del seen_window["path"]
+            if seen_window not in watched:
+                watched.append(seen_window)
+        except GLib.Error:
+            pass
+    return True
+
+
+def watch(words):
+    GLib.timeout_add(50, note_windows, words[1])
+    return True
+
+
+MORE_COMMANDS = {
+    "watch": watch,
+    "watched": lambda words: list(watched),
+}
 
 
 def main():
