@@ -239,6 +239,7 @@ enum class TextId : std::size_t {
     TextAccColour,
     TextAccKeyDialog,
     TextAccProfileSwitched,
+    TextAccChooseColour,
     Count
 };
 

@@ -237,6 +237,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccColour, "颜色 %1"},
     {TextId::TextAccKeyDialog, "指定按键"},
     {TextId::TextAccProfileSwitched, "正在使用配置文件 %1"},
+    {TextId::TextAccChooseColour, "选择颜色"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -237,6 +237,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccColour, "顏色 %1"},
     {TextId::TextAccKeyDialog, "指定按鍵"},
     {TextId::TextAccProfileSwitched, "正在使用設定檔 %1"},
+    {TextId::TextAccChooseColour, "選擇顏色"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -278,6 +278,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccColour, "Farbe %1"},
     {TextId::TextAccKeyDialog, "Taste zuweisen"},
     {TextId::TextAccProfileSwitched, "Profil %1 in Verwendung"},
+    {TextId::TextAccChooseColour, "Farbe wählen"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -265,6 +265,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccColour, "Colour %1"},
     {TextId::TextAccKeyDialog, "Assign a key"},
     {TextId::TextAccProfileSwitched, "Profile %1 in use"},
+    {TextId::TextAccChooseColour, "Choose colour"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));
