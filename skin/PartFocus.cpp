@@ -228,6 +228,7 @@ bool PartFocus::OnArrow(const QKeyEvent& event)
         if (!Operable(i) || source_.DescribePart(i).group != part.group)
             continue;
         // As the desktop's radio groups do: the option the keyboard moves to is picked.
+        owner_.window()->setAttribute(Qt::WA_KeyboardFocusChange);
         SetFocused(i);
         ClickPart(owner_, source_, i);
         focused_ = i;

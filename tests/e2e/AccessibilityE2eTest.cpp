@@ -151,6 +151,15 @@ private:
             .has_value();
     }
 
+    // Puts the keyboard on `node` through its SetFocus action; true once the node says so.
+    bool Focus(const AtspiNode& node)
+    {
+        return client_->Action(node, "SetFocus") &&
+               client_
+                   ->WaitFor([&](const AtspiNode& n) { return n.path == node.path && n.Has("focused"); })
+                   .has_value();
+    }
+
     std::unique_ptr<E2eSession> session_;
     std::unique_ptr<AtspiClient> client_;
     QString error_;
@@ -488,9 +497,7 @@ private slots:
         const auto header = Named("push button", "DPI Setting");
         auto bar = Named("slider", "DPI stage 1");
         QVERIFY(header && bar);
-        QVERIFY(client_->Action(*bar, "SetFocus"));
-        QVERIFY(client_->WaitFor(
-            [](const AtspiNode& n) { return n.name == "DPI stage 1" && n.Has("focused"); }));
+        QVERIFY(Focus(*bar));
         session_->Key("Right");
         QVERIFY(client_->WaitFor([&](const AtspiNode& n) {
             return n.name == "DPI stage 1" && n.current == bar->current + bar->step;
@@ -515,19 +522,17 @@ private slots:
         const auto header = Named("push button", "Lighting");
         auto neon = Named("radio button", "Neon");
         QVERIFY(header && neon);
-        QVERIFY(client_->Action(*neon, "SetFocus"));
-        QVERIFY(client_->WaitFor(
-            [](const AtspiNode& n) { return n.name == "Neon" && n.Has("focused"); }));
+        QVERIFY(Focus(*neon));
         session_->Key("Down");
         QVERIFY2(client_->WaitFor([](const AtspiNode& n) {
             return n.name == "Stream" && n.Has("checked") && n.Has("focused");
         }),
                  qPrintable(client_->Error()));
+        E2eSession::Settle(300);
+        session_->SaveShot(QStringLiteral("option-focused"));
         auto rows = Named("radio button", "Number of Rows");
         QVERIFY(rows && rows->Has("checked"));
-        QVERIFY(client_->Action(*rows, "SetFocus"));
-        QVERIFY(client_->WaitFor(
-            [](const AtspiNode& n) { return n.name == "Number of Rows" && n.Has("focused"); }));
+        QVERIFY(Focus(*rows));
         session_->Key("Right");
         QVERIFY(client_->WaitFor([](const AtspiNode& n) {
             return n.name == "Scroll One screenn" && n.Has("checked");
@@ -593,9 +598,7 @@ private slots:
                 names << n.path + ' ' + n.role + ' ' + n.name;
         const QString inDialog = html ? html->path.section('/', 0, 0) + '/' : QString();
         QVERIFY2(html, qPrintable(names.join(", ")));
-        QVERIFY(client_->Action(*html, "SetFocus"));
-        QVERIFY(client_->WaitFor(
-            [&](const AtspiNode& n) { return n.path == html->path && n.Has("focused"); }));
+        QVERIFY(Focus(*html));
         session_->Key("ctrl+a");
         session_->Type("#123456");
         const auto ok = client_->WaitFor([&](const AtspiNode& n) {
