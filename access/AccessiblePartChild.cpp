@@ -1,29 +1,13 @@
 #include "access/AccessiblePartChild.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
-#include <QMouseEvent>
 #include <QWindow>
+
+#include "skin/FocusableParts.h"
+#include "skin/PartFocus.h"
 
 namespace brevak {
 
-namespace {
-
-// A left click at the part's centre, through the owner's own hit-testing, so that every check
-// of the click runs.
-void ClickAt(QWidget* widget, QPoint local)
-{
-    const QPointF at(local);
-    const QPointF global(widget->mapToGlobal(local));
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-}  // namespace
 
 AccessiblePartChild::AccessiblePartChild(QWidget* widget, AccessiblePartsSource& source,
                                          int index)
@@ -108,11 +92,18 @@ QStringList AccessiblePartChild::actionNames() const
     const AccessiblePart part = Part();
     if (part.role == QAccessible::StaticText)
         return {};
+    QStringList names;
     if (part.value)
-        return {increaseAction(), decreaseAction()};
-    if (part.checked && part.role == QAccessible::CheckBox)
-        return {toggleAction()};
-    return {pressAction()};
+        names = {increaseAction(), decreaseAction()};
+    else if (part.checked && part.role == QAccessible::CheckBox)
+        names = {toggleAction()};
+    else
+        names = {pressAction()};
+    if (!part.extraAction.isEmpty())
+        names << part.extraAction;
+    if (dynamic_cast<FocusableParts*>(&source_) && part.visible && part.enabled)
+        names << setFocusAction();
+    return names;
 }
 
 void AccessiblePartChild::doAction(const QString& actionName)
@@ -120,6 +111,22 @@ void AccessiblePartChild::doAction(const QString& actionName)
     if (!isValid())
         return;
     const AccessiblePart part = Part();
+    if (actionName == setFocusAction()) {
+        if (auto* focusable = dynamic_cast<FocusableParts*>(&source_))
+            focusable->FocusPart(index_);
+        return;
+    }
+    if (!part.extraAction.isEmpty() && actionName == part.extraAction) {
+        // Queued as a click is: it opens a dialog with its own loop.
+        QMetaObject::invokeMethod(
+            widget_.data(),
+            [widget = widget_, &source = source_, index = index_] {
+                if (widget && widget->isVisible())
+                    source.RunExtraAction(index);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (part.value) {
         const double step = actionName == increaseAction()   ? part.value->step
                             : actionName == decreaseAction() ? -part.value->step
@@ -134,11 +141,9 @@ void AccessiblePartChild::doAction(const QString& actionName)
     // answer first.
     QMetaObject::invokeMethod(
         widget_.data(),
-        [widget = widget_, &source = source_, index = index_, centre = part.rect.center()] {
-            if (!widget || !widget->isVisible())
-                return;
-            if (!source.PressPart(index))
-                ClickAt(widget, centre);
+        [widget = widget_, &source = source_, index = index_] {
+            if (widget && widget->isVisible())
+                ClickPart(*widget, source, index);
         },
         Qt::QueuedConnection);
 }

@@ -85,7 +85,6 @@ void NotifyPartChanged(QObject* owner, int index, QAccessible::Event kind)
     if (kind == QAccessible::StateChanged) {
         QAccessible::State changed;
         changed.checked = true;
-        changed.focused = true;
         QAccessibleStateChangeEvent event(part, changed);
         QAccessible::updateAccessibility(&event);
         return;

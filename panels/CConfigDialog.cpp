@@ -23,6 +23,7 @@ CConfigDialog::CConfigDialog(std::unique_ptr<ProfileListSession> session,
                              const LanguageTable& language, SkinImages& skins,
                              const SkinBitmap& background, MessageFn showMessage, QWidget* parent)
     : QWidget(parent),
+      FocusableParts(this),
       session_(std::move(session)),
       language_(language),
       skins_(skins),
@@ -306,6 +307,7 @@ void CConfigDialog::paintEvent(QPaintEvent*)
     };
     button(kNewRect, u"/Config/New-Config.png", TextId::TextProfileNew);
     button(kDeleteRect, u"/Config/Del-Config.png", TextId::TextProfileDelete);
+    DrawPartFocus(p);
     p.end();
     QPainter(this).drawImage(0, 0, picture);
 }

@@ -10,7 +10,7 @@
 
 #include "profile/LanguageTable.h"
 #include "profile/ProfileListSession.h"
-#include "skin/AccessiblePart.h"
+#include "skin/FocusableParts.h"
 #include "skin/SkinBitmap.h"
 
 class QListWidget;
@@ -20,7 +20,7 @@ namespace brevak {
 class CBitmapBtn;
 class SkinImages;
 
-class CConfigDialog : public QWidget, public AccessiblePartsSource {
+class CConfigDialog : public QWidget, public FocusableParts {
     Q_OBJECT
 public:
     // Context commands, in menu order.

@@ -15,7 +15,8 @@ const QRect kOffCaption{QPoint(155, 27), QPoint(236, 43)};
 }  // namespace
 
 CDlgAngleSnap::CDlgAngleSnap(const SettingsPanelContext& context, QWidget* parent)
-    : SkinnedPanel(context, QStringLiteral("Skins\\AngleSnap\\BK_AngleSnap.png"), parent)
+    : SkinnedPanel(context, QStringLiteral("Skins\\AngleSnap\\BK_AngleSnap.png"), parent),
+      FocusableParts(this)
 {
 }
 
@@ -37,6 +38,7 @@ AccessiblePart CDlgAngleSnap::DescribePart(int index) const
     part.rect = index == 0 ? OnOptionRect().united(kOnCaption) : OffOptionRect().united(kOffCaption);
     part.name = Text(index == 0 ? TextId::TextOn : TextId::TextOff);
     part.checked = (index == 0) == on;
+    part.group = 1;
     return part;
 }
 
@@ -63,6 +65,7 @@ void CDlgAngleSnap::PaintContent(QPainter& p)
     context_.skins.DrawSkinImage(p, on ? u"Skins/Disable.png" : u"Skins/Enable.png", 140, 30);
     DrawText(p, kOnCaption, Qt::AlignLeft | Qt::AlignVCenter, Text(TextId::TextOn), 11);
     DrawText(p, kOffCaption, Qt::AlignLeft | Qt::AlignVCenter, Text(TextId::TextOff), 11);
+    DrawPartFocus(p);
 }
 
 }  // namespace brevak

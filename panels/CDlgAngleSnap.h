@@ -3,11 +3,11 @@
 #pragma once
 
 #include "panels/SkinnedPanel.h"
-#include "skin/AccessiblePart.h"
+#include "skin/FocusableParts.h"
 
 namespace brevak {
 
-class CDlgAngleSnap : public SkinnedPanel, public AccessiblePartsSource {
+class CDlgAngleSnap : public SkinnedPanel, public FocusableParts {
 public:
     CDlgAngleSnap(const SettingsPanelContext& context, QWidget* parent);
 

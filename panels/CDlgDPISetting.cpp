@@ -87,7 +87,11 @@ QRect CDlgDPISetting::SwatchRect(int stage)
 }
 
 CDlgDPISetting::CDlgDPISetting(const SettingsPanelContext& context, QWidget* parent)
-    : SettingsPanel(parent), context_(context), chooser_(SystemColorChooser), surface_(this)
+    : SettingsPanel(parent),
+      FocusableParts(this),
+      context_(context),
+      chooser_(SystemColorChooser),
+      surface_(this)
 {
     setObjectName(QStringLiteral("CDlgDPISetting"));
     resize(ImageSize());
@@ -184,9 +188,34 @@ AccessiblePart CDlgDPISetting::DescribePart(int index) const
             part.rect = SwatchRect(stage);
             part.name = StageText(TextId::TextAccDpiStageColour, stage);
             part.enabled = StageColorEditable(r, stage);
+            if (part.enabled)
+                part.extraAction =
+                    QString::fromStdString(context_.language.Text(TextId::TextAccChooseColour));
             break;
     }
     return part;
+}
+
+void CDlgDPISetting::RunExtraAction(int index)
+{
+    if (index % 3 == 2) {
+        CommitOpenEdit();
+        ChooseStageColor(index / 3);
+        update();
+    }
+}
+
+void CDlgDPISetting::ChooseStageColor(int stage)
+{
+    SettingsRecord& r = context_.settings.Working();
+    if (!StageColorEditable(r, stage))
+        return;
+    if (const auto chosen = chooser_(StageColor(r, stage), this)) {
+        r.dpiColor[stage][0] = static_cast<uint8_t>(chosen->red());
+        r.dpiColor[stage][1] = static_cast<uint8_t>(chosen->green());
+        r.dpiColor[stage][2] = static_cast<uint8_t>(chosen->blue());
+        context_.settings.NotifyWorkingChanged();
+    }
 }
 
 void CDlgDPISetting::SelectScale(DpiScale scale)
@@ -234,6 +263,11 @@ void CDlgDPISetting::DropOpenEdit()
 
 void CDlgDPISetting::HideEdits()
 {
+    // The keyboard goes back to the value it was typing, rather than to wherever the window's
+    // chain leads from a hidden field.
+    for (int i = 0; i < kStages; ++i)
+        if (edits_[i]->hasFocus())
+            FocusPart(i * 3);
     for (QLineEdit* edit : edits_) edit->hide();
 }
 
@@ -279,14 +313,8 @@ void CDlgDPISetting::mousePressEvent(QMouseEvent* event)
             ToggleStage(r, i);
             context_.settings.NotifyWorkingChanged();
         }
-        if (SwatchRect(i).contains(p) && StageColorEditable(r, i)) {
-            if (const auto chosen = chooser_(StageColor(r, i), this)) {
-                r.dpiColor[i][0] = static_cast<uint8_t>(chosen->red());
-                r.dpiColor[i][1] = static_cast<uint8_t>(chosen->green());
-                r.dpiColor[i][2] = static_cast<uint8_t>(chosen->blue());
-                context_.settings.NotifyWorkingChanged();
-            }
-        }
+        if (SwatchRect(i).contains(p))
+            ChooseStageColor(i);
         if (ValueRect(i).contains(p))
             OpenEdit(i);
     }
@@ -330,6 +358,7 @@ void CDlgDPISetting::ComposeInto(QPainter& p)
                             toggle.x(), toggle.y());
         p.fillRect(SwatchRect(i), StageColor(r, i));
     }
+    DrawPartFocus(p);
 }
 
 void CDlgDPISetting::paintEvent(QPaintEvent*)

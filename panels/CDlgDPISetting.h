@@ -13,7 +13,7 @@
 #include "panels/SettingsPanel.h"
 #include "profile/DpiRules.h"
 #include "profile/LanguageTable.h"
-#include "skin/AccessiblePart.h"
+#include "skin/FocusableParts.h"
 #include "skin/OffscreenSurface.h"
 
 class QLineEdit;
@@ -22,7 +22,7 @@ namespace brevak {
 
 class CDMarkerV;
 
-class CDlgDPISetting : public SettingsPanel, public AccessiblePartsSource {
+class CDlgDPISetting : public SettingsPanel, public FocusableParts {
     Q_OBJECT
 public:
     static constexpr int kStages = 7;
@@ -65,9 +65,11 @@ public:
     // The picture a paint shows.
     QImage Compose();
 
-    // Per stage: its value (a click types a new one), its on/off toggle, its colour.
+    // Per stage: its value (a click types a new one), its on/off toggle, its colour (a click
+    // or the extra action chooses it).
     int AccessiblePartCount() const override { return kStages * 3; }
     AccessiblePart DescribePart(int index) const override;
+    void RunExtraAction(int index) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +82,8 @@ private:
     void OpenEdit(int stage);
     void SetBarsFromRecord();
     void HideEdits();
+    // Asks for stage `stage`'s colour, when the stage's colour may be set.
+    void ChooseStageColor(int stage);
     void ComposeInto(QPainter& painter);
     QFont ValueFont(const QString& text) const;
     QString StageText(TextId id, int stage) const;

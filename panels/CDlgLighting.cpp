@@ -47,6 +47,7 @@ CDlgLighting::CDlgLighting(LightingTarget target, const SettingsPanelContext& co
                        ? QStringLiteral("Skins\\Lighting\\BK_PADLighting.png")
                        : QStringLiteral("Skins\\Lighting\\BK_Lighting.png"),
                    parent),
+      FocusableParts(this),
       target_(target)
 {
     const SkinBitmap background = context_.skins.BitmapFromImage(u"\\skins\\StageSlider\\1.png");
@@ -150,13 +151,22 @@ AccessiblePart CDlgLighting::DescribePart(int index) const
         part.rect = OptionRect(option.rowY).united(CaptionRect(option.rowY));
         part.name = Text(option.label);
         part.checked = LitOptionEffect(target_, StoredEffect(record, target_)) == option.effect;
+        part.group = 1;
         return part;
     }
     const int swatch = index - static_cast<int>(options.size());
     part.rect = SwatchRect(swatch);
     part.name = QString::fromStdString(context_.language.Text(TextId::TextAccColour)).arg(swatch + 1);
     part.checked = OutlinedSwatch(record, target_) == swatch;
+    part.group = 2;
+    if (SwatchColorEditable(StoredEffect(record, target_), swatch))
+        part.extraAction = Text(TextId::TextAccChooseColour);
     return part;
+}
+
+void CDlgLighting::RunExtraAction(int index)
+{
+    ChooseSwatchColor(index - static_cast<int>(LightingOptions(target_).size()));
 }
 
 void CDlgLighting::RetranslateUi()
@@ -195,8 +205,13 @@ void CDlgLighting::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const int swatch = SwatchAt(event->position().toPoint());
-    if (!SwatchColorEditable(StoredEffect(Record(), target_), swatch))
+    ChooseSwatchColor(SwatchAt(event->position().toPoint()));
+}
+
+void CDlgLighting::ChooseSwatchColor(int swatch)
+{
+    if (swatch < 0 || swatch >= kSwatchCount ||
+        !SwatchColorEditable(StoredEffect(Record(), target_), swatch))
         return;
     const std::optional<QColor> chosen = chooseColor_(UserColor(Record(), target_, swatch));
     if (!chosen)
@@ -257,6 +272,7 @@ void CDlgLighting::PaintContent(QPainter& p)
     ring.addRect(outer.adjusted(2, 2, -2, -2));
     ring.setFillRule(Qt::OddEvenFill);
     p.fillPath(ring, Qt::white);
+    DrawPartFocus(p);
 }
 
 }  // namespace brevak

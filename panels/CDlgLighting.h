@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "panels/SkinnedPanel.h"
-#include "skin/AccessiblePart.h"
+#include "skin/FocusableParts.h"
 #include "profile/LightingRules.h"
 
 namespace brevak {
 
 class CDMarker;
 
-class CDlgLighting : public SkinnedPanel, public AccessiblePartsSource {
+class CDlgLighting : public SkinnedPanel, public FocusableParts {
 public:
     // Asks the user for a colour, starting at the given one; nullopt when cancelled.
     using ColorChooser = std::function<std::optional<QColor>(const QColor& initial)>;
@@ -39,9 +39,11 @@ public:
     QRect OptionRect(int rowY) const;
     QRect SwatchRect(int swatch) const;
 
-    // The effect options, then the colour swatches.
+    // The effect options, then the colour swatches (a swatch's colour is chosen as its double
+    // click chooses it).
     int AccessiblePartCount() const override;
     AccessiblePart DescribePart(int index) const override;
+    void RunExtraAction(int index) override;
     void RetranslateUi() override;
 
 protected:
@@ -57,6 +59,8 @@ private:
     int SwatchAt(QPoint p) const;
     void SyncBars();
     void OnBarReleased(int value, int barId);
+    // The double click's work: asks for the swatch's colour, when its colour may be set.
+    void ChooseSwatchColor(int swatch);
 
     LightingTarget target_;
     std::vector<CDMarker*> bars_;  // in LightingOptions order

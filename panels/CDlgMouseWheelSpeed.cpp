@@ -22,6 +22,7 @@ constexpr QRect kEditRect{QPoint(150, 15), QPoint(185, 28)};
 
 CDlgMouseWheelSpeed::CDlgMouseWheelSpeed(const SettingsPanelContext& context, QWidget* parent)
     : SkinnedPanel(context, QStringLiteral("Skins\\MouseAttribute\\BK_ScrollSpeed.png"), parent),
+      FocusableParts(this),
       edit_(new QLineEdit(this))
 {
     edit_->setObjectName(QStringLiteral("wheelLines"));
@@ -114,6 +115,7 @@ AccessiblePart CDlgMouseWheelSpeed::DescribePart(int index) const
 {
     AccessiblePart part;
     part.role = index < 2 ? QAccessible::RadioButton : QAccessible::Button;
+    part.group = index < 2 ? 1 : 0;
     switch (index) {
         case 0:
             part.rect = LinesOptionRect();
@@ -207,6 +209,7 @@ void CDlgMouseWheelSpeed::PaintContent(QPainter& p)
         oneScreen ? PointerSetting::OneScreen : PointerSetting::WheelLines;
     if (!context_.pointer.Supports(setting))
         DrawUnavailableMark(p, QRect(24, 32, width() - 30, 15));
+    DrawPartFocus(p);
 }
 
 }  // namespace brevak

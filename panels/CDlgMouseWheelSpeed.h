@@ -3,14 +3,14 @@
 #pragma once
 
 #include "panels/SkinnedPanel.h"
-#include "skin/AccessiblePart.h"
+#include "skin/FocusableParts.h"
 #include "profile/SettingsRecord.h"
 
 class QLineEdit;
 
 namespace brevak {
 
-class CDlgMouseWheelSpeed : public SkinnedPanel, public AccessiblePartsSource {
+class CDlgMouseWheelSpeed : public SkinnedPanel, public FocusableParts {
 public:
     CDlgMouseWheelSpeed(const SettingsPanelContext& context, QWidget* parent);
 

@@ -9,7 +9,6 @@
 #include "profile/LanguageTable.h"
 #include "profile/PollingRate.h"
 #include "profile/SettingsStore.h"
-#include "skin/FocusMark.h"
 #include "skin/PanelKeys.h"
 #include "skin/SkinImages.h"
 #include "skin/ValueKeys.h"
@@ -32,7 +31,7 @@ int RateIndex(uint8_t stored)
 }  // namespace
 
 CDlgUSBReportRate::CDlgUSBReportRate(const SettingsPanelContext& context, QWidget* parent)
-    : SettingsPanel(parent), context_(context), surface_(this)
+    : SettingsPanel(parent), FocusableParts(this), context_(context), surface_(this)
 {
     setObjectName(QStringLiteral("CDlgUSBReportRate"));
     setFocusPolicy(Qt::StrongFocus);
@@ -68,8 +67,7 @@ void CDlgUSBReportRate::ComposeInto(QPainter& p)
         skins.DrawSkinImage(p, QStringLiteral("Skins/USBReportRate/%1HZ.png").arg(*hz), kDial.x(),
                             kDial.y());
     }
-    if (ShowsFocusMark(*this))
-        DrawFocusMark(p, kDial);
+    DrawPartFocus(p);
 }
 
 AccessiblePart CDlgUSBReportRate::DescribePart(int) const

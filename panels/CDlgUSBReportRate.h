@@ -6,12 +6,12 @@
 #include <QRect>
 
 #include "panels/SettingsPanel.h"
-#include "skin/AccessiblePart.h"
+#include "skin/FocusableParts.h"
 #include "skin/OffscreenSurface.h"
 
 namespace brevak {
 
-class CDlgUSBReportRate : public SettingsPanel, public AccessiblePartsSource {
+class CDlgUSBReportRate : public SettingsPanel, public FocusableParts {
     Q_OBJECT
 public:
     // Where the dial's picture goes (its centre is the click arithmetic's centre).
@@ -32,7 +32,6 @@ public:
     AccessiblePart DescribePart(int index) const override;
     // Another rate: the nearest one, or the next one towards `hz` when it lies between two.
     void SetPartValue(int index, double hz) override;
-    int FocusedPart() const override { return 0; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

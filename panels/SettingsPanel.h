@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <functional>
 
-#include "skin/AccessiblePart.h"
 
 namespace brevak {
 
@@ -39,14 +38,11 @@ public:
     virtual void RetranslateUi() {}
 
 protected:
-    // A panel that takes the focus draws its focus mark, and tells a listening client which
-    // of its painted parts the keys now act on.
+    // A panel that takes the focus draws its focus mark.
     void focusInEvent(QFocusEvent* event) override
     {
         QWidget::focusInEvent(event);
         update();
-        if (const auto* parts = dynamic_cast<const AccessiblePartsSource*>(this))
-            NotifyPartChanged(this, parts->FocusedPart(), QAccessible::Focus);
     }
     void focusOutEvent(QFocusEvent* event) override
     {

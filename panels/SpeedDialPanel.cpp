@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "profile/SettingsStore.h"
-#include "skin/FocusMark.h"
 #include "skin/PanelKeys.h"
 #include "skin/SkinImages.h"
 #include "skin/ValueKeys.h"
@@ -58,6 +57,7 @@ std::optional<int> SpeedDialClick(QPoint p, int current)
 SpeedDialPanel::SpeedDialPanel(const SettingsPanelContext& context, uint8_t SettingsRecord::*field,
                                PointerSetting setting, QWidget* parent)
     : SkinnedPanel(context, QStringLiteral("Skins\\MouseAttribute\\BK_MouseAttribute.png"), parent),
+      FocusableParts(this),
       field_(field),
       setting_(setting)
 {
@@ -116,8 +116,7 @@ void SpeedDialPanel::PaintContent(QPainter& p)
              Text(TextId::TextFast), 13);
     if (!context_.pointer.Supports(setting_))
         DrawUnavailableMark(p, QRect(0, 3, width(), 15));
-    if (ShowsFocusMark(*this))
-        DrawFocusMark(p, kDialBox);
+    DrawPartFocus(p);
 }
 
 void SpeedDialPanel::mousePressEvent(QMouseEvent* event)

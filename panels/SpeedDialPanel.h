@@ -7,7 +7,7 @@
 
 #include "device/PointerSettings.h"
 #include "panels/SkinnedPanel.h"
-#include "skin/AccessiblePart.h"
+#include "skin/FocusableParts.h"
 
 namespace brevak {
 
@@ -18,7 +18,7 @@ std::optional<int> SpeedDialCodeAt(QPoint p);
 // `current` clamped into 1..11 elsewhere above the centre line; nullopt below it (ignored).
 std::optional<int> SpeedDialClick(QPoint p, int current);
 
-class SpeedDialPanel : public SkinnedPanel, public AccessiblePartsSource {
+class SpeedDialPanel : public SkinnedPanel, public FocusableParts {
 public:
     void RefreshFromRecord() override { update(); }
 
@@ -26,7 +26,6 @@ public:
     int AccessiblePartCount() const override { return 1; }
     AccessiblePart DescribePart(int index) const override;
     void SetPartValue(int index, double code) override;
-    int FocusedPart() const override { return 0; }
 
 protected:
     // field: the record byte the dial edits; setting: what the desktop must take for it to work.

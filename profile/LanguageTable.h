@@ -240,6 +240,7 @@ enum class TextId : std::size_t {
     TextAccKeyDialog,
     TextAccProfileSwitched,
     TextAccMacroDialog,
+    TextAccChooseColour,
     Count
 };
 

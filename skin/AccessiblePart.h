@@ -26,6 +26,11 @@ struct AccessiblePart {
     bool enabled = true;
     bool visible = true;
     std::optional<AccessibleValue> value;
+    // Options with the same nonzero group are one choice among several: the arrows move among
+    // them and pick as they move.
+    int group = 0;
+    // A second action beside the click (the table's text, e.g. "Choose colour"); empty: none.
+    QString extraAction;
 };
 
 // Implemented by a widget that paints and hit-tests several controls itself.
@@ -44,6 +49,8 @@ public:
     virtual void SetPartValue(int /*index*/, double /*value*/) {}
     // The part that the keyboard is on, -1 for none.
     virtual int FocusedPart() const { return -1; }
+    // Does the part's extraAction, with the checks the pointer's way to it has.
+    virtual void RunExtraAction(int /*index*/) {}
 };
 
 // The owner's part changed its value, name or state: tells a listening client (a screen

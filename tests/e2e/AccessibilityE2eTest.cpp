@@ -151,6 +151,15 @@ private:
             .has_value();
     }
 
+    // Puts the keyboard on `node` through its SetFocus action; true once the node says so.
+    bool Focus(const AtspiNode& node)
+    {
+        return client_->Action(node, "SetFocus") &&
+               client_
+                   ->WaitFor([&](const AtspiNode& n) { return n.path == node.path && n.Has("focused"); })
+                   .has_value();
+    }
+
     std::unique_ptr<E2eSession> session_;
     std::unique_ptr<AtspiClient> client_;
     QString error_;
@@ -395,15 +404,19 @@ private slots:
             QFAIL(qPrintable(error_));
         if (sectionsOpen)
             for (const char* header : {"Button Assignment", "Axis Sensitivity", "DPI Setting",
-                                       "Polling Rate", "Mouse Speed"})
+                                       "Lighting", "Polling Rate", "Mouse Speed", "Scroll Speed",
+                                       "Angle Snapping"})
                 QVERIFY(Open(header));
         const QList<AtspiNode> tree = client_->Tree();
         QStringList expected;
+        // A panel that paints its controls takes the focus on the way to one of them: the round
+        // is about the controls.
         for (const AtspiNode& n : tree)
             if (n.Has("focusable") && n.Has("showing") && n.Has("enabled") &&
-                n.role != QLatin1String("filler") && n.role != QLatin1String("list item"))
+                n.role != QLatin1String("filler") && n.role != QLatin1String("list item") &&
+                n.role != QLatin1String("panel"))
                 expected << n.name;
-        QVERIFY(expected.size() >= (sectionsOpen ? 30 : 12));
+        QVERIFY(expected.size() >= (sectionsOpen ? 60 : 12));
         client_->Events();
         QStringList visited;
         for (int i = 0; i < 2 * expected.size() + 2; ++i) {
@@ -414,7 +427,8 @@ private slots:
         session_->SaveShot(QStringLiteral("tab-round-%1").arg(sectionsOpen ? "open" : "closed"));
         for (const QString& e : client_->Events()) {
             const QStringList f = e.split('|');
-            if (f.at(0).startsWith("object:state-changed:focused") && f.at(4) == "1")
+            if (f.at(0).startsWith("object:state-changed:focused") && f.at(4) == "1" &&
+                f.at(1) != QLatin1String("panel"))
                 visited << f.at(2);
         }
         QVERIFY2(visited.size() >= 2 * expected.size(), qPrintable(visited.join(", ")));
@@ -483,9 +497,7 @@ private slots:
         const auto header = Named("push button", "DPI Setting");
         auto bar = Named("slider", "DPI stage 1");
         QVERIFY(header && bar);
-        QVERIFY(client_->Action(*bar, "SetFocus"));
-        QVERIFY(client_->WaitFor(
-            [](const AtspiNode& n) { return n.name == "DPI stage 1" && n.Has("focused"); }));
+        QVERIFY(Focus(*bar));
         session_->Key("Right");
         QVERIFY(client_->WaitFor([&](const AtspiNode& n) {
             return n.name == "DPI stage 1" && n.current == bar->current + bar->step;
@@ -496,6 +508,109 @@ private slots:
         const auto after = Named("push button", "DPI Setting");
         QVERIFY(after);
         QCOMPARE(after->extents.x(), header->extents.x());
+    }
+
+    // The arrows move among a group's options and pick as they move: an effect and the scroll
+    // mode, each reached through the keyboard alone once the first option has the focus; the
+    // program then sends them, and the column has not moved sideways.
+    void arrowsPickAmongOptions()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        QVERIFY(Open("Lighting"));
+        QVERIFY(Open("Scroll Speed"));
+        const auto header = Named("push button", "Lighting");
+        auto neon = Named("radio button", "Neon");
+        QVERIFY(header && neon);
+        QVERIFY(Focus(*neon));
+        session_->Key("Down");
+        QVERIFY2(client_->WaitFor([](const AtspiNode& n) {
+            return n.name == "Stream" && n.Has("checked") && n.Has("focused");
+        }),
+                 qPrintable(client_->Error()));
+        E2eSession::Settle(300);
+        session_->SaveShot(QStringLiteral("option-focused"));
+        auto rows = Named("radio button", "Number of Rows");
+        QVERIFY(rows && rows->Has("checked"));
+        QVERIFY(Focus(*rows));
+        session_->Key("Right");
+        QVERIFY(client_->WaitFor([](const AtspiNode& n) {
+            return n.name == "Scroll One screenn" && n.Has("checked");
+        }));
+        // At the group's end an arrow stays where it is and moves nothing around it.
+        session_->Key("Right");
+        session_->Key("Down");
+        const auto after = Named("push button", "Lighting");
+        QVERIFY(after);
+        QCOMPARE(after->extents.x(), header->extents.x());
+        auto apply = Named("push button", "Apply");
+        QVERIFY(apply && client_->Action(*apply, "Press"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            ShowJson(*session_).value("light").toObject().value("effect").toString(),
+            QStringLiteral("stream"), 15000);
+        QCOMPARE(ShowJson(*session_).value("pointer").toObject().value("wheelLines").toString(),
+                 QStringLiteral("screen"));
+    }
+
+    // A DPI toggle flipped with the pointer says so: its checked state's change reaches the bus.
+    void mouseToggleFlipIsTold()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        QVERIFY(Open("DPI Setting"));
+        const auto toggle = Named("check box", "DPI stage 3 on");
+        QVERIFY(toggle && toggle->Has("checked"));
+        client_->Events();
+        session_->ClickScreen(toggle->extents.center());
+        QStringList seen;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QString& e : client_->Events())
+                    seen << e;
+                return std::any_of(seen.begin(), seen.end(), [](const QString& e) {
+                    const QStringList f = e.split('|');
+                    return f.at(0).startsWith("object:state-changed:checked") &&
+                           f.at(2) == "DPI stage 3 on" && f.at(4) == "0";
+                });
+            }(),
+            15000);
+        QVERIFY(Named("check box", "DPI stage 3 on").value_or(AtspiNode{}).Has("checked") ==
+                false);
+    }
+
+    // A stage colour chosen through the swatch's own action, in the desktop's colour dialog
+    // that the click opens, lands in the profile.
+    void swatchColourThroughItsAction()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        QVERIFY(Open("DPI Setting"));
+        auto swatch = Named("push button", "DPI stage 2 colour");
+        QVERIFY(swatch && swatch->actions.contains("Choose colour"));
+        QVERIFY(client_->Action(*swatch, "Choose colour"));
+        // The desktop's dialog: its field for the colour's HTML notation.
+        const auto html = client_->WaitFor([&](const AtspiNode& n) {
+            return n.role == "text" && n.name.startsWith("HTML") && n.Has("showing");
+        });
+        QStringList names;
+        for (const AtspiNode& n : client_->Tree())
+            if (n.path.count('/') <= 1 || n.role == "text")
+                names << n.path + ' ' + n.role + ' ' + n.name;
+        const QString inDialog = html ? html->path.section('/', 0, 0) + '/' : QString();
+        QVERIFY2(html, qPrintable(names.join(", ")));
+        QVERIFY(Focus(*html));
+        session_->Key("ctrl+a");
+        session_->Type("#123456");
+        const auto ok = client_->WaitFor([&](const AtspiNode& n) {
+            return n.path.startsWith(inDialog) && n.role == "push button" && n.name == "OK";
+        });
+        QVERIFY2(ok, qPrintable(names.join(", ")));
+        QVERIFY(client_->Action(*ok, "Press"));
+        auto apply = Named("push button", "Apply");
+        QVERIFY(apply && client_->Action(*apply, "Press"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            ShowJson(*session_).value("dpi").toArray().at(1).toObject().value("color").toString(),
+            QStringLiteral("123456"), 15000);
     }
 };
 
