@@ -240,6 +240,8 @@ enum class TextId : std::size_t {
     TextAccKeyDialog,
     TextAccProfileSwitched,
     TextAccMacroDialog,
+    // A macro name's action that opens it for retyping
+    TextAccRename,
     Count
 };
 

@@ -238,6 +238,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccKeyDialog, "指定按键"},
     {TextId::TextAccProfileSwitched, "正在使用配置文件 %1"},
     {TextId::TextAccMacroDialog, "指定宏"},
+    {TextId::TextAccRename, "重命名"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -238,6 +238,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccKeyDialog, "指定按鍵"},
     {TextId::TextAccProfileSwitched, "正在使用設定檔 %1"},
     {TextId::TextAccMacroDialog, "指定巨集"},
+    {TextId::TextAccRename, "重新命名"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

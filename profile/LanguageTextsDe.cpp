@@ -279,6 +279,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccKeyDialog, "Taste zuweisen"},
     {TextId::TextAccProfileSwitched, "Profil %1 in Verwendung"},
     {TextId::TextAccMacroDialog, "Makro zuweisen"},
+    {TextId::TextAccRename, "Umbenennen"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -266,6 +266,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccKeyDialog, "Assign a key"},
     {TextId::TextAccProfileSwitched, "Profile %1 in use"},
     {TextId::TextAccMacroDialog, "Assign a macro"},
+    {TextId::TextAccRename, "Rename"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));
