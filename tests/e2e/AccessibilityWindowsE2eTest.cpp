@@ -164,6 +164,22 @@ private:
         return chosen != items.end() && client_->MenuAction(*chosen, "Press");
     }
 
+    // The macro manager opened from its header, with "Macro_1" made by its New; the window.
+    std::optional<AtspiNode> OpenManagerWithNewMacro()
+    {
+        const auto header = Named("push button", "Macro Manager");
+        if (!header || !client_->Action(*header, "Press"))
+            return std::nullopt;
+        const auto manager = Window("Macro Manager");
+        if (!manager)
+            return std::nullopt;
+        const auto newButton = In(*manager, "push button", "New");
+        if (!newButton || !client_->Action(*newButton, "Press") ||
+            !In(*manager, "list item", "Macro_1"))
+            return std::nullopt;
+        return manager;
+    }
+
     std::unique_ptr<E2eSession> session_;
     std::unique_ptr<AtspiClient> client_;
     QString error_;
@@ -354,13 +370,8 @@ private slots:
     {
         if (!Start())
             QFAIL(qPrintable(error_));
-        const auto header = Named("push button", "Macro Manager");
-        QVERIFY(header && client_->Action(*header, "Press"));
-        const auto manager = Window("Macro Manager");
+        const auto manager = OpenManagerWithNewMacro();
         QVERIFY2(manager, qPrintable(client_->Error()));
-        const auto newButton = In(*manager, "push button", "New");
-        QVERIFY(newButton && client_->Action(*newButton, "Press"));
-        QVERIFY(In(*manager, "list item", "Macro_1"));
         const auto record = In(*manager, "check box", "Start Recording");
         QVERIFY(record && client_->Action(*record, "Toggle"));
         const auto stop = In(*manager, "check box", "Stop Recording");
@@ -435,19 +446,15 @@ private slots:
     }
 
     // The macro manager's three tasks that once needed the pointer, through the lists' items
-    // alone: the event list's ShowMenu and its menu's items insert a click and a delay, the
-    // delay's value is set, and a name's Rename opens it for typing; OK keeps all of it.
+    // and the keyboard alone: the event list's ShowMenu and its menu's items insert a click and
+    // a delay, the delay's value is set, the Menu key opens the menu of the item the keyboard
+    // is on, and a name's Rename opens it for typing; OK keeps all of it.
     void macroRenamedAndEditedThroughItsItems()
     {
         if (!Start())
             QFAIL(qPrintable(error_));
-        const auto header = Named("push button", "Macro Manager");
-        QVERIFY(header && client_->Action(*header, "Press"));
-        const auto manager = Window("Macro Manager");
+        const auto manager = OpenManagerWithNewMacro();
         QVERIFY2(manager, qPrintable(client_->Error()));
-        const auto newButton = In(*manager, "push button", "New");
-        QVERIFY(newButton && client_->Action(*newButton, "Press"));
-        QVERIFY(In(*manager, "list item", "Macro_1"));
 
         const auto menuItem = [&](const QString& name) {
             const QList<AtspiNode> items = OpenedMenu();
@@ -473,6 +480,17 @@ private slots:
         QCOMPARE(delay->maximum, 65535.0);
         QVERIFY(client_->SetValue(*delay, 250));
         QVERIFY2(In(*manager, "list item", "250 ms"), qPrintable(Listing(client_->Tree(), *manager)));
+        // The keyboard's way to the same menu: the Menu key on the current item, the delay.
+        QVERIFY(client_->Action(*events, "SetFocus"));
+        QVERIFY(client_->WaitFor([&](const AtspiNode& n) {
+            return Inside(n, *manager) && n.role == "list item" && n.name == "250 ms" &&
+                   n.Has("focused");
+        }));
+        session_->SaveShot(QStringLiteral("macro-manager-keyboard-on-an-item"));
+        session_->Key("Menu");
+        QVERIFY2(menuItem("Insert Right Button"), qPrintable(client_->Error()));
+        QVERIFY2(In(*manager, "list item", "R-Button   Up"),
+                 qPrintable(Listing(client_->Tree(), *manager)));
 
         const auto name = In(*manager, "list item", "Macro_1");
         QVERIFY2(name && name->actions.contains("Rename"), qPrintable(name ? name->actions.join(',') : ""));
@@ -497,7 +515,8 @@ private slots:
         QCOMPARE(macro.value("name").toString(), QStringLiteral("Quick"));
         QStringList items;
         for (const QJsonValue& item : macro.value("items").toArray()) items << item.toString();
-        QCOMPARE(items, (QStringList{"L-Button   Dn", "250 ms", "L-Button   Up"}));
+        QCOMPARE(items, (QStringList{"L-Button   Dn", "250 ms", "R-Button   Dn", "R-Button   Up",
+                                     "L-Button   Up"}));
     }
 };
 
