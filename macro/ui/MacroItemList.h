@@ -36,6 +36,13 @@ public:
 
     QAccessibleInterface* CreateAccessibleInterface() override;
 
+protected:
+    // The skin's focus mark on the current item (on the list when it has none) while the
+    // keyboard is here: both lists show their selection alike.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     ItemActionsSource& actions_;
 };

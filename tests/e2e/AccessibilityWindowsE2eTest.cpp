@@ -486,6 +486,13 @@ private slots:
             return Inside(n, *manager) && n.role == "list item" && n.name == "250 ms" &&
                    n.Has("focused");
         }));
+        // Away and back with the keyboard, so that the item shows the keyboard's mark.
+        session_->Key("Tab");
+        session_->Key("shift+Tab");
+        QVERIFY(client_->WaitFor([&](const AtspiNode& n) {
+            return Inside(n, *manager) && n.role == "list item" && n.name == "250 ms" &&
+                   n.Has("focused");
+        }));
         session_->SaveShot(QStringLiteral("macro-manager-keyboard-on-an-item"));
         session_->Key("Menu");
         QVERIFY2(menuItem("Insert Right Button"), qPrintable(client_->Error()));
