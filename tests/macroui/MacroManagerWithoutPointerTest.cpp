@@ -202,6 +202,28 @@ private slots:
         QCOMPARE(f->FileItems("Fast").size(), std::size_t(3));
     }
 
+    // Both lists show their selection alike: the one the keyboard is in marks its current item.
+    void theKeyboardsListMarksItsItem()
+    {
+        f->SetMacros({"Fast"}, {"A   Dn", "300 ms", "A   Up"});
+        QVERIFY(f->Open());
+        const auto whiteOnTopEdge = [](QListWidget* list) {
+            const QRect item = list->visualItemRect(list->currentItem());
+            const QImage shown = list->viewport()->grab().toImage();
+            int white = 0;
+            for (int x = item.left() + 1; x < item.right() - 1; ++x)
+                white += QColor(shown.pixel(x, item.top() + 1)).lightness() > 230;
+            return white;
+        };
+        QListWidget* events = f->dialog->EventList();
+        events->setCurrentRow(1);
+        f->dialog->NameList()->setFocus();
+        QTest::keyClick(f->dialog->NameList(), Qt::Key_Tab);
+        QVERIFY(events->hasFocus());
+        QVERIFY2(whiteOnTopEdge(events) > 10, "no mark on the keyboard's item");
+        QCOMPARE(whiteOnTopEdge(f->dialog->NameList()), 0);
+    }
+
 private:
     std::unique_ptr<ManagerFixture> f;
 };
