@@ -18,6 +18,8 @@ QAccessibleInterface* MakeInterface(const QString& /*key*/, QObject* object)
 {
     // Qt asks once per class of the object's ancestry, most derived first: the first answer
     // wins, so the checks go by the object itself rather than by the key.
+    if (auto* own = dynamic_cast<AccessibleInterfaceSource*>(object))
+        return own->CreateAccessibleInterface();
     if (auto* button = qobject_cast<CBitmapBtn*>(object))
         return new AccessibleBitmapBtn(button);
     if (auto* marker = qobject_cast<CDMarkerBase*>(object))

@@ -241,6 +241,8 @@ enum class TextId : std::size_t {
     TextAccProfileSwitched,
     TextAccMacroDialog,
     TextAccChooseColour,
+    // A macro name's action that opens it for retyping
+    TextAccRename,
     Count
 };
 

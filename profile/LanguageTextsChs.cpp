@@ -239,6 +239,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccProfileSwitched, "正在使用配置文件 %1"},
     {TextId::TextAccMacroDialog, "指定宏"},
     {TextId::TextAccChooseColour, "选择颜色"},
+    {TextId::TextAccRename, "重命名"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

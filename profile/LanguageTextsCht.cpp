@@ -239,6 +239,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccProfileSwitched, "正在使用設定檔 %1"},
     {TextId::TextAccMacroDialog, "指定巨集"},
     {TextId::TextAccChooseColour, "選擇顏色"},
+    {TextId::TextAccRename, "重新命名"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -280,6 +280,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccProfileSwitched, "Profil %1 in Verwendung"},
     {TextId::TextAccMacroDialog, "Makro zuweisen"},
     {TextId::TextAccChooseColour, "Farbe wählen"},
+    {TextId::TextAccRename, "Umbenennen"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

@@ -267,6 +267,7 @@ constexpr LanguageTexts kTexts{{
     {TextId::TextAccProfileSwitched, "Profile %1 in use"},
     {TextId::TextAccMacroDialog, "Assign a macro"},
     {TextId::TextAccChooseColour, "Choose colour"},
+    {TextId::TextAccRename, "Rename"},
 }};
 
 static_assert(CoversEveryEntryOnce(kTexts));

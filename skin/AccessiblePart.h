@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QRect>
 #include <QString>
 #include <optional>
@@ -51,6 +52,15 @@ public:
     virtual int FocusedPart() const { return -1; }
     // Does the part's extraAction, with the checks the pointer's way to it has.
     virtual void RunExtraAction(int /*index*/) {}
+};
+
+// Implemented by a widget that makes its whole accessible object itself (a list whose items
+// carry actions of their own); the factory asks it before anything else.
+class AccessibleInterfaceSource {
+public:
+    virtual ~AccessibleInterfaceSource() = default;
+    // A new interface for this widget; Qt owns it.
+    virtual QAccessibleInterface* CreateAccessibleInterface() = 0;
 };
 
 // The owner's part changed its value, name or state: tells a listening client (a screen

@@ -1,5 +1,6 @@
 #include "macro/ui/CMacroProgramDialog.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,7 +12,10 @@
 #include <QRegularExpressionValidator>
 #include <QToolTip>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
+#include "macro/MacroItem.h"
 #include "macro/ui/CLBEditorWnd.h"
 #include "macro/ui/MacroKeyCapture.h"
 #include "macro/ui/MacroManagerLayout.h"
@@ -41,6 +45,7 @@ constexpr int kLabelIndent = 6;  // clear of the red tick at the left of each la
 // The record button's caption: right of its left edge and clear of the lamp at its right end.
 constexpr QRect kRecordCaption(5, 0, 99, 24);
 constexpr int kRecordCaptionFloor = 10;
+constexpr int kDelayStepMs = 10;  // a delay's step for a client's increase and decrease
 
 QString Q(const std::string& s)
 {
@@ -143,10 +148,10 @@ CMacroProgramDialog::~CMacroProgramDialog()
 
 void CMacroProgramDialog::BuildControls()
 {
-    names_ = new QListWidget(this);
+    names_ = new MacroItemList(*this, this);
     names_->setObjectName(QStringLiteral("NameList"));
     names_->setGeometry(kNameList);
-    events_ = new QListWidget(this);
+    events_ = new MacroItemList(*this, this);
     events_->setObjectName(QStringLiteral("EventList"));
     events_->setGeometry(kEventList);
     const SkinBitmap sprite = skins_.BitmapFromImage(QString::fromLatin1(kScrollSprite));
@@ -155,6 +160,8 @@ void CMacroProgramDialog::BuildControls()
         CSkinScrollWnd::Attach(list, sprite);
     }
     events_->viewport()->installEventFilter(this);
+    names_->installEventFilter(this);
+    events_->installEventFilter(this);
 
     loop_ = new QLineEdit(this);
     loop_->setObjectName(QStringLiteral("LoopField"));
@@ -417,7 +424,16 @@ void CMacroProgramDialog::OnNameRow(int row)
 
 void CMacroProgramDialog::OnNameDoubleClick(QListWidgetItem* item)
 {
-    const int row = names_->row(item);
+    RenameName(names_->row(item));
+}
+
+void CMacroProgramDialog::RenameName(int row)
+{
+    if (row < 0 || row >= names_->count())
+        return;
+    FinishEdit();
+    // Through the list, as the press before a double-click selects.
+    names_->setCurrentRow(row);
     // Typing the name must not be recorded.
     model_.StopRecording();
     if (!model_.BeginRename(row)) {
@@ -426,6 +442,41 @@ void CMacroProgramDialog::OnNameDoubleClick(QListWidgetItem* item)
     }
     Refresh();
     OpenEditor(names_, row, ListEditKind::MacroName);
+}
+
+bool CMacroProgramDialog::StartDelayEdit(int row)
+{
+    const std::vector<std::string>& items = model_.Items();
+    if (row < 0 || row >= static_cast<int>(items.size()) ||
+        !IsDelayItem(items[static_cast<std::size_t>(row)]))
+        return false;
+    FinishEdit();
+    model_.StopRecording();
+    // The pointer's way in: a delay item chosen twice in a row opens its edit.
+    if (!model_.ClickItem(row) && !model_.ClickItem(row)) {
+        Refresh();
+        return false;
+    }
+    return true;
+}
+
+void CMacroProgramDialog::EditDelay(int row)
+{
+    if (!StartDelayEdit(row))
+        return;
+    Refresh();
+    OpenEditor(events_, row, ListEditKind::Delay);
+}
+
+bool CMacroProgramDialog::SetDelay(int row, double ms)
+{
+    if (!std::isfinite(ms) || !StartDelayEdit(row))
+        return false;
+    const long long clamped = std::clamp(std::llround(ms), 0LL, static_cast<long long>(kMaxDelayMs));
+    model_.EndDelayEdit(std::to_string(clamped), true);
+    Refresh();
+    NotifyPartChanged(events_, row, QAccessible::ValueChanged);
+    return true;
 }
 
 void CMacroProgramDialog::OnItemClick(int row)
@@ -702,6 +753,15 @@ bool CMacroProgramDialog::event(QEvent* event)
 
 bool CMacroProgramDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == names_ || watched == events_) {
+        auto* list = static_cast<QListWidget*>(watched);
+        if (event->type() == QEvent::KeyPress)
+            return OnListKey(list, *static_cast<QKeyEvent*>(event));
+        // The Menu key's own context-menu event: the key has opened the menu already.
+        if (event->type() == QEvent::ContextMenu)
+            return static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched != events_->viewport())
         return QDialog::eventFilter(watched, event);
     if (event->type() != QEvent::MouseButtonPress)
@@ -714,12 +774,99 @@ bool CMacroProgramDialog::eventFilter(QObject* watched, QEvent* event)
     if (press->button() != Qt::RightButton)
         return false;
     // The menu acts on the selected item; the right button does not select.
+    OpenContextMenu(press->globalPosition().toPoint());
+    return true;
+}
+
+void CMacroProgramDialog::OpenContextMenu(const QPoint& globalPos)
+{
     FinishEdit();
     const bool allowed = model_.BeginContextMenu();
     Refresh();
     if (allowed)
-        OnMenuCommand(ShowMenu(press->globalPosition().toPoint()));
+        OnMenuCommand(ShowMenu(globalPos));
+}
+
+QPoint CMacroProgramDialog::ItemMenuPosition() const
+{
+    const int row = model_.SelectedItem();
+    if (row < 0 || row >= events_->count())
+        return events_->viewport()->mapToGlobal(QPoint(0, 0));
+    events_->scrollToItem(events_->item(row));
+    return events_->viewport()->mapToGlobal(events_->visualItemRect(events_->item(row)).bottomLeft());
+}
+
+bool CMacroProgramDialog::OnListKey(QListWidget* list, const QKeyEvent& key)
+{
+    const bool menuKey = key.key() == Qt::Key_Menu ||
+                         (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+    if (list == events_ && menuKey) {
+        OpenContextMenu(ItemMenuPosition());
+        return true;
+    }
+    if (key.key() != Qt::Key_F2 || key.modifiers() != Qt::NoModifier)
+        return false;
+    if (list == names_)
+        RenameName(names_->currentRow());
+    else
+        EditDelay(events_->currentRow());
     return true;
+}
+
+// --- the lists' items to assistive technology ---
+
+QString CMacroProgramDialog::RenameAction()
+{
+    return QStringLiteral("Rename");
+}
+
+QStringList CMacroProgramDialog::ItemActions(const QListWidget* list, int row) const
+{
+    if (list == names_ && row >= 0)
+        return {RenameAction()};
+    if (list == events_ && model_.SelectedName() >= 0)
+        return {QAccessibleActionInterface::showMenuAction()};
+    return {};
+}
+
+void CMacroProgramDialog::DoItemAction(QListWidget* list, int row, const QString& action)
+{
+    if (list == names_ && action == RenameAction()) {
+        RenameName(row);
+        return;
+    }
+    if (list != events_ || action != QAccessibleActionInterface::showMenuAction())
+        return;
+    // The menu is for the item it was asked on, as the Menu key's is for the current one.
+    if (row >= 0 && row != events_->currentRow())
+        events_->setCurrentRow(row);
+    OpenContextMenu(ItemMenuPosition());
+}
+
+QString CMacroProgramDialog::ItemActionName(const QString& action) const
+{
+    return action == RenameAction() ? T(TextId::TextAccRename) : action;
+}
+
+std::optional<AccessibleValue> CMacroProgramDialog::ItemValue(const QListWidget* list,
+                                                              int row) const
+{
+    const std::vector<std::string>& items = model_.Items();
+    if (list != events_ || row < 0 || row >= static_cast<int>(items.size()))
+        return std::nullopt;
+    const std::string& item = items[static_cast<std::size_t>(row)];
+    if (!IsDelayItem(item))
+        return std::nullopt;
+    // The number the item shows; none reads as 0, as its edit does.
+    int ms = 0;
+    std::from_chars(item.data(), item.data() + item.size(), ms);
+    return AccessibleValue{static_cast<double>(ms), 0, kMaxDelayMs, kDelayStepMs};
+}
+
+void CMacroProgramDialog::SetItemValue(QListWidget* list, int row, double value)
+{
+    if (list == events_)
+        SetDelay(row, value);
 }
 
 // --- activation, keys ---

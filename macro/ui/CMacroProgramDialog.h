@@ -13,6 +13,7 @@
 
 #include "macro/MacroManager.h"
 #include "macro/ui/CLBEditorWnd.h"
+#include "macro/ui/MacroItemList.h"
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
 #include "skin/AccessiblePart.h"
@@ -31,7 +32,9 @@ class MacroKeyCapture;
 class SkinImages;
 class WindowDrag;
 
-class CMacroProgramDialog : public QDialog, public AccessiblePartsSource {
+class CMacroProgramDialog : public QDialog,
+                            public AccessiblePartsSource,
+                            public ItemActionsSource {
     Q_OBJECT
 public:
     using MessageFn =
@@ -88,6 +91,17 @@ public:
     void OnRecordDelayCheck();
     void OnLoopCheck();
     void OnMenuCommand(int id);
+    // Renames the name at `row` in place, as a double-click on it does (F2, the item's Rename
+    // action); the row is selected first when it is not.
+    void RenameName(int row);
+    // The event list's context menu for its current item, opened at `globalPos` (the right
+    // press; the Menu key and Shift+F10 open it at the item).
+    void OpenContextMenu(const QPoint& globalPos);
+    // Opens the in-place editor over the delay item at `row`, as its second click does (F2).
+    void EditDelay(int row);
+    // Sets the delay item at `row` to `ms` (clamped to 0..65535) as its edit would; false,
+    // changing nothing, for a row that holds no delay.
+    bool SetDelay(int row, double ms);
     // Opens the event list's context menu at a screen position; returns the chosen command, or
     // 0. Tests replace the menu with a chooser.
     std::function<int(const QPoint& globalPos)> runMenu;
@@ -103,6 +117,15 @@ public slots:
     // The painted close, OK, Cancel, New and Delete buttons and the two check boxes.
     int AccessiblePartCount() const override { return 7; }
     AccessiblePart DescribePart(int index) const override;
+
+    // The lists' items: Rename on a name; the context menu on an event item and on the event
+    // list; a delay item's value in ms.
+    static QString RenameAction();
+    QStringList ItemActions(const QListWidget* list, int row) const override;
+    void DoItemAction(QListWidget* list, int row, const QString& action) override;
+    QString ItemActionName(const QString& action) const override;
+    std::optional<AccessibleValue> ItemValue(const QListWidget* list, int row) const override;
+    void SetItemValue(QListWidget* list, int row, double value) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -123,6 +146,9 @@ private:
     void FinishEdit();
     void OnNameRow(int row);
     void OnNameDoubleClick(QListWidgetItem* item);
+    bool OnListKey(QListWidget* list, const QKeyEvent& key);
+    bool StartDelayEdit(int row);
+    QPoint ItemMenuPosition() const;
     void OnItemClick(int row);
     void OnLoopEdited(const QString& text);
     void OnKey(const KeyEvent& event);

@@ -164,6 +164,22 @@ private:
         return chosen != items.end() && client_->MenuAction(*chosen, "Press");
     }
 
+    // The macro manager opened from its header, with "Macro_1" made by its New; the window.
+    std::optional<AtspiNode> OpenManagerWithNewMacro()
+    {
+        const auto header = Named("push button", "Macro Manager");
+        if (!header || !client_->Action(*header, "Press"))
+            return std::nullopt;
+        const auto manager = Window("Macro Manager");
+        if (!manager)
+            return std::nullopt;
+        const auto newButton = In(*manager, "push button", "New");
+        if (!newButton || !client_->Action(*newButton, "Press") ||
+            !In(*manager, "list item", "Macro_1"))
+            return std::nullopt;
+        return manager;
+    }
+
     std::unique_ptr<E2eSession> session_;
     std::unique_ptr<AtspiClient> client_;
     QString error_;
@@ -354,13 +370,8 @@ private slots:
     {
         if (!Start())
             QFAIL(qPrintable(error_));
-        const auto header = Named("push button", "Macro Manager");
-        QVERIFY(header && client_->Action(*header, "Press"));
-        const auto manager = Window("Macro Manager");
+        const auto manager = OpenManagerWithNewMacro();
         QVERIFY2(manager, qPrintable(client_->Error()));
-        const auto newButton = In(*manager, "push button", "New");
-        QVERIFY(newButton && client_->Action(*newButton, "Press"));
-        QVERIFY(In(*manager, "list item", "Macro_1"));
         const auto record = In(*manager, "check box", "Start Recording");
         QVERIFY(record && client_->Action(*record, "Toggle"));
         const auto stop = In(*manager, "check box", "Stop Recording");
@@ -432,6 +443,87 @@ private slots:
         QVERIFY(apply && client_->Action(*apply, "Press"));
         QTRY_COMPARE_WITH_TIMEOUT(ButtonFunction(*session_, 1),
                                   QStringLiteral("macro Macro_1 while-held"), 15000);
+    }
+
+    // The macro manager's three tasks that once needed the pointer, through the lists' items
+    // and the keyboard alone: the event list's ShowMenu and its menu's items insert a click and
+    // a delay, the delay's value is set, the Menu key opens the menu of the item the keyboard
+    // is on, and a name's Rename opens it for typing; OK keeps all of it.
+    void macroRenamedAndEditedThroughItsItems()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        const auto manager = OpenManagerWithNewMacro();
+        QVERIFY2(manager, qPrintable(client_->Error()));
+
+        const auto menuItem = [&](const QString& name) {
+            const QList<AtspiNode> items = OpenedMenu();
+            const auto found = std::find_if(items.begin(), items.end(),
+                                            [&](const AtspiNode& n) { return n.name == name; });
+            return found != items.end() && client_->MenuAction(*found, "Press");
+        };
+        // The empty list's own menu, then the menu of its second item.
+        const auto events = In(*manager, "list", "Keystroke Sequence");
+        QVERIFY2(events && events->actions.contains("ShowMenu"),
+                 qPrintable(Listing(client_->Tree(), *manager)));
+        QVERIFY(client_->Action(*events, "ShowMenu"));
+        QVERIFY2(menuItem("Insert Left Button"), qPrintable(client_->Error()));
+        const auto up = In(*manager, "list item", "L-Button   Up");
+        QVERIFY2(up && up->actions.contains("ShowMenu"),
+                 qPrintable(Listing(client_->Tree(), *manager)));
+        QVERIFY(client_->Action(*up, "ShowMenu"));
+        QVERIFY2(menuItem("Insert Delay"), qPrintable(client_->Error()));
+
+        const auto delay = In(*manager, "list item", "50 ms");
+        QVERIFY2(delay && delay->hasValue, qPrintable(Listing(client_->Tree(), *manager)));
+        QCOMPARE(delay->current, 50.0);
+        QCOMPARE(delay->maximum, 65535.0);
+        QVERIFY(client_->SetValue(*delay, 250));
+        QVERIFY2(In(*manager, "list item", "250 ms"), qPrintable(Listing(client_->Tree(), *manager)));
+        // The keyboard's way to the same menu: the Menu key on the current item, the delay.
+        QVERIFY(client_->Action(*events, "SetFocus"));
+        QVERIFY(client_->WaitFor([&](const AtspiNode& n) {
+            return Inside(n, *manager) && n.role == "list item" && n.name == "250 ms" &&
+                   n.Has("focused");
+        }));
+        // Away and back with the keyboard, so that the item shows the keyboard's mark.
+        session_->Key("Tab");
+        session_->Key("shift+Tab");
+        QVERIFY(client_->WaitFor([&](const AtspiNode& n) {
+            return Inside(n, *manager) && n.role == "list item" && n.name == "250 ms" &&
+                   n.Has("focused");
+        }));
+        session_->SaveShot(QStringLiteral("macro-manager-keyboard-on-an-item"));
+        session_->Key("Menu");
+        QVERIFY2(menuItem("Insert Right Button"), qPrintable(client_->Error()));
+        QVERIFY2(In(*manager, "list item", "R-Button   Up"),
+                 qPrintable(Listing(client_->Tree(), *manager)));
+
+        const auto name = In(*manager, "list item", "Macro_1");
+        QVERIFY2(name && name->actions.contains("Rename"), qPrintable(name ? name->actions.join(',') : ""));
+        QVERIFY(client_->Action(*name, "Rename"));
+        QVERIFY2(client_->WaitFor([&](const AtspiNode& n) {
+            return Inside(n, *manager) && n.role == "text" && n.Has("focused");
+        }),
+                 qPrintable(Listing(client_->Tree(), *manager)));
+        session_->SaveShot(QStringLiteral("macro-manager-renaming"));
+        session_->Type(QStringLiteral("Quick"));
+        session_->Key("Tab");
+        QVERIFY2(In(*manager, "list item", "Quick"), qPrintable(Listing(client_->Tree(), *manager)));
+        const auto ok = In(*manager, "push button", "OK");
+        QVERIFY(ok && client_->Action(*ok, "Press"));
+        QVERIFY(Gone("Macro Manager"));
+
+        QByteArray out;
+        QCOMPARE(session_->Ctl({"macros", "--json"}, &out), 0);
+        const QJsonArray macros = QJsonDocument::fromJson(out).object().value("macros").toArray();
+        QVERIFY2(macros.size() == 1, out.constData());
+        const QJsonObject macro = macros.at(0).toObject();
+        QCOMPARE(macro.value("name").toString(), QStringLiteral("Quick"));
+        QStringList items;
+        for (const QJsonValue& item : macro.value("items").toArray()) items << item.toString();
+        QCOMPARE(items, (QStringList{"L-Button   Dn", "250 ms", "R-Button   Dn", "R-Button   Up",
+                                     "L-Button   Up"}));
     }
 };
 
