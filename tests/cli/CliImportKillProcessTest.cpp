@@ -13,13 +13,14 @@
 #include "CliSupport.h"
 #include "e2e/FileEventKiller.h"
 #include "e2e/FolderStates.h"
+#include "e2e/KillTally.h"
 
 using brevak::e2e::FileEventKiller;
 using brevak::e2e::FolderDifference;
+using brevak::e2e::KillTally;
 using brevak::e2e::FolderState;
 using brevak::e2e::PutFolderState;
 using brevak::e2e::TakeFolderState;
-using brevak::e2e::WritesInProgress;
 using brevak::test::CliRun;
 using brevak::test::CliSandbox;
 using brevak::test::ReadAll;
@@ -178,8 +179,10 @@ private slots:
                  qPrintable(shownAfter));
         QVERIFY2(events >= 3, qPrintable(QString::number(events)));
 
-        int interrupted = 0, old = 0, complete = 0;
+        KillTally tally(before, after, events);
         for (int n = 1; n <= events; ++n) {
+            if (!tally.Takes(n))
+                continue;
             QVERIFY(PutFolderState(box.DataDir(), before));
             FileEventKiller killer(box.DataDir());
             HeldCtl ctl(box, {"import", file});
@@ -189,12 +192,7 @@ private slots:
             ctl.Finish();
             if (!killer.Disarm())
                 continue;
-            const QStringList left = WritesInProgress(box.DataDir());
-            interrupted += left.isEmpty() ? 0 : 1;
-            const QString at = QStringLiteral("kill at event %1 of %2, leaving [%3]")
-                                   .arg(n)
-                                   .arg(events)
-                                   .arg(left.join(' '));
+            const QString at = tally.Killed(n, box.DataDir());
 
             // A reader sees one profile or the other, never a mix.
             const CliRun show = box.Run({"--json", "show"});
@@ -204,20 +202,12 @@ private slots:
             // The next start of the program finishes or drops what the kill left.
             QVERIFY2(StartAndEndProgram(box), qPrintable(at));
             const FolderState now = TakeFolderState(box.DataDir());
-            const bool isOld = now == before, isNew = now == after;
-            QVERIFY2(isOld || isNew,
-                     qPrintable(QStringLiteral("%1: differs from before in [%2], from after in [%3]")
-                                    .arg(at, FolderDifference(before, now).join(' '),
-                                         FolderDifference(after, now).join(' '))));
-            QCOMPARE(Shown(box.Run({"--json", "show"})), isNew ? shownAfter : shownBefore);
-            old += isOld ? 1 : 0;
-            complete += isNew ? 1 : 0;
+            const QString wrong = tally.Settled(now);
+            QVERIFY2(wrong.isEmpty(), qPrintable(at + ": " + wrong));
+            QCOMPARE(Shown(box.Run({"--json", "show"})), now == after ? shownAfter : shownBefore);
         }
-        qInfo("%d file events; kills: %d inside a write, %d gave the old folder, %d the new", events,
-              interrupted, old, complete);
-        QVERIFY(interrupted > 0);
-        QVERIFY(old > 0);
-        QVERIFY(complete > 0);
+        qInfo("%s", qPrintable(tally.Summary()));
+        QVERIFY2(tally.Missing().isEmpty(), qPrintable(tally.Missing()));
     }
 };
 
