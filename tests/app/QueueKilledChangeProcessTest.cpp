@@ -11,8 +11,8 @@
 
 using brevak::e2e::FileEventKiller;
 using brevak::e2e::FolderDifference;
-using brevak::e2e::KillTally;
 using brevak::e2e::FolderState;
+using brevak::e2e::KillTally;
 using brevak::e2e::PutFolderState;
 using brevak::e2e::TakeFolderState;
 using namespace brevak::test;
@@ -93,10 +93,9 @@ private slots:
                 continue;
             }
             program_->waitForFinished(10000);
-            const QString at = tally.Killed(n, Data()) +
-                               QStringLiteral(", brevakctl exit %1: %2")
-                                   .arg(asked.code)
-                                   .arg(asked.err.trimmed());
+            const QString at =
+                tally.Killed(n, Data()) +
+                QStringLiteral(", brevakctl exit %1: %2").arg(asked.code).arg(asked.err.trimmed());
 
             // The next start of the program finishes or drops what the kill left.
             QVERIFY2(StartProgram({}), qPrintable(at));

@@ -17,8 +17,8 @@
 
 using brevak::e2e::FileEventKiller;
 using brevak::e2e::FolderDifference;
-using brevak::e2e::KillTally;
 using brevak::e2e::FolderState;
+using brevak::e2e::KillTally;
 using brevak::e2e::PutFolderState;
 using brevak::e2e::TakeFolderState;
 using brevak::test::CliRun;
@@ -51,12 +51,13 @@ public:
     {
         p_.setProcessEnvironment(box.Environment());
         p_.setWorkingDirectory(box.Root());
-        p_.start(QStringLiteral("sh"),
-                 QStringList{QStringLiteral("-c"), QStringLiteral("kill -STOP $$; exec \"$0\" \"$@\""),
-                             CliSandbox::Program(QStringLiteral("brevakctl")),
-                             QStringLiteral("--data-dir"), box.DataDir(),
-                             QStringLiteral("--simulate=10800,pad"), QStringLiteral("--no-waits")} +
-                     args);
+        p_.start(
+            QStringLiteral("sh"),
+            QStringList{QStringLiteral("-c"), QStringLiteral("kill -STOP $$; exec \"$0\" \"$@\""),
+                        CliSandbox::Program(QStringLiteral("brevakctl")),
+                        QStringLiteral("--data-dir"), box.DataDir(),
+                        QStringLiteral("--simulate=10800,pad"), QStringLiteral("--no-waits")} +
+                args);
     }
     ~HeldCtl()
     {

@@ -35,8 +35,8 @@ inline bool PutFolderState(const QString& folder, const FolderState& state)
             ok = QFile::remove(folder + "/" + name) && ok;
     for (auto it = state.begin(); it != state.end(); ++it) {
         QFile f(folder + "/" + it.key());
-        ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(it.value()) == it->size() &&
-             ok;
+        ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+             f.write(it.value()) == it->size() && ok;
     }
     return ok;
 }

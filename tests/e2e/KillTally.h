@@ -60,8 +60,9 @@ public:
     }
     QString Summary() const
     {
-        return QStringLiteral("%1 file events; this shard's kills: %2 inside a write, %3 gave the "
-                              "old folder, %4 the new")
+        return QStringLiteral(
+                   "%1 file events; this shard's kills: %2 inside a write, %3 gave the "
+                   "old folder, %4 the new")
             .arg(events_)
             .arg(interrupted_)
             .arg(old_)
