@@ -112,6 +112,13 @@ private slots:
         QCOMPARE(CurrentLine(*session_), 1);
     }
 
+    // A test function a shard: each shard starts the desktop and the program for its own.
+    void init()
+    {
+        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
+            QSKIP("another shard's test");
+    }
+
     void cleanup()
     {
         if (QTest::currentTestFailed() && session_)
@@ -147,6 +154,7 @@ private slots:
 
     void FiveQuickActivationsSwitchOnce()
     {
+        QVERIFY(Activate(clockWindow_));
         QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 3, 15000);
         QTest::qWait(500);
         const int before = Switches(*session_);
