@@ -15,13 +15,6 @@ using brevak::e2e::OpenProfileFileDialog;
 using brevak::e2e::ProfileListEntry;
 using brevak::e2e::ReadAll;
 
-namespace {
-
-constexpr QPoint kNew = brevak::e2e::kProfileListNew;
-constexpr QPoint kClose = brevak::e2e::kProfileListClose;
-
-}  // namespace
-
 class ImportE2eTest : public QObject {
     Q_OBJECT
 
@@ -53,7 +46,7 @@ private slots:
 
         session.ClickAt(brevak::layout::kConfigButton.center());
         E2eSession::Settle();
-        session.ClickAt(kNew);
+        session.ClickAt(brevak::e2e::kProfileListNew);
         E2eSession::Settle();
         // Load, from the context menu of the new (selected) line.
         const unsigned long dialog = OpenProfileFileDialog(session, ProfileListEntry::Load);
@@ -61,7 +54,7 @@ private slots:
         QVERIFY(AnswerFileDialog(session, dialog, source));
         E2eSession::Settle(300);
         session.SaveShot(QStringLiteral("import-into-new-line"));
-        session.ClickAt(kClose);
+        session.ClickAt(brevak::e2e::kProfileListClose);
         E2eSession::Settle(300);
         session.ClickAt(brevak::layout::kApplyButton.center());
 

@@ -19,9 +19,6 @@ using brevak::e2e::ReadAll;
 
 namespace {
 
-constexpr QPoint kNew = brevak::e2e::kProfileListNew;
-constexpr QPoint kClose = brevak::e2e::kProfileListClose;
-
 brevak::SettingsRecord Decoded(const QByteArray& bytes)
 {
     brevak::SettingsRecord r{};
@@ -63,13 +60,13 @@ private slots:
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral("mine.json.ini"))));
 
         E2eSession::Settle(2000);  // the overlay's word goes
-        session.ClickAt(kNew);
+        session.ClickAt(brevak::e2e::kProfileListNew);
         E2eSession::Settle();
         const unsigned long load = OpenProfileFileDialog(session, ProfileListEntry::Load);
         QVERIFY(load);
         QVERIFY(AnswerFileDialog(session, load, document));
         E2eSession::Settle(300);
-        session.ClickAt(kClose);
+        session.ClickAt(brevak::e2e::kProfileListClose);
         E2eSession::Settle(300);
         session.ClickAt(brevak::layout::kApplyButton.center());
 
