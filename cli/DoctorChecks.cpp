@@ -15,6 +15,7 @@
 #include "cli/CliSession.h"
 #include "cli/DeviceView.h"
 #include "cli/ShippedUdevRule.h"
+#include "cli/UdevRuleLocation.h"
 #include "device/DeviceIds.h"
 #include "cli/FocusBackendWords.h"
 #include "platform/fs/DataFolder.h"
@@ -37,7 +38,7 @@ QString RuleFix()
     return QStringLiteral("%1 (the rules are reloaded and the present devices re-checked, so "
                           "no reboot is needed; unplugging and plugging the devices does the "
                           "same)")
-        .arg(QLatin1String(kUdevRuleCommand));
+        .arg(UdevRuleCommand());
 }
 
 DoctorResult Devices(DoctorContext& c)

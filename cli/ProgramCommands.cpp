@@ -6,6 +6,7 @@
 #include "cli/CliSession.h"
 #include "cli/DeviceView.h"
 #include "cli/SessionStart.h"
+#include "cli/UdevRuleLocation.h"
 #include "device/DeviceIds.h"
 #include "platform/fs/DataFolderLock.h"
 #include "platform/qt/AppChannel.h"
@@ -70,7 +71,7 @@ void CmdDevices(Cli& cli)
         text += QStringLiteral(
                     "This user may not open the interfaces above. Install the udev rule:\n"
                     "  %1\n")
-                    .arg(QLatin1String(kUdevRuleCommand));
+                    .arg(UdevRuleCommand());
     }
     cli.Object().insert("devices", devices);
     cli.Object().insert("denied", denied);

@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
 #include "platform/fs/DataFolderLock.h"
+#include "profile/ProfileFileMoves.h"
 #include "profile/Provisioning.h"
 #include "profile/RecordFile.h"
 
@@ -24,9 +25,17 @@ IoResult ProvisionFor(Cli& cli, CliSession& s)
     return s.Provision();
 }
 
-}  // namespace
-
-namespace {
+// A command that only reads still completes a set of changes a killed writer left: the files
+// would otherwise show a record beside the labels and macros of the one it replaced.
+IoResult FinishForReader(Cli& cli, CliSession& s)
+{
+    if (cli.Writing() || !FileChangesPending(s.Fs(), s.DataFolder()))
+        return IoResult::Ok();
+    const ScopedWriterLock writer(cli.FolderLock(), std::chrono::seconds(5));
+    if (!writer.Held())
+        return writer.Result();
+    return FinishFileChanges(s.Fs(), s.DataFolder());
+}
 
 bool Start(Cli& cli, CliSession& s, bool trial)
 {
@@ -36,6 +45,11 @@ bool Start(Cli& cli, CliSession& s, bool trial)
                                 ? Q(r.error)
                                 : QStringLiteral("Cannot prepare the data folder %1: %2")
                                       .arg(Q(s.DataFolder()), Q(r.error)));
+        return false;
+    }
+    if (IoResult r = FinishForReader(cli, s); !r) {
+        cli.Fail(kExitFile, QStringLiteral("Cannot complete the unfinished changes in %1: %2")
+                                .arg(Q(s.DataFolder()), Q(r.error)));
         return false;
     }
     if (IoResult r = s.StartUp(); !r) {

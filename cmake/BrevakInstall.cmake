@@ -19,6 +19,19 @@ if(TARGET brevak_skin AND NOT BREVAK_CORE_ONLY)
   endif()
 endif()
 
+# brevakctl names the installed udev rule in its fixes: found relative to its own folder, or under
+# the prefix it was built for; the source tree's only when it runs from the build folder.
+set(BREVAK_UDEV_RULE_DIR lib/udev/rules.d)
+file(RELATIVE_PATH BREVAK_UDEV_RULE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${BREVAK_UDEV_RULE_DIR}/70-brevak.rules)
+if(TARGET brevak_cli)
+  target_compile_definitions(brevak_cli PRIVATE
+    BREVAK_UDEV_RULE_FROM_BIN="${BREVAK_UDEV_RULE_FROM_BIN}"
+    BREVAK_UDEV_RULE_INSTALLED="${CMAKE_INSTALL_PREFIX}/${BREVAK_UDEV_RULE_DIR}/70-brevak.rules"
+    BREVAK_UDEV_RULE_SOURCE="${CMAKE_SOURCE_DIR}/packaging/udev/70-brevak.rules"
+    BREVAK_BUILD_BIN_DIR="${BREVAK_BIN_DIR}")
+endif()
+
 # GNUInstallDirs puts a /usr package's configuration in /etc; any other prefix keeps its own etc.
 if(IS_ABSOLUTE ${CMAKE_INSTALL_SYSCONFDIR}
    OR CMAKE_INSTALL_FULL_SYSCONFDIR STREQUAL "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}")
@@ -65,7 +78,7 @@ install(FILES ${BREVAK_PACKAGING_DIR}/${BREVAK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${BREVAK_PACKAGING_DIR}/${BREVAK_APP_ID}-autostart.desktop
         DESTINATION ${BREVAK_INSTALL_SYSCONFDIR}/xdg/autostart RENAME ${BREVAK_APP_ID}.desktop)
-install(FILES ${BREVAK_PACKAGING_DIR}/udev/70-brevak.rules DESTINATION lib/udev/rules.d)
+install(FILES ${BREVAK_PACKAGING_DIR}/udev/70-brevak.rules DESTINATION ${BREVAK_UDEV_RULE_DIR})
 install(FILES ${BREVAK_PACKAGING_DIR}/io.github.brevak.Brevak10800dpi.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

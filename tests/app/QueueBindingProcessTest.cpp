@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "QueueClients.h"
+#include "e2e/TestShard.h"
 
 using namespace brevak::test;
 
@@ -12,7 +13,13 @@ class QueueBindingProcessTest : public QObject, public QueueClients {
     Q_OBJECT
 
 private slots:
-    void init() { SetUp(); }
+    // A test function a shard: the shards run side by side.
+    void init()
+    {
+        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
+            QSKIP("another shard's test");
+        SetUp();
+    }
     void cleanup() { TearDown(); }
 
     // A set while line 2 is current and busy, with another client's switch to 3 waiting.

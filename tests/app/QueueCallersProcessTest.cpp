@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "QueueClients.h"
+#include "e2e/TestShard.h"
 
 using namespace brevak::test;
 
@@ -13,7 +14,13 @@ class QueueCallersProcessTest : public QObject, public QueueClients {
     Q_OBJECT
 
 private slots:
-    void init() { SetUp(); }
+    // A test function a shard: the shards run side by side.
+    void init()
+    {
+        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
+            QSKIP("another shard's test");
+        SetUp();
+    }
     void cleanup() { TearDown(); }
 
     // Twenty queued switches and a brevakctl switch make one upload; the bound holds.

@@ -48,6 +48,8 @@ protected:
     std::unique_ptr<QProcess> program_;
     std::vector<std::unique_ptr<QProcess>> clients_;
     int connections_ = 0;
+    // Given to every start of the main program, after the fixture's own.
+    QStringList programArgs_;
 
     QString Data() const { return tmp_->filePath("data"); }
     QString WireLog() const { return tmp_->filePath("wire.log"); }
@@ -187,9 +189,10 @@ protected:
             env.insert("BREVAK_TRACE", "1");
         }
         program_->setProcessEnvironment(env);
-        const QStringList args = {"--simulate", "--wire-log",
+        QStringList args = {"--simulate", "--wire-log",
                                   home.isEmpty() ? WireLog() : home + "/wire.log", "--data-dir",
                                   home.isEmpty() ? Data() : home + "/data"};
+        args << programArgs_;
         if (prefix.isEmpty())
             program_->start(Bin("Brevak-10800dpi"), args);
         else

@@ -42,8 +42,14 @@ QProcessEnvironment CliSandbox::Environment() const
 
 CliRun CliSandbox::RunRaw(const QStringList& args, int timeoutMs) const
 {
+    return RunIn(Environment(), args, timeoutMs);
+}
+
+CliRun CliSandbox::RunIn(const QProcessEnvironment& env, const QStringList& args,
+                         int timeoutMs) const
+{
     QProcess p;
-    p.setProcessEnvironment(Environment());
+    p.setProcessEnvironment(env);
     p.setWorkingDirectory(Root());
     p.start(Program("brevakctl"), args);
     CliRun run;

@@ -35,6 +35,8 @@ public:
 
     // brevakctl with the arguments as given.
     CliRun RunRaw(const QStringList& args, int timeoutMs = 60000) const;
+    // The same in `env` instead of Environment().
+    CliRun RunIn(const QProcessEnvironment& env, const QStringList& args, int timeoutMs) const;
     // brevakctl --data-dir DATA <simulate> --no-waits <args>; simulate "" means no devices.
     CliRun Run(const QStringList& args, const QString& simulate = "10800,pad") const;
 

@@ -556,12 +556,4 @@ void OpenEverySection(E2eSession& s)
                   QPoint(60, kFirstHeaderTop + k * (kHeaderHeight + kSectionGap) + 10));
 }
 
-TestShard CurrentShard()
-{
-    TestShard shard;
-    shard.count = std::max(1, qEnvironmentVariableIntValue("BREVAK_TEST_SHARDS"));
-    shard.index = std::clamp(qEnvironmentVariableIntValue("BREVAK_TEST_SHARD"), 1, shard.count);
-    return shard;
-}
-
 }  // namespace brevak::e2e

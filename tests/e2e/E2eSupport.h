@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "TestShard.h"
 #include "app/MainWindowLayout.h"
 
 typedef struct _XDisplay Display;
@@ -151,15 +152,5 @@ layout::LeftColumn ExpandedLeftColumn();
 // column with clicks on their headers (the settings column from the bottom up, so that the
 // headers above stay where they are).
 void OpenEverySection(E2eSession& s);
-
-// The share of a long test that this run takes: CTest runs shards of it side by side, each with
-// BREVAK_TEST_SHARD (1..count) and BREVAK_TEST_SHARDS; one shard of one without them.
-struct TestShard {
-    int index = 1;
-    int count = 1;
-    // Whether the item-th piece of work (0-based) is this shard's.
-    bool Takes(int item) const { return item % count == index - 1; }
-};
-TestShard CurrentShard();
 
 }  // namespace brevak::e2e

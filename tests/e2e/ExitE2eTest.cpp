@@ -36,14 +36,16 @@ private slots:
                                                     {"brevakctl quit", Way::CtlQuit},
                                                     {"Quit()", Way::BusQuit},
                                                     {"SIGTERM", Way::Terminate}};
-        // Each way is one shard's: the shards run side by side.
+        // Each way ends kShownRounds runs with the window shown and one with it hidden; each run
+        // is a row, and the rows are shared among the shards that run side by side.
         const brevak::e2e::TestShard shard = brevak::e2e::CurrentShard();
-        for (int i = 0; i < static_cast<int>(std::size(ways)); ++i) {
-            if (!shard.Takes(i))
-                continue;
-            const auto& [name, way] = ways[i];
-            QTest::addRow("%s, window shown", name) << way << true;
-            QTest::addRow("%s, window hidden", name) << way << false;
+        int row = 0;
+        for (const auto& [name, way] : ways) {
+            for (int round = 1; round <= kShownRounds; ++round)
+                if (shard.Takes(row++))
+                    QTest::addRow("%s, window shown, run %d", name, round) << way << true;
+            if (shard.Takes(row++))
+                QTest::addRow("%s, window hidden", name) << way << false;
         }
     }
     void everyWayEndsTheProgram()
@@ -65,55 +67,52 @@ private slots:
         TrayHost tray(session);
         QVERIFY(tray.Start() != 0);
 
-        for (int round = 1; round <= (shown ? kShownRounds : 1); ++round) {
-            const QByteArray where = "round " + QByteArray::number(round);
-            QVERIFY2(session.StartProgram(), qPrintable(session.Error()));
-            if (!shown) {
-                // The window's own Close button hides it to the tray.
-                session.ClickAt(brevak::layout::kCloseButton.center());
-                QTRY_VERIFY_WITH_TIMEOUT(
-                    !session.VisibleTopLevels().contains(session.MainWindow()), 10000);
-            }
-            QProcess* program = session.Program();
-            QByteArray out;
-            QByteArray err;
-            switch (way) {
-                case Way::TrayExit:
-                    QVERIFY2(tray.OpenMenu(), where.constData());
-                    tray.ChooseLastItem();
-                    break;
-                case Way::CtlQuit:
-                    // It says so only once the program has ended.
-                    QCOMPARE(session.Ctl({"quit"}, &out, &err), 0);
-                    QVERIFY2(out.contains("The main program has ended."), out.constData());
-                    QVERIFY(program->state() == QProcess::NotRunning ||
-                            program->waitForFinished(1000));
-                    break;
-                case Way::BusQuit: {
-                    QProcess gdbus;
-                    gdbus.setProcessEnvironment(session.Environment());
-                    gdbus.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1",
-                                          "--object-path", "/org/brevak/Manager1", "--method",
-                                          "org.brevak.Manager1.Quit"});
-                    QVERIFY(gdbus.waitForFinished(15000));
-                    QVERIFY2(gdbus.exitCode() == 0, gdbus.readAllStandardError().constData());
-                    break;
-                }
-                case Way::Terminate:
-                    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
-                    break;
-            }
-            const bool ended =
-                program->state() == QProcess::NotRunning || program->waitForFinished(15000);
-            QVERIFY2(ended, (where + ": still running; " + session.ProgramStderr().right(800))
-                                .constData());
-            QCOMPARE(program->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(program->exitCode(), 0);
-            // Its lock is free: a new start is the only instance.
-            QVERIFY(brevak::SingleInstance(QStringLiteral("Brevak_Mutex"),
-                                           session.Environment().value("XDG_RUNTIME_DIR"))
-                        .IsPrimary());
+        const QByteArray where = QTest::currentDataTag();
+        QVERIFY2(session.StartProgram(), qPrintable(session.Error()));
+        if (!shown) {
+            // The window's own Close button hides it to the tray.
+            session.ClickAt(brevak::layout::kCloseButton.center());
+            QTRY_VERIFY_WITH_TIMEOUT(!session.VisibleTopLevels().contains(session.MainWindow()),
+                                     10000);
         }
+        QProcess* program = session.Program();
+        QByteArray out;
+        QByteArray err;
+        switch (way) {
+            case Way::TrayExit:
+                QVERIFY2(tray.OpenMenu(), where.constData());
+                tray.ChooseLastItem();
+                break;
+            case Way::CtlQuit:
+                // It says so only once the program has ended.
+                QCOMPARE(session.Ctl({"quit"}, &out, &err), 0);
+                QVERIFY2(out.contains("The main program has ended."), out.constData());
+                QVERIFY(program->state() == QProcess::NotRunning || program->waitForFinished(1000));
+                break;
+            case Way::BusQuit: {
+                QProcess gdbus;
+                gdbus.setProcessEnvironment(session.Environment());
+                gdbus.start("gdbus",
+                            {"call", "--session", "--dest", "org.brevak.Manager1", "--object-path",
+                             "/org/brevak/Manager1", "--method", "org.brevak.Manager1.Quit"});
+                QVERIFY(gdbus.waitForFinished(15000));
+                QVERIFY2(gdbus.exitCode() == 0, gdbus.readAllStandardError().constData());
+                break;
+            }
+            case Way::Terminate:
+                ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+                break;
+        }
+        const bool ended =
+            program->state() == QProcess::NotRunning || program->waitForFinished(15000);
+        QVERIFY2(ended,
+                 (where + ": still running; " + session.ProgramStderr().right(800)).constData());
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 0);
+        // Its lock is free: a new start is the only instance.
+        QVERIFY(brevak::SingleInstance(QStringLiteral("Brevak_Mutex"),
+                                       session.Environment().value("XDG_RUNTIME_DIR"))
+                    .IsPrimary());
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "../app/PrivateSessionBus.h"
 #include "E2eSupport.h"
+#include "FollowingProgram.h"
 #include "FocusDesktop.h"
 #include "QuickFocus.h"
 #include "RulesWindow.h"
@@ -16,6 +17,9 @@
 #include "panels/CDlgDPISetting.h"
 
 using brevak::e2e::E2eSession;
+using brevak::e2e::CurrentLine;
+using brevak::e2e::Switches;
+using brevak::e2e::Uploads;
 using brevak::e2e::FocusDesktop;
 using brevak::test::PrivateSessionBus;
 
@@ -30,16 +34,6 @@ class FocusProgramE2eTest : public QObject {
     unsigned long trayWindow_ = 0;
 
     bool Activate(const QString& window) { return desktop_->Activate(window); }
-    // The current line as brevakctl profiles marks it; 0 when it could not be read.
-    int CurrentLine()
-    {
-        QByteArray out;
-        if (session_->Ctl({"profiles", "--json"}, &out) != 0)
-            return 0;
-        return QJsonDocument::fromJson(out).object().value("current").toInt();
-    }
-    int Switches() { return int(session_->ProgramStderr().count("switching to profile line")); }
-    int Uploads() const { return int(session_->WireLines("set_feature", {}, "10800").size()); }
     // The clock in front, its line current, no upload running. The clock may be in front
     // already, with another line taken over the bus since.
     bool OnClocksLineAndIdle()
@@ -48,10 +42,10 @@ class FocusProgramE2eTest : public QObject {
             return false;
         QTest::qWait(500);
         if (!Activate(clockWindow_) ||
-            !QTest::qWaitFor([this] { return CurrentLine() == 3; }, 15000))
+            !QTest::qWaitFor([this] { return CurrentLine(*session_) == 3; }, 15000))
             return false;
-        for (int before = -1; before != Uploads();) {
-            before = Uploads();
+        for (int before = -1; before != Uploads(*session_);) {
+            before = Uploads(*session_);
             QTest::qWait(500);
         }
         return true;
@@ -99,12 +93,7 @@ private slots:
 
         // Three lines that differ (so each switch has something to send), the first current,
         // before the program starts.
-        for (const char* line : {"2", "3"}) {
-            QCOMPARE(session_->Ctl({"switch", line}), 0);
-            QCOMPARE(
-                session_->Ctl({"set", "dpi", "1", line == QLatin1String("2") ? "800" : "1600"}), 0);
-        }
-        QCOMPARE(session_->Ctl({"switch", "1"}), 0);
+        QVERIFY(brevak::e2e::PrepareFollowedLines(*session_));
         // The tray menu opens the rules window; the icon docks in a tray that is there first.
         if (!QStandardPaths::findExecutable("trayer").isEmpty())
             trayWindow_ = brevak::e2e::StartTrayHost(*session_, tray_);
@@ -120,7 +109,14 @@ private slots:
         QCOMPARE(apps.value("backend").toString(), QString("x11"));
         QVERIFY2(apps.value("backendStatus").toString().contains("display"), out.constData());
         QCOMPARE(apps.value("rules").toArray().size(), 2);
-        QCOMPARE(CurrentLine(), 1);
+        QCOMPARE(CurrentLine(*session_), 1);
+    }
+
+    // A test function a shard: each shard starts the desktop and the program for its own.
+    void init()
+    {
+        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
+            QSKIP("another shard's test");
     }
 
     void cleanup()
@@ -143,33 +139,34 @@ private slots:
 
     void ActivatingEachClientSwitchesToItsProfileAndUploads()
     {
-        const int uploads = Uploads();
+        const int uploads = Uploads(*session_);
         QVERIFY(Activate(eyesWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads(*session_) > uploads, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(
             session_->ProgramStderr().contains("Application in front \"XEyes\": profile 2"), 15000);
 
-        const int afterEyes = Uploads();
+        const int afterEyes = Uploads(*session_);
         QVERIFY(Activate(clockWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > afterEyes, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads(*session_) > afterEyes, 15000);
     }
 
     void FiveQuickActivationsSwitchOnce()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
+        QVERIFY(Activate(clockWindow_));
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 3, 15000);
         QTest::qWait(500);
-        const int before = Switches();
+        const int before = Switches(*session_);
         const qint64 longestGap = brevak::e2e::FocusQuickly(
             QStringList{eyesWindow_, clockWindow_, eyesWindow_, clockWindow_, eyesWindow_},
             [this](const QString& w) { return Activate(w); });
         QVERIFY(longestGap >= 0);
         if (longestGap >= brevak::e2e::kQuickGapMs)
             QSKIP("the machine is too slow for activations quicker than the settle wait");
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 2, 15000);
         QTest::qWait(1000);
-        QCOMPARE(Switches() - before, 1);
+        QCOMPARE(Switches(*session_) - before, 1);
     }
 
     // The rules window offers the applications with an open window, not only the tray host.
@@ -191,24 +188,24 @@ private slots:
     void TheProgramsOwnWindowChangesNothing()
     {
         QVERIFY(Activate(clockWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 3, 15000);
         QTest::qWait(500);
-        const int before = Switches();
-        const int uploads = Uploads();
+        const int before = Switches(*session_);
+        const int uploads = Uploads(*session_);
         // A default line would move any other window to line 1; the program's own does not.
         QCOMPARE(session_->Ctl({"apps", "default", "1"}), 0);
         QVERIFY(Activate(QString::number(session_->MainWindow())));
         QTest::qWait(1000);
-        QCOMPARE(CurrentLine(), 3);
-        QCOMPARE(Switches(), before);
-        QCOMPARE(Uploads(), uploads);
+        QCOMPARE(CurrentLine(*session_), 3);
+        QCOMPARE(Switches(*session_), before);
+        QCOMPARE(Uploads(*session_), uploads);
         QCOMPARE(session_->Ctl({"apps", "default", "none"}), 0);
     }
 
     void SetActiveApplicationOverTheBusSwitches()
     {
         QVERIFY(Activate(clockWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 3, 15000);
         QProcess gdbus;
         gdbus.setProcessEnvironment(session_->Environment());
         gdbus.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1", "--object-path",
@@ -216,7 +213,7 @@ private slots:
                               "org.brevak.Manager1.SetActiveApplication", "xeyes.desktop"});
         QVERIFY(gdbus.waitForFinished(10000));
         QCOMPARE(gdbus.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 2, 15000);
         QProcess bad;
         bad.setProcessEnvironment(session_->Environment());
         bad.start("gdbus", {"call", "--session", "--dest", "org.brevak.Manager1", "--object-path",
@@ -230,20 +227,20 @@ private slots:
     void AnActivationDuringAnUploadIsTakenAfterIt()
     {
         QVERIFY(OnClocksLineAndIdle());
-        const int uploads = Uploads();
+        const int uploads = Uploads(*session_);
         QProcess apply;
         apply.setProcessEnvironment(session_->Environment());
         apply.start(E2eSession::ProgramPath("brevakctl"),
                     {"--data-dir", session_->DataDir(), "apply", "--full"});
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads(*session_) > uploads, 15000);
         QVERIFY(Activate(eyesWindow_));
         QTest::qWait(800);  // well past the settle wait
         if (apply.state() == QProcess::NotRunning)
             QSKIP("the whole upload ended before the focus settled");
-        QCOMPARE(CurrentLine(), 3);
+        QCOMPARE(CurrentLine(*session_), 3);
         QVERIFY(apply.state() == QProcess::NotRunning || apply.waitForFinished(30000));
         QCOMPARE(apply.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 2, 15000);
     }
 
     // With unapplied edits in the window nothing is switched or sent; the window says why.
@@ -266,14 +263,14 @@ private slots:
         QCOMPARE(session_->Ctl({"switch", "1"}), 5);  // the window holds the edit
         QCOMPARE(NoticePixels(), 0);
 
-        const int uploads = Uploads();
+        const int uploads = Uploads(*session_);
         QVERIFY(Activate(eyesWindow_));
         QTRY_VERIFY_WITH_TIMEOUT(session_->ProgramStderr().contains("held back (unapplied edits)"),
                                  5000);
         QTRY_VERIFY_WITH_TIMEOUT(NoticePixels() > 20, 15000);
         session_->SaveShot("focus-held-notice");
-        QCOMPARE(CurrentLine(), 3);
-        QCOMPARE(Uploads(), uploads);
+        QCOMPARE(CurrentLine(*session_), 3);
+        QCOMPARE(Uploads(*session_), uploads);
 
         // Cancel drops the edit (and closes the window to the tray); the next activation is
         // taken.
@@ -281,7 +278,7 @@ private slots:
         session_->ClickAt(brevak::layout::kCancelButton.center());
         E2eSession::Settle(300);
         QVERIFY(Activate(eyesWindow_));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 2, 15000);
     }
 };
 

@@ -4,26 +4,16 @@
 #include <QtTest>
 
 #include "E2eSupport.h"
-#include "ProfileListPoints.h"
+#include "ProfileFileDialog.h"
 #include "app/MainWindowLayout.h"
 #include "profile/FactoryDefaults.h"
 #include "profile/RecordFile.h"
 
+using brevak::e2e::AnswerFileDialog;
 using brevak::e2e::E2eSession;
-
-namespace {
-
-constexpr QPoint kNew = brevak::e2e::kProfileListNew;
-constexpr QPoint kClose = brevak::e2e::kProfileListClose;
-constexpr QPoint kListMiddle = brevak::e2e::kProfileListAt + QPoint(130, 300);
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
+using brevak::e2e::OpenProfileFileDialog;
+using brevak::e2e::ProfileListEntry;
+using brevak::e2e::ReadAll;
 
 class ImportE2eTest : public QObject {
     Q_OBJECT
@@ -56,30 +46,15 @@ private slots:
 
         session.ClickAt(brevak::layout::kConfigButton.center());
         E2eSession::Settle();
-        session.ClickAt(kNew);
+        session.ClickAt(brevak::e2e::kProfileListNew);
         E2eSession::Settle();
-        // The context menu of the new (selected) line: Delete, Edit, Copy, Load, Save.
-        session.ClickAt(kListMiddle, 3);
-        E2eSession::Settle(300);
-        const QList<unsigned long> before = session.VisibleTopLevels();
-        for (int i = 0; i < 4; ++i) session.Key(QStringLiteral("Down"));
-        session.Key(QStringLiteral("Return"));
-        unsigned long dialog = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (unsigned long w : session.VisibleTopLevels())
-                    if (!before.contains(w))
-                        dialog = w;
-                return dialog != 0;
-            }(),
-            10000);
-        E2eSession::Settle(500);
-        session.Type(source);
-        session.Key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(!session.VisibleTopLevels().contains(dialog), 10000);
+        // Load, from the context menu of the new (selected) line.
+        const unsigned long dialog = OpenProfileFileDialog(session, ProfileListEntry::Load);
+        QVERIFY(dialog);
+        QVERIFY(AnswerFileDialog(session, dialog, source));
         E2eSession::Settle(300);
         session.SaveShot(QStringLiteral("import-into-new-line"));
-        session.ClickAt(kClose);
+        session.ClickAt(brevak::e2e::kProfileListClose);
         E2eSession::Settle(300);
         session.ClickAt(brevak::layout::kApplyButton.center());
 

@@ -7,23 +7,17 @@
 #include <cstring>
 
 #include "E2eSupport.h"
-#include "ProfileListPoints.h"
+#include "ProfileFileDialog.h"
 #include "app/MainWindowLayout.h"
 #include "profile/RecordFile.h"
 
+using brevak::e2e::AnswerFileDialog;
 using brevak::e2e::E2eSession;
+using brevak::e2e::OpenProfileFileDialog;
+using brevak::e2e::ProfileListEntry;
+using brevak::e2e::ReadAll;
 
 namespace {
-
-constexpr QPoint kNew = brevak::e2e::kProfileListNew;
-constexpr QPoint kClose = brevak::e2e::kProfileListClose;
-constexpr QPoint kListMiddle = brevak::e2e::kProfileListAt + QPoint(130, 300);
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 brevak::SettingsRecord Decoded(const QByteArray& bytes)
 {
@@ -31,28 +25,6 @@ brevak::SettingsRecord Decoded(const QByteArray& bytes)
     uint8_t flag = 0;
     brevak::DecodeRecordFile(std::string_view(bytes.constData(), bytes.size()), r, flag);
     return r;
-}
-
-// Opens the context menu of the selected line, picks its entry `downs` down (Delete, Edit,
-// Copy, Load, Save) and waits for the dialog it opens; 0 when none came.
-unsigned long OpenFileDialog(E2eSession& session, int downs)
-{
-    session.ClickAt(kListMiddle, 3);
-    E2eSession::Settle(300);
-    const QList<unsigned long> before = session.VisibleTopLevels();
-    for (int i = 0; i < downs; ++i) session.Key(QStringLiteral("Down"));
-    session.Key(QStringLiteral("Return"));
-    unsigned long dialog = 0;
-    const bool came = QTest::qWaitFor(
-        [&] {
-            for (unsigned long w : session.VisibleTopLevels())
-                if (!before.contains(w))
-                    dialog = w;
-            return dialog != 0;
-        },
-        10000);
-    E2eSession::Settle(500);
-    return came ? dialog : 0;
 }
 
 }  // namespace
@@ -73,15 +45,12 @@ private slots:
 
         session.ClickAt(brevak::layout::kConfigButton.center());
         E2eSession::Settle();
-        const unsigned long save = OpenFileDialog(session, 5);
+        const unsigned long save = OpenProfileFileDialog(session, ProfileListEntry::Save);
         QVERIFY(save);
         session.SaveShot(QStringLiteral("profile-save-dialog"));
         // The name offered is the profile's, in the home folder: Return saves it there.
         const QString offered = home.filePath(QStringLiteral("Profile 1.bin"));
-        session.Key(QStringLiteral("ctrl+a"));
-        session.Type(document);
-        session.Key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(!session.VisibleTopLevels().contains(save), 10000);
+        QVERIFY(AnswerFileDialog(session, save, document));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(document), 10000);
         E2eSession::Settle(200);
         session.SaveShot(QStringLiteral("profile-saved-overlay"));
@@ -91,16 +60,13 @@ private slots:
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral("mine.json.ini"))));
 
         E2eSession::Settle(2000);  // the overlay's word goes
-        session.ClickAt(kNew);
+        session.ClickAt(brevak::e2e::kProfileListNew);
         E2eSession::Settle();
-        const unsigned long load = OpenFileDialog(session, 4);
+        const unsigned long load = OpenProfileFileDialog(session, ProfileListEntry::Load);
         QVERIFY(load);
-        session.Key(QStringLiteral("ctrl+a"));
-        session.Type(document);
-        session.Key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(!session.VisibleTopLevels().contains(load), 10000);
+        QVERIFY(AnswerFileDialog(session, load, document));
         E2eSession::Settle(300);
-        session.ClickAt(kClose);
+        session.ClickAt(brevak::e2e::kProfileListClose);
         E2eSession::Settle(300);
         session.ClickAt(brevak::layout::kApplyButton.center());
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "E2eSupport.h"
+#include "FollowingProgram.h"
 #include "RealDesktopSupport.h"
 
 namespace brevak::e2e {
@@ -36,16 +37,9 @@ public:
         session_->SetEnvironment("XDG_CURRENT_DESKTOP", desktop_->CurrentDesktop());
         session_->SetEnvironment("XDG_SESSION_TYPE", "wayland");
         session_->SetEnvironment("BREVAK_TRACE", "1");
-        for (const char* line : {"2", "3"}) {
-            QCOMPARE(session_->Ctl({"switch", line}), 0);
-            QCOMPARE(
-                session_->Ctl({"set", "dpi", "1", line == QLatin1String("2") ? "800" : "1600"}), 0);
-        }
-        QCOMPARE(session_->Ctl({"switch", "1"}), 0);
+        QVERIFY(PrepareFollowedLines(*session_));
         QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
-        QCOMPARE(session_->Ctl({"apps", "set", "alpha", "2"}), 0);
-        QCOMPARE(session_->Ctl({"apps", "set", "beta", "3"}), 0);
-        QCOMPARE(session_->Ctl({"apps", "default", "1"}), 0);
+        QVERIFY(SetAlphaBetaRules(*session_));
     }
 
     // cleanupTestCase: nothing stays behind.
@@ -57,37 +51,19 @@ public:
         desktop_.reset();
     }
 
-    // brevakctl apps --json's backend and its state as "word: state".
-    QString Backend()
-    {
-        QByteArray out;
-        session_->Ctl({"apps", "--json"}, &out);
-        const QJsonObject apps = QJsonDocument::fromJson(out).object();
-        const QString status = apps.value("backendStatus").toString();
-        return apps.value("backend").toString() + (status.isEmpty() ? "" : ": " + status);
-    }
-
-    int CurrentLine()
-    {
-        QByteArray out;
-        if (session_->Ctl({"profiles", "--json"}, &out) != 0)
-            return 0;
-        return QJsonDocument::fromJson(out).object().value("current").toInt();
-    }
-
     // The status waits for the desktop's part until it has reported; then each application takes
     // its line and one without a rule the default.
     void FollowsOnlyOnceReported(const QString& waiting, const QString& following)
     {
-        QCOMPARE(Backend(), waiting);
-        QCOMPARE(CurrentLine(), 1);
+        QCOMPARE(Backend(*session_), waiting);
+        QCOMPARE(CurrentLine(*session_), 1);
         QVERIFY(desktop_->Focus("alpha"));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
-        QCOMPARE(Backend(), following);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 2, 15000);
+        QCOMPARE(Backend(*session_), following);
         QVERIFY(desktop_->Focus("beta"));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 3, 15000);
         QVERIFY(desktop_->Focus("gamma"));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 1, 15000);
         QTRY_VERIFY(session_->ProgramStderr().contains(
             "Application in front \"gamma\": profile 1 (the default)"));
     }

@@ -15,11 +15,13 @@
 #include "E2eSupport.h"
 #include "ProfileListPoints.h"
 #include "FileEventKiller.h"
+#include "FolderStates.h"
 #include "TaggedProfiles.h"
 #include "app/MainWindowLayout.h"
 
 using brevak::e2e::E2eSession;
 using brevak::e2e::FileEventKiller;
+using brevak::e2e::WritesInProgress;
 using brevak::e2e::TaggedFolder;
 
 namespace {
@@ -45,13 +47,6 @@ int EnvInt(const char* name, int fallback)
     bool ok = false;
     const int v = qEnvironmentVariable(name).toInt(&ok);
     return ok ? v : fallback;
-}
-
-// Temporary files of a save and the journal of a set of changes.
-QStringList WritesInProgress(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral(".*.tmp-*"), QStringLiteral(".changes.journal")},
-                                  QDir::Files | QDir::Hidden | QDir::System);
 }
 
 // Drives one run of the program; what it believes of the list is checked against the files

@@ -10,6 +10,7 @@
 
 #include "../app/PrivateSessionBus.h"
 #include "E2eSupport.h"
+#include "FollowingProgram.h"
 #include "QuickFocus.h"
 #include "RulesWindow.h"
 #include "SwaySupport.h"
@@ -17,6 +18,10 @@
 #include "platform/focus/WlrootsToplevelSource.h"
 
 using brevak::e2e::E2eSession;
+using brevak::e2e::Backend;
+using brevak::e2e::CurrentLine;
+using brevak::e2e::Switches;
+using brevak::e2e::Uploads;
 using brevak::e2e::StopProcess;
 using brevak::e2e::SwayCompositor;
 using brevak::test::PrivateSessionBus;
@@ -30,25 +35,6 @@ class WlrootsProgramE2eTest : public QObject {
     QProcess tray_;
     unsigned long trayWindow_ = 0;
 
-    int CurrentLine()
-    {
-        QByteArray out;
-        if (session_->Ctl({"profiles", "--json"}, &out) != 0)
-            return 0;
-        return QJsonDocument::fromJson(out).object().value("current").toInt();
-    }
-    int Switches() { return int(session_->ProgramStderr().count("switching to profile line")); }
-    int Uploads() const { return int(session_->WireLines("set_feature", {}, "10800").size()); }
-    // brevakctl apps --json's backend and its state as "word: state", whether the state comes in
-    // the same field or in backendStatus beside it.
-    QString Backend()
-    {
-        QByteArray out;
-        session_->Ctl({"apps", "--json"}, &out);
-        const QJsonObject apps = QJsonDocument::fromJson(out).object();
-        const QString status = apps.value("backendStatus").toString();
-        return apps.value("backend").toString() + (status.isEmpty() ? "" : ": " + status);
-    }
     std::string Pid() const { return std::to_string(session_->Program()->processId()); }
     // The id of the program's thread of this name; empty when there is none.
     std::string ThreadId(const std::string& name) const
@@ -85,12 +71,7 @@ private slots:
         session_->SetEnvironment("WAYLAND_DISPLAY", sway_->WaylandDisplay());
         session_->SetEnvironment("XDG_SESSION_TYPE", "");
         session_->SetEnvironment("BREVAK_TRACE", "1");
-        for (const char* line : {"2", "3"}) {
-            QCOMPARE(session_->Ctl({"switch", line}), 0);
-            QCOMPARE(
-                session_->Ctl({"set", "dpi", "1", line == QLatin1String("2") ? "800" : "1600"}), 0);
-        }
-        QCOMPARE(session_->Ctl({"switch", "1"}), 0);
+        QVERIFY(brevak::e2e::PrepareFollowedLines(*session_));
         if (!QStandardPaths::findExecutable("trayer").isEmpty())
             trayWindow_ = brevak::e2e::StartTrayHost(*session_, tray_);
         QVERIFY2(session_->StartProgram(), qPrintable(session_->Error()));
@@ -101,9 +82,7 @@ private slots:
                      },
                      15000),
                  session_->ProgramStderr().right(1500).constData());
-        QCOMPARE(session_->Ctl({"apps", "set", "alpha", "2"}), 0);
-        QCOMPARE(session_->Ctl({"apps", "set", "beta", "3"}), 0);
-        QCOMPARE(session_->Ctl({"apps", "default", "1"}), 0);
+        QVERIFY(brevak::e2e::SetAlphaBetaRules(*session_));
     }
 
     void cleanupTestCase()
@@ -118,7 +97,7 @@ private slots:
 
     void TheBackendIsNamedInWords()
     {
-        QCOMPARE(Backend(), QString("wlroots: following sway"));
+        QCOMPARE(Backend(*session_), QString("wlroots: following sway"));
         QByteArray out;
         QCOMPARE(session_->Ctl({"apps"}, &out), 0);
         const QByteArray line = out.mid(out.indexOf("Backend: "));
@@ -144,17 +123,17 @@ private slots:
 
     void EachApplicationTakesItsLineAndOneWithoutARuleTheDefault()
     {
-        QCOMPARE(CurrentLine(), 1);
-        int uploads = Uploads();
+        QCOMPARE(CurrentLine(*session_), 1);
+        int uploads = Uploads(*session_);
         QVERIFY(sway_->Focus("alpha"));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 15000);
-        uploads = Uploads();
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 2, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads(*session_) > uploads, 15000);
+        uploads = Uploads(*session_);
         QVERIFY(sway_->Focus("beta"));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads() > uploads, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads(*session_) > uploads, 15000);
         QVERIFY(sway_->Focus("gamma"));
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 1, 15000);
         QTRY_VERIFY(session_->ProgramStderr().contains(
             "Application in front \"gamma\": profile 1 (the default)"));
     }
@@ -162,16 +141,16 @@ private slots:
     void FiveQuickFocusChangesSwitchOnce()
     {
         QTest::qWait(800);
-        const int before = Switches();
+        const int before = Switches(*session_);
         const qint64 longestGap =
             brevak::e2e::FocusQuickly(QStringList{"alpha", "beta", "alpha", "beta", "alpha"},
                                       [this](const QString& id) { return sway_->Focus(id); });
         QVERIFY(longestGap >= 0);
         if (longestGap >= brevak::e2e::kQuickGapMs)
             QSKIP("the machine is too slow for focus changes quicker than the settle wait");
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 2, 15000);
         QTest::qWait(1000);
-        QCOMPARE(Switches() - before, 1);
+        QCOMPARE(Switches(*session_) - before, 1);
     }
 
     // Nothing changes: the program, backend thread included, sleeps.
@@ -195,13 +174,13 @@ private slots:
     void TheCompositorGoingAwayIsToldAndTheProgramRuns()
     {
         sway_->Kill();
-        QTRY_COMPARE_WITH_TIMEOUT(Backend(),
+        QTRY_COMPARE_WITH_TIMEOUT(Backend(*session_),
                                   QString("wlroots: stopped following sway: the compositor went "
                                           "away"),
                                   15000);
         QCOMPARE(session_->Program()->state(), QProcess::Running);
         QCOMPARE(session_->Ctl({"switch", "3"}), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(), 3, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(CurrentLine(*session_), 3, 15000);
     }
 };
 

@@ -86,14 +86,21 @@ private slots:
         }
         QCOMPARE(failed.join(','), failing);
         QCOMPARE(run.Json()["checks"].toArray().size(), 8);
+        // Run from the build folder, the fixes name the source tree's rule by its whole path.
+        const QString source =
+            qEnvironmentVariable("BREVAK_SOURCE_DIR") + "/packaging/udev/70-brevak.rules";
         if (nobody) {
             const QString detail = Check(run, "access")["detail"].toString();
             QVERIFY2(detail.contains(s.Kernel().NodePath(SimDevice::Mouse10800, "command")) &&
                          detail.contains("mode 0600") && detail.contains("no ACL entry"),
                      qPrintable(detail));
-            QVERIFY(Check(run, "access")["fix"].toString().contains("70-brevak.rules"));
+            QVERIFY(Check(run, "access")["fix"].toString().contains(source));
             QVERIFY(Check(run, "session")["fix"].toString().contains("GROUP="));
         }
+        if (failing.contains("udev-rule") && !simulate)
+            QVERIFY2(Check(run, "udev-rule")["fix"].toString().contains(
+                         "sudo install -m 644 " + source + " /etc/udev/rules.d/"),
+                     qPrintable(Check(run, "udev-rule")["fix"].toString()));
         if (plugged && !nobody && !simulate)
             QVERIFY(Check(run, "devices")["detail"].toString().contains("10800 firmware 0x0400"));
         if (simulate)

@@ -92,22 +92,9 @@ QProcessEnvironment HidrawSession::Environment() const
 
 CliRun HidrawSession::Ctl(const QStringList& args, int timeoutMs) const
 {
-    QProcess p;
-    p.setProcessEnvironment(Environment());
-    p.setWorkingDirectory(sandbox_.Root());
-    p.start(CliSandbox::Program(QStringLiteral("brevakctl")),
-            QStringList{QStringLiteral("--data-dir"), sandbox_.DataDir()} + args);
-    CliRun run;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = "brevakctl did not finish";
-        return run;
-    }
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return run;
+    return sandbox_.RunIn(Environment(),
+                          QStringList{QStringLiteral("--data-dir"), sandbox_.DataDir()} + args,
+                          timeoutMs);
 }
 
 namespace {

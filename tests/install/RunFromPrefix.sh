@@ -60,4 +60,16 @@ cp -a "$prefix/bin" "$bare/"
 run_main "$bare" "$root/bare.err"
 grep -q "^Brevak-10800dpi: no skin images in $bare/bin/Skins or $bare/share/brevak/Skins;" \
     "$root/bare.err" || fail "no line naming where the skins were looked for: $(grep -v "^ " "$root/bare.err" | head -n 3)"
+# doctor's fixes name the prefix's own copy of the udev rule, never the source tree's; a program
+# copied away from its prefix names where an install puts the rule.
+"$prefix/bin/brevakctl" doctor >"$root/doctor.out" 2>&1 || true
+! grep -q 'packaging/udev' "$root/doctor.out" || fail "doctor names the source tree's rule: $(grep fix: "$root/doctor.out")"
+"$bare/bin/brevakctl" doctor >"$root/bare-doctor.out" 2>&1 || true
+! grep -q 'packaging/udev' "$root/bare-doctor.out" || fail "a copied brevakctl names the source tree's rule"
+if grep -q '^FAIL udev-rule' "$root/doctor.out"; then
+    grep -qF "install -m 644 $prefix/lib/udev/rules.d/70-brevak.rules /etc/udev/rules.d/" \
+        "$root/doctor.out" || fail "doctor does not name $prefix's rule: $(grep fix: "$root/doctor.out")"
+else
+    echo "udev rule installed on this machine: only the absence of the source path was checked"
+fi
 echo "programs from $prefix: ok"
