@@ -168,8 +168,7 @@ private slots:
     // Each test function is one shard's: the shards run side by side.
     void init()
     {
-        const QByteArray slot = QByteArray(QTest::currentTestFunction()) + "()";
-        if (!brevak::e2e::CurrentShard().Takes(metaObject()->indexOfMethod(slot)))
+        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
             QSKIP("another shard's test");
     }
     void cleanup()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaMethod>
 #include <QObject>
 #include <QtGlobal>
 #include <algorithm>
@@ -18,7 +19,28 @@ struct TestShard {
     // shard's: a function a shard.
     bool TakesFunction(const QObject& test, const char* function) const
     {
-        return Takes(test.metaObject()->indexOfMethod(QByteArray(function) + "()"));
+        return Takes(FunctionOrdinal(*test.metaObject(), function));
+    }
+
+private:
+    // The function's place among the test's own functions, as Qt Test finds them (private slots
+    // without parameters, other than the fixtures and the data tables): a method's index would
+    // count those too and leave some shards with two functions and others with none.
+    static int FunctionOrdinal(const QMetaObject& meta, const char* function)
+    {
+        int ordinal = 0;
+        for (int i = 0; i < meta.methodCount(); ++i) {
+            const QMetaMethod m = meta.method(i);
+            const QByteArray name = m.name();
+            if (m.methodType() != QMetaMethod::Slot || m.access() != QMetaMethod::Private ||
+                m.parameterCount() != 0 || name.endsWith("_data") || name == "init" ||
+                name == "cleanup" || name == "initTestCase" || name == "cleanupTestCase")
+                continue;
+            if (name == function)
+                return ordinal;
+            ++ordinal;
+        }
+        return 0;  // not a test function of its own: the first shard runs it
     }
 };
 
