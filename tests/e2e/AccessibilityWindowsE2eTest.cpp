@@ -569,7 +569,7 @@ private slots:
             QVERIFY(client_->Action(*loops, "Toggle"));
         QVERIFY(In(*manager, "text", "Number of Loops"));
         const QStringList managerRound = {
-            "push button Close",  "list item Macro_1", "list Keystroke Sequence",
+            "push button Close",  "list Select Macro", "list Keystroke Sequence",
             "check box Start Recording", "check box Record delay between keystrokes", "check box Number of Loops",
             "text Number of Loops", "push button New",   "push button Delete",
             "push button OK",     "push button Cancel"};
