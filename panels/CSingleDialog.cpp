@@ -87,7 +87,9 @@ QFont FontFor(const std::string& code)
 
 CSingleDialog::CSingleDialog(SkinImages& skins, const std::string& languageCode, QWidget* parent,
                              SkinMessageFn showMessage)
-    : CSkinDialog(skins, QStringLiteral("skins/single-key.png"), QSize(320, 160), parent)
+    // Tab is a key to assign here: the painted buttons are reached through their actions.
+    : CSkinDialog(skins, QStringLiteral("skins/single-key.png"), QSize(320, 160), parent,
+                  Keys::Captured)
 {
     setObjectName(QStringLiteral("SingleKeyDialog"));
     if (!BackgroundLoaded() && showMessage) {

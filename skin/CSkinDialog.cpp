@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "skin/PartFocus.h"
 #include "skin/SkinImages.h"
 #include "skin/WindowDrag.h"
 
@@ -20,7 +21,7 @@ SkinMessageFn DesktopMessageBox()
 }
 
 CSkinDialog::CSkinDialog(SkinImages& skins, const QString& background, QSize fallbackSize,
-                         QWidget* parent)
+                         QWidget* parent, Keys keys)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), skins_(skins)
 {
     background_ = skins_.BitmapFromImage(background);
@@ -28,6 +29,21 @@ CSkinDialog::CSkinDialog(SkinImages& skins, const QString& background, QSize fal
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     drag_ = new WindowDrag(this);
+    if (keys == Keys::AmongParts)
+        keys_ = std::make_unique<PartFocus>(*this, *this);
+}
+
+CSkinDialog::~CSkinDialog() = default;
+
+int CSkinDialog::FocusedPart() const
+{
+    return keys_ ? keys_->Focused() : -1;
+}
+
+void CSkinDialog::FocusPart(int index)
+{
+    if (keys_)
+        keys_->FocusPart(index);
 }
 
 QFont CSkinDialog::FitFont(QFont font, const QRect& rect, const QString& text, int flags)
@@ -122,6 +138,8 @@ void CSkinDialog::paintEvent(QPaintEvent*)
             p.drawText(a.rect, flags, a.text);
         }
     }
+    if (keys_)
+        keys_->DrawMark(p);
 }
 
 bool CSkinDialog::event(QEvent* event)

@@ -1,11 +1,12 @@
 // A frameless modal dialog drawn from one skin image: painted buttons that change their image
-// under the pointer, and a drag by the background.
+// under the pointer, Tab stops with the focus mark on them, and a drag by the background.
 #pragma once
 
 #include <QDialog>
 #include <QFont>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "skin/AccessiblePart.h"
@@ -13,6 +14,7 @@
 
 namespace brevak {
 
+class PartFocus;
 class SkinImages;
 class WindowDrag;
 
@@ -34,8 +36,14 @@ public:
         QString tip = QString();  // the tooltip; empty: the text
     };
 
+    // What the keys do in the dialog: Tab and the arrows move among its painted parts and
+    // child controls, or every key is the dialog's own (a dialog that captures the key pressed).
+    enum class Keys { AmongParts, Captured };
+
     // Loads `background`; the window takes its size, or fallbackSize when it cannot be loaded.
-    CSkinDialog(SkinImages& skins, const QString& background, QSize fallbackSize, QWidget* parent);
+    CSkinDialog(SkinImages& skins, const QString& background, QSize fallbackSize, QWidget* parent,
+                Keys keys = Keys::AmongParts);
+    ~CSkinDialog() override;
 
     bool BackgroundLoaded() const { return !background_.isNull(); }
     // The area under the pointer; -1 for none.
@@ -55,6 +63,10 @@ public:
     }
     AccessiblePart DescribePart(int index) const override;
     bool PressPart(int index) override;
+    int FocusedPart() const override;
+    // Puts the keyboard on part `index`, as Tab would; nothing for a dialog whose keys are
+    // captured.
+    void FocusPart(int index);
 
 protected:
     int AddArea(Area area);
@@ -93,6 +105,7 @@ private:
     int hover_ = -1;
     int pressed_ = -1;
     WindowDrag* drag_ = nullptr;
+    std::unique_ptr<PartFocus> keys_;  // null when the keys are captured
 };
 
 }  // namespace brevak

@@ -82,7 +82,8 @@ bool PartFocus::Operable(int part) const
     if (part < 0 || part >= source_.AccessiblePartCount())
         return false;
     const AccessiblePart p = source_.DescribePart(part);
-    return p.visible && p.enabled && !p.rect.isEmpty();
+    // A painted text is read, not operated: it is no Tab stop.
+    return p.visible && p.enabled && !p.rect.isEmpty() && p.role != QAccessible::StaticText;
 }
 
 int PartFocus::PartAt(QPoint p) const
@@ -205,6 +206,11 @@ bool PartFocus::OnTab(bool forward)
                           : at + (forward ? 1 : -1);
     if (to >= 0 && to < static_cast<int>(stops.size())) {
         GoTo(stops[static_cast<std::size_t>(to)], forward);
+        return true;
+    }
+    // A window of its own (a dialog) has nothing to leave to: the round begins again.
+    if (owner_.isWindow() && !stops.empty()) {
+        GoTo(forward ? stops.front() : stops.back(), forward);
         return true;
     }
     return Leave(forward);

@@ -196,6 +196,7 @@ AccessiblePart CMacroDialog::DescribePart(int index) const
     part.role = QAccessible::RadioButton;
     part.name = modeTexts_[mode].trimmed();
     part.checked = mode == runMode_;
+    part.group = 1;
     return part;
 }
 

@@ -119,6 +119,7 @@ void StyleList(QListWidget* list)
 CMacroProgramDialog::CMacroProgramDialog(SkinImages& skins, PrivateProfile& ini,
                                          std::string macroFilePath, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      FocusableParts(this),
       skins_(skins),
       model_(ini, std::move(macroFilePath)),
       surface_(this)
@@ -236,18 +237,31 @@ void CMacroProgramDialog::SetLanguage(const LanguageTable& language)
     Refresh();
 }
 
+namespace {
+
+// The painted parts in their part order, with what their click does. A check box's part takes
+// in its caption, which its click reaches too: the focus mark frames both, and Tab reaches the
+// options' column from the top.
+struct PaintedPart {
+    QRect rect;
+    TextId name;
+    void (CMacroProgramDialog::*press)();
+};
+const PaintedPart kPaintedParts[] = {
+    {kClose, TextId::TextTipDialogClose, &CMacroProgramDialog::OnCancel},
+    {kOk, TextId::TextMacroOk, &CMacroProgramDialog::OnOk},
+    {kCancel, TextId::TextMacroCancel, &CMacroProgramDialog::OnCancel},
+    {kNew, TextId::TextMacroNew, &CMacroProgramDialog::OnNew},
+    {kDelete, TextId::TextMacroDelete, &CMacroProgramDialog::OnDelete},
+    {kRecordDelayCheck.united(kRecordDelayText), TextId::TextMacroRecordDelay,
+     &CMacroProgramDialog::OnRecordDelayCheck},
+    {kLoopCheck.united(kLoopsLabel), TextId::TextMacroLoops, &CMacroProgramDialog::OnLoopCheck}};
+
+}  // namespace
+
 AccessiblePart CMacroProgramDialog::DescribePart(int index) const
 {
-    struct Painted {
-        QRect rect;
-        TextId name;
-    };
-    static constexpr Painted kParts[] = {
-        {kClose, TextId::TextTipDialogClose}, {kOk, TextId::TextMacroOk},
-        {kCancel, TextId::TextMacroCancel},   {kNew, TextId::TextMacroNew},
-        {kDelete, TextId::TextMacroDelete},   {kRecordDelayCheck, TextId::TextMacroRecordDelay},
-        {kLoopCheck, TextId::TextMacroLoops}};
-    const Painted& painted = kParts[index];
+    const PaintedPart& painted = kPaintedParts[index];
     AccessiblePart part;
     part.rect = painted.rect;
     part.name = T(painted.name);
@@ -256,6 +270,12 @@ AccessiblePart CMacroProgramDialog::DescribePart(int index) const
         part.checked = index == 5 ? model_.RecordDelay() : model_.LoopCheck();
     }
     return part;
+}
+
+bool CMacroProgramDialog::PressPart(int index)
+{
+    (this->*kPaintedParts[index].press)();
+    return true;
 }
 
 void CMacroProgramDialog::SetButtonCaptions(const ButtonCaptions& captions)
@@ -638,6 +658,7 @@ void CMacroProgramDialog::Draw(QPainter& painter)
     button(kDelete, newNormal, newOver, TextId::TextMacroDelete);
     button(kOk, okNormal, okOver, TextId::TextMacroOk);
     button(kCancel, okNormal, okOver, TextId::TextMacroCancel);
+    DrawPartFocus(painter);
 }
 
 QImage CMacroProgramDialog::Compose()

@@ -16,7 +16,7 @@
 #include "macro/ui/MacroItemList.h"
 #include "profile/LanguageTable.h"
 #include "profile/PanelHost.h"
-#include "skin/AccessiblePart.h"
+#include "skin/FocusableParts.h"
 #include "skin/OffscreenSurface.h"
 #include "skin/SkinBitmap.h"
 
@@ -33,7 +33,7 @@ class SkinImages;
 class WindowDrag;
 
 class CMacroProgramDialog : public QDialog,
-                            public AccessiblePartsSource,
+                            public FocusableParts,
                             public ItemActionsSource {
     Q_OBJECT
 public:
@@ -117,6 +117,7 @@ public slots:
     // The painted close, OK, Cancel, New and Delete buttons and the two check boxes.
     int AccessiblePartCount() const override { return 7; }
     AccessiblePart DescribePart(int index) const override;
+    bool PressPart(int index) override;
 
     // The lists' items: Rename on a name; the context menu on an event item and on the event
     // list; a delay item's value in ms.

@@ -180,6 +180,36 @@ private:
         return manager;
     }
 
+    // The names of what took the focus, in order, over `presses` Tabs: "role name" of each
+    // focus event, the windows and panels that hold the focused control left out.
+    QStringList TabRound(int presses)
+    {
+        client_->Events();
+        for (int i = 0; i < presses; ++i) {
+            session_->Key("Tab");
+            E2eSession::Settle(60);
+        }
+        E2eSession::Settle(500);
+        QStringList visited;
+        for (const QString& e : client_->Events()) {
+            const QStringList f = e.split('|');
+            if (f.at(0).startsWith("object:state-changed:focused") && f.at(4) == "1" &&
+                f.at(1) != QLatin1String("panel") && f.at(1) != QLatin1String("dialog"))
+                visited << f.at(1) + ' ' + f.at(2);
+        }
+        return visited;
+    }
+
+    // Two whole rounds of `expected` in `visited`, each beginning with expected's first stop.
+    static QString TwoRounds(const QStringList& visited, const QStringList& expected)
+    {
+        const qsizetype at = visited.indexOf(expected.front());
+        if (at < 0 || visited.mid(at, expected.size()) != expected ||
+            visited.mid(at + expected.size(), expected.size()) != expected)
+            return QStringLiteral("visited: ") + visited.join(", ");
+        return {};
+    }
+
     std::unique_ptr<E2eSession> session_;
     std::unique_ptr<AtspiClient> client_;
     QString error_;
@@ -523,6 +553,53 @@ private slots:
         for (const QJsonValue& item : macro.value("items").toArray()) items << item.toString();
         QCOMPARE(items, (QStringList{"L-Button   Dn", "250 ms", "R-Button   Dn", "R-Button   Up",
                                      "L-Button   Up"}));
+    }
+
+    // The real keyboard's Tab goes round every control of the macro manager and of the macro
+    // assignment dialog once per round, in reading order, as the focus events on the bus say.
+    void tabGoesRoundTheMacroWindows()
+    {
+        if (!Start())
+            QFAIL(qPrintable(error_));
+        const auto manager = OpenManagerWithNewMacro();
+        QVERIFY2(manager, qPrintable(client_->Error()));
+        const auto loops = In(*manager, "check box", "Number of Loops");
+        QVERIFY(loops);
+        if (!loops->Has("checked"))
+            QVERIFY(client_->Action(*loops, "Toggle"));
+        QVERIFY(In(*manager, "text", "Number of Loops"));
+        const QStringList managerRound = {
+            "push button Close",  "list Select Macro", "list Keystroke Sequence",
+            "check box Start Recording", "check box Record delay between keystrokes", "check box Number of Loops",
+            "text Number of Loops", "push button New",   "push button Delete",
+            "push button OK",     "push button Cancel"};
+        const QStringList visited = TabRound(3 * int(managerRound.size()));
+        session_->SaveShot(QStringLiteral("macro-manager-tab-round"));
+        const QString managerFault = TwoRounds(visited, managerRound);
+        QVERIFY2(managerFault.isEmpty(), qPrintable(managerFault));
+        const auto ok = In(*manager, "push button", "OK");
+        QVERIFY(ok && client_->Action(*ok, "Press"));
+        QVERIFY(Gone("Macro Manager"));
+
+        QVERIFY(Open("Button Assignment"));
+        QVERIFY2(ChooseFromButtonMenu("Button 2: Menu", "Macro"), qPrintable(client_->Error()));
+        const auto dialog = Window("Assign a macro");
+        QVERIFY2(dialog, qPrintable(Shown("dialog")));
+        const QStringList dialogRound = {
+            "push button Close",
+            "radio button Macro runs one-time after pressing the button.",
+            "combo box Please select a macro!",
+            "radio button Macro runs endless loop until any button is pressed.",
+            "radio button Macro runs endless loop until button is released.",
+            "push button OK",
+            "push button Cancel"};
+        const QStringList dialogVisited = TabRound(3 * int(dialogRound.size()));
+        session_->SaveShot(QStringLiteral("macro-assignment-tab-round"));
+        const QString dialogFault = TwoRounds(dialogVisited, dialogRound);
+        QVERIFY2(dialogFault.isEmpty(), qPrintable(dialogFault));
+        const auto cancel = In(*dialog, "push button", "Cancel");
+        QVERIFY(cancel && client_->Action(*cancel, "Press"));
+        QVERIFY(Gone("Assign a macro"));
     }
 };
 
