@@ -3,7 +3,6 @@
 #include <QMetaObject>
 #include <QWindow>
 
-#include "skin/FocusableParts.h"
 #include "skin/PartFocus.h"
 
 namespace brevak {
@@ -101,7 +100,7 @@ QStringList AccessiblePartChild::actionNames() const
         names = {pressAction()};
     if (!part.extraAction.isEmpty())
         names << part.extraAction;
-    if (dynamic_cast<FocusableParts*>(&source_) && part.visible && part.enabled)
+    if (source_.TakesPartFocus() && part.visible && part.enabled)
         names << setFocusAction();
     return names;
 }
@@ -112,8 +111,7 @@ void AccessiblePartChild::doAction(const QString& actionName)
         return;
     const AccessiblePart part = Part();
     if (actionName == setFocusAction()) {
-        if (auto* focusable = dynamic_cast<FocusableParts*>(&source_))
-            focusable->FocusPart(index_);
+        source_.FocusPart(index_);
         return;
     }
     if (!part.extraAction.isEmpty() && actionName == part.extraAction) {

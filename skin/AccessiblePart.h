@@ -50,6 +50,9 @@ public:
     virtual void SetPartValue(int /*index*/, double /*value*/) {}
     // The part that the keyboard is on, -1 for none.
     virtual int FocusedPart() const { return -1; }
+    // Whether the keyboard can be put on a part, and putting it there as Tab would.
+    virtual bool TakesPartFocus() const { return false; }
+    virtual void FocusPart(int /*index*/) {}
     // Does the part's extraAction, with the checks the pointer's way to it has.
     virtual void RunExtraAction(int /*index*/) {}
 };

@@ -64,9 +64,9 @@ public:
     AccessiblePart DescribePart(int index) const override;
     bool PressPart(int index) override;
     int FocusedPart() const override;
-    // Puts the keyboard on part `index`, as Tab would; nothing for a dialog whose keys are
-    // captured.
-    void FocusPart(int index);
+    // A dialog whose keys are captured keeps the keyboard where it is.
+    bool TakesPartFocus() const override { return keys_ != nullptr; }
+    void FocusPart(int index) override;
 
 protected:
     int AddArea(Area area);

@@ -15,8 +15,9 @@ public:
     FocusableParts& operator=(const FocusableParts&) = delete;
 
     int FocusedPart() const override { return keys_.Focused(); }
+    bool TakesPartFocus() const override { return true; }
     // Through the keyboard's way, so that Tab goes on from the part.
-    void FocusPart(int index) { keys_.FocusPart(index); }
+    void FocusPart(int index) override { keys_.FocusPart(index); }
 
 protected:
     void DrawPartFocus(QPainter& painter) const { keys_.DrawMark(painter); }

@@ -597,6 +597,12 @@ private slots:
         session_->SaveShot(QStringLiteral("macro-assignment-tab-round"));
         const QString dialogFault = TwoRounds(dialogVisited, dialogRound);
         QVERIFY2(dialogFault.isEmpty(), qPrintable(dialogFault));
+        // A reader puts the keyboard on a painted button through its SetFocus action.
+        const auto dialogOk = In(*dialog, "push button", "OK");
+        QVERIFY(dialogOk && client_->Action(*dialogOk, "SetFocus"));
+        QVERIFY(client_->WaitFor([&](const AtspiNode& n) {
+            return n.path == dialogOk->path && n.Has("focused");
+        }));
         const auto cancel = In(*dialog, "push button", "Cancel");
         QVERIFY(cancel && client_->Action(*cancel, "Press"));
         QVERIFY(Gone("Assign a macro"));
