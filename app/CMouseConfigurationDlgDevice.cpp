@@ -15,6 +15,7 @@
 #include "device/StageDpi.h"
 #include "platform/Trace.h"
 #include "platform/qt/DeviceNotifier.h"
+#include "platform/qt/UdevRuleLocation.h"
 #include "skin/CDMarker.h"
 #include "skin/SkinImages.h"
 
@@ -178,7 +179,7 @@ QString CMouseConfigurationDlg::AnnounceNoMouse()
     const QString warning = QStringLiteral("Warning");
     if (services_.Link().MouseAccessDenied()) {
         const QString text = Q(language_.Text(TextId::TextPermissionDenied))
-                                 .arg(QString::fromLatin1(kUdevRuleCommand));
+                                 .arg(UdevRuleCommand());
         tray_->ShowBalloon(warning, text, kPermissionBalloonMs);
         return text;
     }

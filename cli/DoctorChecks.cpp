@@ -15,13 +15,13 @@
 #include "cli/CliSession.h"
 #include "cli/DeviceView.h"
 #include "cli/ShippedUdevRule.h"
-#include "cli/UdevRuleLocation.h"
 #include "device/DeviceIds.h"
 #include "cli/FocusBackendWords.h"
 #include "platform/fs/DataFolder.h"
 #include "platform/hid/NodeAccess.h"
 #include "platform/pointer/PointerBackends.h"
 #include "platform/qt/ManagerBus.h"
+#include "platform/qt/UdevRuleLocation.h"
 
 namespace brevak::cli {
 namespace {

@@ -6,13 +6,13 @@
 #include "cli/CliSession.h"
 #include "cli/DeviceView.h"
 #include "cli/SessionStart.h"
-#include "cli/UdevRuleLocation.h"
 #include "device/DeviceIds.h"
 #include "platform/fs/DataFolderLock.h"
 #include "platform/qt/AppChannel.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/SimControlClient.h"
 #include "platform/qt/SimControlServer.h"
+#include "platform/qt/UdevRuleLocation.h"
 
 namespace brevak::cli {
 namespace {

@@ -19,13 +19,14 @@ if(TARGET brevak_skin AND NOT BREVAK_CORE_ONLY)
   endif()
 endif()
 
-# brevakctl names the installed udev rule in its fixes: found relative to its own folder, or under
-# the prefix it was built for; the source tree's only when it runs from the build folder.
+# The window, the session service and brevakctl name the installed udev rule in their fixes: found
+# relative to the program's folder, or under the prefix it was built for; the source tree's only
+# when the program runs from the build folder.
 set(BREVAK_UDEV_RULE_DIR lib/udev/rules.d)
 file(RELATIVE_PATH BREVAK_UDEV_RULE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${BREVAK_UDEV_RULE_DIR}/70-brevak.rules)
-if(TARGET brevak_cli)
-  target_compile_definitions(brevak_cli PRIVATE
+if(TARGET brevak_platform_qt)
+  target_compile_definitions(brevak_platform_qt PRIVATE
     BREVAK_UDEV_RULE_FROM_BIN="${BREVAK_UDEV_RULE_FROM_BIN}"
     BREVAK_UDEV_RULE_INSTALLED="${CMAKE_INSTALL_PREFIX}/${BREVAK_UDEV_RULE_DIR}/70-brevak.rules"
     BREVAK_UDEV_RULE_SOURCE="${CMAKE_SOURCE_DIR}/packaging/udev/70-brevak.rules"

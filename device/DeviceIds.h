@@ -20,12 +20,6 @@ inline constexpr uint16_t kPadUsagePage = 0xFF00;
 inline constexpr uint16_t kPadUsage = 0xFF00;
 inline constexpr uint16_t kCommandFeatureLength = 9;
 
-// What gives this user access to the devices: the udev rule, installed from the source folder,
-// with the rules reloaded and the present devices re-checked so that no replug is needed.
-inline constexpr const char* kUdevRuleCommand =
-    "sudo install -m 644 packaging/udev/70-brevak.rules /etc/udev/rules.d/ && "
-    "sudo udevadm control --reload-rules && sudo udevadm trigger --subsystem-match=hidraw";
-
 enum class MouseVariant { Mouse10800 = 0, Mouse3360 = 1 };
 inline constexpr int kVariantCount = 2;
 

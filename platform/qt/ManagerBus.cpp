@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QTimer>
 
-#include "device/DeviceIds.h"
+#include "platform/qt/UdevRuleLocation.h"
 
 namespace brevak {
 
@@ -30,7 +30,7 @@ QString MouseDeniedWords(const QStringList& paths)
 {
     return QStringLiteral("The mouse is connected, but this user may not open it (permission "
                           "denied on %1). Install the udev rule with: %2")
-        .arg(paths.join(QStringLiteral(", ")), QLatin1String(kUdevRuleCommand));
+        .arg(paths.join(QStringLiteral(", ")), UdevRuleCommand());
 }
 
 QString FolderIdentity(const QString& path)

@@ -16,6 +16,7 @@
 #include "app/TrayIcon.h"
 #include "device/DeviceIds.h"
 #include "panels/ButtonFunctionMenu.h"
+#include "platform/qt/UdevRuleLocation.h"
 #include "profile/LanguageTable.h"
 #include "skin/CBitmapBtn.h"
 #include "skin/CExMenu.h"
@@ -280,7 +281,9 @@ private slots:
         QCOMPARE(balloons.at(0).at(1).toString(), why);
         if (denied) {
             QVERIFY(why.contains("darf nicht"));
-            QVERIFY(why.contains(QLatin1String(kUdevRuleCommand)));
+            // The rule this program would find, not the source tree's by a relative path.
+            QVERIFY2(why.contains(UdevRuleCommand()), qPrintable(why));
+            QVERIFY(!why.contains(QLatin1String(" packaging/udev/")));
             QVERIFY(!why.contains(Text(f, TextId::TextDeviceMissing)));
         } else {
             QCOMPARE(why, Text(f, TextId::TextDeviceMissing));
@@ -330,7 +333,7 @@ private slots:
                  .arg(Text(f, TextId::TextDevice10800), "/opt/brevak/Update/Firmlift"),
              "Brevak-10800dpi", QMessageBox::Ok},
             {"permission",
-             Text(f, TextId::TextPermissionDenied).arg(QLatin1String(kUdevRuleCommand)),
+             Text(f, TextId::TextPermissionDenied).arg(UdevRuleCommand()),
              "Brevak-10800dpi", QMessageBox::Ok},
             {"gate", QString::fromUtf8("鼠标固件版本过低"), "Brevak-10800dpi",
              QMessageBox::Yes | QMessageBox::No},

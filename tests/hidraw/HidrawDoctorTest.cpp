@@ -1,9 +1,12 @@
 // brevakctl doctor against the emulated kernel: the rule, a denied node, no device, the virtual
-// devices; and what devices and apply say to a user who may not open the node.
+// devices; and what devices, apply, the window and the session service say to a user who may not
+// open the node.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "HidrawSession.h"
@@ -22,6 +25,31 @@ QJsonObject Check(const CliRun& run, const QString& name)
             return c.toObject();
     return {};
 }
+
+// The rule a fix's install command names; empty when the text holds no such command.
+QString RuleIn(const QString& text)
+{
+    static const QRegularExpression command(
+        QStringLiteral("install -m 644 (\\S+) /etc/udev/rules\\.d/"));
+    return command.match(text).captured(1);
+}
+
+// Run as "nobody" on a session bus of its own: the main program, and once its name is there,
+// Apply called on it.
+const char* const kApplyOnTheBus = R"(
+bin=$1 data=$2
+"$bin/Brevak-10800dpi" --data-dir "$data" 2>/dev/null &
+program=$!
+for i in $(seq 300); do
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.brevak.Manager1 | grep -q true && break
+    sleep 0.1
+done
+gdbus call --session --dest org.brevak.Manager1 --object-path /org/brevak/Manager1 \
+    --method org.brevak.Manager1.Apply
+kill $program
+wait $program
+)";
 
 }  // namespace
 
@@ -105,6 +133,41 @@ private slots:
             QVERIFY(Check(run, "devices")["detail"].toString().contains("10800 firmware 0x0400"));
         if (simulate)
             QVERIFY(!Check(run, "udev-rule")["required"].toBool());
+    }
+
+    // Everything that tells this user to install the rule names the one doctor names, by a
+    // path that is there: from the build folder, the source tree's.
+    void DeniedMessagesNameTheRuleDoctorNames()
+    {
+        HidrawSession s;
+        QVERIFY2(s.Error().isEmpty(), qPrintable(s.Error()));
+        s.Kernel().Plug(SimDevice::Mouse10800);
+        s.Kernel().SetNodeMode(SimDevice::Mouse10800, 0600);
+        const QString rule = RuleIn(Check(s.CtlAsNobody({"doctor", "--json"}), "access")["fix"]
+                                        .toString());
+        QVERIFY2(QFileInfo(rule).isAbsolute() && QFileInfo(rule).isFile(), qPrintable(rule));
+
+        // The window's first notice.
+        const QString notice =
+            QString::fromUtf8(s.ProgramAsNobodyUntil("/etc/udev/rules.d/", 30000));
+        QVERIFY2(notice.contains("this user may not open it"), qPrintable(notice));
+        QCOMPARE(RuleIn(notice), rule);
+        // brevakctl's own upload.
+        const CliRun apply = s.CtlAsNobody({"apply"});
+        QCOMPARE(apply.exitCode, 3);
+        QCOMPARE(RuleIn(QString::fromUtf8(apply.err)), rule);
+        // The running program's answer to Apply on the bus.
+        QProcessEnvironment env = s.Environment();
+        env.insert(QStringLiteral("HOME"), s.Sandbox().Root());
+        const CliRun bus = s.CommandAsNobody(
+            {"dbus-run-session", "--", "sh", "-c", kApplyOnTheBus, "sh",
+             qEnvironmentVariable("BREVAK_BIN_DIR"), s.Sandbox().DataDir()},
+            env, {}, 60000);
+        const QString error = QString::fromUtf8(bus.err);
+        QVERIFY2(error.contains("org.brevak.Manager1.Error.Failed") &&
+                     error.contains("this user may not open it"),
+                 qPrintable(error));
+        QCOMPARE(RuleIn(error), rule);
     }
 
     // The node opens with EACCES for this user: devices names it and the rule.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,9 +115,19 @@ CliRun HidrawSession::RunAsNobody(const QString& program, const QStringList& arg
                                   const QProcessEnvironment& env, const QByteArray& until,
                                   int timeoutMs) const
 {
+    return CommandAsNobody(QStringList{CliSandbox::Program(program), QStringLiteral("--data-dir"),
+                                       sandbox_.DataDir()} +
+                               args,
+                           env, until, timeoutMs);
+}
+
+CliRun HidrawSession::CommandAsNobody(const QStringList& command, const QProcessEnvironment& env,
+                                      const QByteArray& until, int timeoutMs) const
+{
     const passwd* nobody = ::getpwnam("nobody");
-    if (!nobody)
+    if (!nobody || command.isEmpty())
         return {};
+    const QString program = QFileInfo(command.first()).fileName();
     HandOver(sandbox_.Root(), nobody->pw_uid, nobody->pw_gid);
     QProcess p;
     p.setProcessEnvironment(env);
@@ -124,9 +135,8 @@ CliRun HidrawSession::RunAsNobody(const QString& program, const QStringList& arg
     p.start(QStringLiteral("setpriv"),
             QStringList{QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
                         QStringLiteral("--regid=%1").arg(nobody->pw_gid),
-                        QStringLiteral("--clear-groups"), CliSandbox::Program(program),
-                        QStringLiteral("--data-dir"), sandbox_.DataDir()} +
-                args);
+                        QStringLiteral("--clear-groups")} +
+                command);
     CliRun run;
     const bool done = QTest::qWaitFor(
         [&] {

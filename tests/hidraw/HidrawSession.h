@@ -67,6 +67,10 @@ public:
     // Open descriptors of the main program.
     int ProgramFdCount() const;
     QString ProgramFds() const;
+    // `command` (a program and its arguments) as "nobody", with the sandbox handed over
+    // meanwhile; ended once its standard error holds `until` (when not empty).
+    CliRun CommandAsNobody(const QStringList& command, const QProcessEnvironment& env,
+                           const QByteArray& until, int timeoutMs) const;
 
 private:
     // `program` --data-dir DATA <args> as "nobody", with the sandbox handed over meanwhile;
