@@ -52,6 +52,8 @@ bool CLBEditorWnd::BeginEdit(int index, bool digitsOnly)
     setPalette(colours);
     setAutoFillBackground(true);
     setText(item->text());
+    // A reader names the field after the list it edits, then reads the text in it.
+    setAccessibleName(list_->accessibleName());
     show();
     raise();
     setFocus(Qt::OtherFocusReason);

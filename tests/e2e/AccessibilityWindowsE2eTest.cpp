@@ -532,7 +532,8 @@ private slots:
         QVERIFY2(name && name->actions.contains("Rename"), qPrintable(name ? name->actions.join(',') : ""));
         QVERIFY(client_->Action(*name, "Rename"));
         QVERIFY2(client_->WaitFor([&](const AtspiNode& n) {
-            return Inside(n, *manager) && n.role == "text" && n.Has("focused");
+            return Inside(n, *manager) && n.role == "text" && n.name == "Select Macro" &&
+                   n.Has("focused");
         }),
                  qPrintable(Listing(client_->Tree(), *manager)));
         session_->SaveShot(QStringLiteral("macro-manager-renaming"));
