@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/fs/LinkTarget.h"
+#include "platform/fs/TempFiles.h"
 #include "platform/Trace.h"
 
 namespace brevak {
@@ -42,34 +42,6 @@ LockHolder HolderOf(int fd, off_t byte)
     if (fd < 0 || ::fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK)
         return {};
     return ProcessHolder(fl.l_pid);
-}
-
-bool AllDigits(const std::string& s, std::size_t from, std::size_t to)
-{
-    if (from >= to)
-        return false;
-    for (std::size_t i = from; i < to; ++i)
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-    return true;
-}
-
-// The pid in ".NAME.tmp-PID-N-M", or 0 when the name is not one of ours.
-int TemporaryFileOwner(const std::string& name)
-{
-    if (name.size() < 2 || name[0] != '.')
-        return 0;
-    const auto tag = name.rfind(".tmp-");
-    if (tag == std::string::npos || tag == 0)
-        return 0;
-    const std::size_t pidStart = tag + 5;
-    const auto dash1 = name.find('-', pidStart);
-    const auto dash2 = dash1 == std::string::npos ? dash1 : name.find('-', dash1 + 1);
-    if (dash2 == std::string::npos || !AllDigits(name, pidStart, dash1) ||
-        !AllDigits(name, dash1 + 1, dash2) || !AllDigits(name, dash2 + 1, name.size()) ||
-        dash1 - pidStart > 9)
-        return 0;
-    return std::stoi(name.substr(pidStart, dash1 - pidStart));
 }
 
 }  // namespace
@@ -170,8 +142,8 @@ IoResult DataFolderLock::LockWriter(std::chrono::milliseconds wait, LockHolder& 
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     writerDepth_ = 1;
-    if (const int removed = RemoveStaleTemporaryFiles(folder_); removed > 0)
-        Trace("Removed %d temporary files of interrupted saves", removed);
+    // Each file removed is traced where it goes.
+    RemoveStaleTemporaryFiles(folder_);
     return IoResult::Ok();
 }
 
@@ -193,41 +165,17 @@ ScopedWriterLock::~ScopedWriterLock()
         lock_.UnlockWriter();
 }
 
-namespace {
-
-// Removes the stale temporary files in `folder` whose names begin with `prefix` ("." for all of
-// ours); `links` collects the symbolic links found on the way.
-int RemoveStaleIn(const std::string& folder, const std::string& prefix,
-                  std::vector<std::string>* links)
-{
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return 0;
-    int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (links && (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN))
-            links->push_back(name);
-        if (name.rfind(prefix, 0) != 0)
-            continue;
-        const int pid = TemporaryFileOwner(name);
-        if (pid <= 0 || pid == ::getpid())
-            continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH)
-            continue;
-        if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0)
-            ++removed;
-    }
-    ::closedir(dir);
-    return removed;
-}
-
-}  // namespace
-
 int RemoveStaleTemporaryFiles(const std::string& folder)
 {
+    int removed = RemoveStaleTempFiles(folder);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return removed;
     std::vector<std::string> links;
-    int removed = RemoveStaleIn(folder, ".", &links);
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+            links.emplace_back(entry->d_name);
+    ::closedir(dir);
     // A save through a link writes its temporary file beside the link's target: only the ones
     // named after that target are ours to remove there.
     const std::string base = folder.empty() ? std::string("./") : folder;
@@ -235,7 +183,7 @@ int RemoveStaleTemporaryFiles(const std::string& folder)
         const std::string target = FollowLinks(base + link);
         if (target == base + link || SameFile(FolderOf(target), base))
             continue;
-        removed += RemoveStaleIn(FolderOf(target), "." + NameOf(target) + ".tmp-", nullptr);
+        removed += RemoveStaleTempFiles(FolderOf(target), "." + NameOf(target) + ".tmp-");
     }
     return removed;
 }

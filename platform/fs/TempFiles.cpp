@@ -61,9 +61,10 @@ int TempNameWriter(const std::string& fileName)
     return pid > 0 && pid <= 0x3fffffff ? static_cast<int>(pid) : 0;
 }
 
-int RemoveStaleTempFiles(const std::string& folder)
+int RemoveStaleTempFiles(const std::string& folder, const std::string& prefix)
 {
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return 0;
     DIR* dir = ::fdopendir(dirFd);
@@ -74,6 +75,8 @@ int RemoveStaleTempFiles(const std::string& folder)
     int removed = 0;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
+        if (name.rfind(prefix, 0) != 0)
+            continue;
         const int pid = TempNameWriter(name);
         // EPERM: a process of another user has that pid; only a missing one is gone.
         if (pid == 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)

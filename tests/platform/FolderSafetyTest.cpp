@@ -143,6 +143,29 @@ TEST_F(FolderSafety, WriterLockRemovesOnlyStaleTemporaryFiles)
     lock.UnlockWriter();
 }
 
+// A save through a link leaves its temporary file beside the link's target, in another folder:
+// there, only those named after the target are the data folder's to remove.
+TEST_F(FolderSafety, WriterLockRemovesStaleFilesBesideALinksTarget)
+{
+    const std::string dead = std::to_string(DeadPid());
+    const std::string elsewhere = root_ + "/elsewhere/";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere + "config3.bin") << "x";
+    fs::create_symlink(elsewhere + "config3.bin", folder_ + "config3.bin");
+    const std::string stale = elsewhere + ".config3.bin.tmp-" + dead + "-0-0";
+    const std::string notOurs = elsewhere + ".letter.txt.tmp-" + dead + "-0-0";
+    std::ofstream(stale) << "x";
+    std::ofstream(notOurs) << "x";
+
+    DataFolderLock lock(folder_);
+    LockHolder holder;
+    ASSERT_TRUE(lock.LockWriter(milliseconds(0), holder));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(notOurs));
+    EXPECT_TRUE(fs::exists(elsewhere + "config3.bin"));
+    lock.UnlockWriter();
+}
+
 // The locks are seen across processes, with the holder named; a nested writer lock only counts.
 TEST_F(FolderSafety, LocksNameTheirHolder)
 {
