@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/ActiveAppFollower.h"
 #include "app/AppServices.h"
@@ -17,6 +19,7 @@
 #include "platform/Trace.h"
 #include "platform/desktop/Locale.h"
 #include "platform/fs/DataFolder.h"
+#include "platform/fs/DataFolderLock.h"
 #include "platform/fs/TempFiles.h"
 #include "platform/qt/AppChannel.h"
 #include "platform/qt/DeviceNotifier.h"
@@ -59,9 +62,24 @@ CMouseConfigurationApp::~CMouseConfigurationApp()
 CMouseConfigurationApp::Init CMouseConfigurationApp::InitInstance(QString& error)
 {
     instance_ = std::make_unique<SingleInstance>(QString::fromLatin1(kMutexName));
+    // brevakctl holds the lock too, while it changes the folder without us or looks for us: a
+    // start that meets it waits for it, instead of ending silently as if a copy of us ran.
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    LockHolder lockHolder;
+    while (!instance_->IsPrimary() && instance_->OtherInstanceRunning() &&
+           !(lockHolder = ProcessHolder(instance_->HolderPid())).IsMainProgram() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        instance_ = std::make_unique<SingleInstance>(QString::fromLatin1(kMutexName));
+    }
     if (!instance_->IsPrimary()) {
-        if (instance_->OtherInstanceRunning())
+        if (instance_->OtherInstanceRunning() && lockHolder.IsMainProgram())
             return Init::SecondInstance;
+        if (instance_->OtherInstanceRunning()) {
+            error = QStringLiteral("The single-instance lock %1 is held by %2.")
+                        .arg(instance_->path(), QString::fromStdString(lockHolder.Describe()));
+            return Init::Failed;
+        }
         error = instance_->path().isEmpty()
                     ? instance_->error()
                     : QStringLiteral("Cannot take the single-instance lock %1: %2")

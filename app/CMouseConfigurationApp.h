@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 #include "app/StartupOptions.h"
@@ -25,6 +26,8 @@ class TerminationSignals;
 class CMouseConfigurationApp {
 public:
     static constexpr const char* kMutexName = "Brevak_Mutex";
+    // How long a start waits for a lock that brevakctl (not a copy of us) holds.
+    static constexpr std::chrono::seconds kLockWait{10};
 
     // Needs a QApplication. `hooks` default to the desktop's.
     explicit CMouseConfigurationApp(StartupOptions options);

@@ -76,10 +76,15 @@ std::string LockHolder::Describe() const
     const std::string id = " (pid " + std::to_string(pid) + ")";
     if (program == "brevakctl")
         return "another brevakctl" + id;
-    // The kernel keeps the first 15 bytes of a program's name.
-    if (program.rfind("Brevak-10800dp", 0) == 0)
+    if (IsMainProgram())
         return "the main program" + id;
     return "another program" + id;
+}
+
+bool LockHolder::IsMainProgram() const
+{
+    // The kernel keeps the first 15 bytes of a program's name.
+    return program.rfind("Brevak-10800dp", 0) == 0;
 }
 
 DataFolderLock::DataFolderLock(std::string folder) : folder_(std::move(folder)) {}

@@ -20,6 +20,7 @@ struct LockHolder {
 
     // "the main program (pid 12)", "another brevakctl (pid 12)" or "another program (pid 12)".
     std::string Describe() const;
+    bool IsMainProgram() const;
 };
 
 // The holder description of a running process (program name from the kernel).

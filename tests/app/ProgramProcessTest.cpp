@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 #include "platform/qt/AppChannel.h"
 #include "platform/qt/SingleInstance.h"
@@ -61,6 +62,27 @@ private slots:
         QVERIFY(brevak::SingleInstance("Brevak_Mutex", run_).IsPrimary());
         // The data folder was provisioned on this first start.
         QVERIFY(QFileInfo::exists(tmp_.filePath("config/Brevak-10800dpi/str.ini")));
+    }
+
+    // brevakctl takes the lock while it changes the folder or looks for the program: a start that
+    // meets it waits and goes on once it is let go, instead of ending as if a copy ran.
+    void StartWaitsForALockThatNoCopyOfItHolds()
+    {
+        run_ = tmp_.filePath("run-held");
+        QVERIFY(QDir().mkpath(run_));
+        QFile::setPermissions(run_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto held = std::make_unique<brevak::SingleInstance>("Brevak_Mutex", run_);
+        QVERIFY(held->IsPrimary());
+        QProcess* p = Start();
+        QVERIFY(p->waitForStarted());
+        QVERIFY(!p->waitForFinished(1500));
+        held.reset();
+        const QString channel = brevak::AppChannelPath(run_);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(channel), 10000);
+        QVERIFY(brevak::SendAppRequest(channel, {brevak::AppRequest::Kind::Quit, {}}, 5000));
+        QVERIFY(p->waitForFinished(20000));
+        QCOMPARE(p->exitCode(), 0);
+        run_ = tmp_.filePath("run");
     }
 
     // A save killed between writing its temporary file and the rename leaves the file; the next
