@@ -33,7 +33,10 @@ inline std::string BinDir()
         .string();
 }
 
-inline pid_t Spawn(const std::vector<std::string>& args, const char* out = nullptr)
+// `ownGroup`: the child leads a process group of its own, so that ending the group ends what
+// it started too.
+inline pid_t Spawn(const std::vector<std::string>& args, const char* out = nullptr,
+                   bool ownGroup = false)
 {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -43,9 +46,16 @@ inline pid_t Spawn(const std::vector<std::string>& args, const char* out = nullp
     posix_spawn_file_actions_addopen(&actions, 1, out ? out : "/dev/null",
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0)
         pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -89,7 +99,7 @@ struct Session {
         // dbus-run-session keeps its bus while `sleep` runs; the address comes out first.
         bus = Spawn({"dbus-run-session", "--", "sh", "-c",
                      "echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec sleep 100000"},
-                    (dir + "/address").c_str());
+                    (dir + "/address").c_str(), true);
         std::string address;
         for (int i = 0; i < 100 && address.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -128,7 +138,8 @@ struct Session {
             waitpid(program, nullptr, 0);
         }
         if (bus > 0) {
-            kill(bus, SIGTERM);
+            // The group: dbus-run-session does not pass the signal on to its `sleep`.
+            kill(-bus, SIGTERM);
             waitpid(bus, nullptr, 0);
         }
         if (!dir.empty())
