@@ -17,8 +17,7 @@ private slots:
     // A test function a shard: the shards run side by side.
     void init()
     {
-        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
-            QSKIP("another shard's test");
+        BREVAK_SKIP_OTHER_SHARDS();
         SetUp();
     }
     void cleanup() { TearDown(); }

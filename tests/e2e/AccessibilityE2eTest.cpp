@@ -168,8 +168,7 @@ private slots:
     // Each test function is one shard's: the shards run side by side.
     void init()
     {
-        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
-            QSKIP("another shard's test");
+        BREVAK_SKIP_OTHER_SHARDS();
     }
     void cleanup()
     {

@@ -104,6 +104,24 @@ private:
             [&](const AtspiNode& n) { return IsTopLevel(n) && n.name == title && n.Has("showing"); });
     }
 
+    // Presses the macro manager's OK and reads back what it saved: the macros of
+    // `brevakctl macros --json`, empty (with the reason in error_) when that fails.
+    QJsonArray SaveMacros(const AtspiNode& manager)
+    {
+        const auto ok = In(manager, "push button", "OK");
+        if (!ok || !client_->Action(*ok, "Press") || !Gone("Macro Manager")) {
+            error_ = QStringLiteral("the macro manager did not take its OK");
+            return {};
+        }
+        QByteArray out;
+        if (session_->Ctl({"macros", "--json"}, &out) != 0) {
+            error_ = QString::fromUtf8(out);
+            return {};
+        }
+        error_ = QString::fromUtf8(out);
+        return QJsonDocument::fromJson(out).object().value("macros").toArray();
+    }
+
     // Waits until no shown top-level window is named `title`.
     bool Gone(const QString& title)
     {
@@ -218,8 +236,7 @@ private slots:
     // Each test function is one shard's: the shards run side by side.
     void init()
     {
-        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
-            QSKIP("another shard's test");
+        BREVAK_SKIP_OTHER_SHARDS();
     }
     void cleanup()
     {
@@ -414,16 +431,10 @@ private slots:
                  qPrintable(Listing(client_->Tree(), *manager)));
         QVERIFY(client_->Action(*stop, "Toggle"));
         QVERIFY(In(*manager, "check box", "Start Recording"));
-        const auto ok = In(*manager, "push button", "OK");
-        QVERIFY(ok && client_->Action(*ok, "Press"));
-        QVERIFY(Gone("Macro Manager"));
-
-        QByteArray out;
-        QCOMPARE(session_->Ctl({"macros", "--json"}, &out), 0);
-        const QJsonArray macros = QJsonDocument::fromJson(out).object().value("macros").toArray();
-        QVERIFY2(macros.size() == 1, out.constData());
+        const QJsonArray macros = SaveMacros(*manager);
+        QVERIFY2(macros.size() == 1, qPrintable(error_));
         QCOMPARE(macros.at(0).toObject().value("name").toString(), QStringLiteral("Macro_1"));
-        QVERIFY2(QJsonDocument(macros.at(0).toObject()).toJson().contains("\"B"), out.constData());
+        QVERIFY2(QJsonDocument(macros.at(0).toObject()).toJson().contains("\"B"), qPrintable(error_));
 
         QVERIFY(Open("Button Assignment"));
         QVERIFY2(ChooseFromButtonMenu("Button 2: Menu", "Macro"), qPrintable(client_->Error()));
@@ -540,14 +551,8 @@ private slots:
         session_->Type(QStringLiteral("Quick"));
         session_->Key("Tab");
         QVERIFY2(In(*manager, "list item", "Quick"), qPrintable(Listing(client_->Tree(), *manager)));
-        const auto ok = In(*manager, "push button", "OK");
-        QVERIFY(ok && client_->Action(*ok, "Press"));
-        QVERIFY(Gone("Macro Manager"));
-
-        QByteArray out;
-        QCOMPARE(session_->Ctl({"macros", "--json"}, &out), 0);
-        const QJsonArray macros = QJsonDocument::fromJson(out).object().value("macros").toArray();
-        QVERIFY2(macros.size() == 1, out.constData());
+        const QJsonArray macros = SaveMacros(*manager);
+        QVERIFY2(macros.size() == 1, qPrintable(error_));
         const QJsonObject macro = macros.at(0).toObject();
         QCOMPARE(macro.value("name").toString(), QStringLiteral("Quick"));
         QStringList items;

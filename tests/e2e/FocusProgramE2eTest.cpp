@@ -115,8 +115,7 @@ private slots:
     // A test function a shard: each shard starts the desktop and the program for its own.
     void init()
     {
-        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
-            QSKIP("another shard's test");
+        BREVAK_SKIP_OTHER_SHARDS();
     }
 
     void cleanup()

@@ -48,8 +48,7 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("the sanitizers' own threads wake; the count is for the plain build");
 #endif
-        if (!brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))
-            QSKIP("another shard's test");
+        BREVAK_SKIP_OTHER_SHARDS();
         bus_ = std::make_unique<brevak::test::PrivateSessionBus>();
         if (bus_->Address().isEmpty())
             QSKIP("dbus-run-session could not start a bus");

@@ -53,3 +53,10 @@ inline TestShard CurrentShard()
 }
 
 }  // namespace brevak::e2e
+
+// In a Qt test's init(): skips the test functions that are other shards'.
+#define BREVAK_SKIP_OTHER_SHARDS()                                                                \
+    do {                                                                                          \
+        if (!::brevak::e2e::CurrentShard().TakesFunction(*this, QTest::currentTestFunction()))    \
+            QSKIP("another shard's test");                                                        \
+    } while (false)
